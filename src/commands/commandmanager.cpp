@@ -32,7 +32,7 @@ std::string FormatRow(const std::string& format, const std::string& name)
 }
 
 // The host's bracket around one run; it closes even when the run throws (memory running out),
-// so the document's lock is never left taken.
+// so the document never stays in the middle of a change.
 class CBracket
 {
   public:

@@ -3,14 +3,13 @@
 #include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/cutcopies.h"
 #include "cuts/parts/basepart.h"
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 #include <iterator>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -429,46 +428,19 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
         std::make_shared<CBasePartContainer>(IsPartUndefined() ? nullptr : GetPart()->Clone());
-    // Each original (with its members) and its copy, so that copies refer to copies. The copies
-    // join the dependents of copies only, once every copy is made (RemapReferences): the
-    // document's own cuts are read, never changed.
-    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
-    const auto copy = [&](const CSharedPointerWContainer& cut) {
-        const CSharedPointerWContainer clone = cut->GetCut()->CloneUnlinked();
-        const CCutArray originals = CutWithMembers(cut);
-        const CCutArray clones = CutWithMembers(clone);
-        assert(originals.size() == clones.size() && "a clone has the members of its original");
-        for (std::size_t index = 0; index < originals.size() && index < clones.size(); ++index)
-            copies.emplace(originals[index].get(), clones[index]);
-        if (!snapshot->Part->IsEmpty()) {
-            for (const CSharedPointerWContainer& each : clones)
-                each->GetCut()->SetPart(snapshot->Part);
-        }
-        return clone;
-    };
-    if (selectedOnly) {
-        for (const CSharedPointerWContainer& cut : m_selection.GetCuts())
-            snapshot->Cuts.push_back(copy(cut));
-    } else {
-        for (const CSharedPointerWContainer& cut : m_cuts)
-            snapshot->Cuts.push_back(copy(cut));
-    }
-    // A referred cut that was not copied (the path of a selected text) is copied beside the
-    // others, so that no copy reaches into the live document; a copy made here is remapped in
-    // turn, since it may refer to further cuts. A cut the document no longer holds (a path
-    // deleted, kept by the history) is followed by no copy, as it lays nothing in the document.
-    std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)> remap;
-    remap = [&](const CSharedPointerWContainer& original) {
-        if (const auto found = copies.find(original.get()); found != copies.end())
-            return found->second;
-        if (!IsCutInDocument(original)) return CSharedPointerWContainer();
-        const CSharedPointerWContainer added = copy(original);
-        snapshot->Referenced.push_back(added);
-        added->GetCut()->RemapReferences(remap);
-        return added;
-    };
-    for (const CSharedPointerWContainer& clone : snapshot->Cuts)
-        clone->GetCut()->RemapReferences(remap);
+    // The copies follow copies only (cuts/cutcopies.h): the document's own cuts are read, never
+    // changed, and a path the document no longer holds is followed by no copy.
+    const CCutArray originals =
+        selectedOnly ? m_selection.GetCuts() : CCutArray(m_cuts.begin(), m_cuts.end());
+    const std::shared_ptr<CBasePartContainer>& part = snapshot->Part;
+    const CCutCopies copies =
+        CopyCutsApart(originals, *this, [&part](const CSharedPointerWContainer& copy) {
+            if (part->IsEmpty()) return;
+            for (const CSharedPointerWContainer& each : CutWithMembers(copy))
+                each->GetCut()->SetPart(part);
+        });
+    snapshot->Cuts.assign(copies.Copies.begin(), copies.Copies.end());
+    snapshot->Referenced.assign(copies.Referenced.begin(), copies.Referenced.end());
     snapshot->Layers = m_layers;
     return snapshot;
 }

@@ -295,8 +295,8 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
 }
 
 // Programming errors of the document's callers stop the program in every build, where going on
-// would copy what another thread rebuilds, wait forever on a lock, hand out an id twice or save
-// a cut that was never registered.
+// would copy what another thread rebuilds or half a change, hand out an id twice or save a cut
+// that was never registered.
 class CDocumentDeathTest : public CDocumentTest
 {
   protected:
@@ -304,9 +304,9 @@ class CDocumentDeathTest : public CDocumentTest
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// A snapshot copies the cuts' cached outlines, which drawing rebuilds on the document's thread
-// without the lock: only that thread takes one, and never inside a command run, whose exclusive
-// lock the copy would wait on.
+// A snapshot copies the cuts' cached outlines, which drawing rebuilds on the document's thread:
+// only that thread takes one, and never inside a command run, whose change it would copy half
+// done.
 TEST_F(CDocumentDeathTest, ASnapshotOffTheDocumentsThreadOrInsideACommandRunStopsTheProgram)
 {
     AddCircle(0.0, 1, "a");
