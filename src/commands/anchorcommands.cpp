@@ -43,7 +43,7 @@ bool CDeleteAnchorPointsCommand::Execute(bool silent)
             if (combination != nullptr && !combination->CanRemoveChildren({m_line}))
                 return Refuse(&CCombinedCut::ShowTargetError);
         }
-        DetachCuts(m_document, {m_line}, m_positions);
+        if (!DetachCuts(m_document, {m_line}, m_positions)) return false;
     } else {
         if (m_other.IsNull()) return false;
         // The curve fitted across the deleted anchors may reach beyond the contour it replaces.

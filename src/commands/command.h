@@ -12,11 +12,11 @@
 //   command may keep state only one direction reads.
 // - Marking the document modified is the command manager's job, after every run that answered
 //   true, so no command can forget it and no failed run sets it.
-// - A run never asks or tells the user anything: the document is locked while it runs, and a
-//   message's event loop would run the program's other work meanwhile. What the user must agree
-//   to, or hear of while the change is worked out, comes before the first run (PrepareRun); why a
-//   run changed nothing is kept (Refuse) and told by the command manager once the run is over
-//   (TellRefusal).
+// - A run never asks or tells the user anything: the document is in the middle of a change while
+//   it runs (the command manager's bracket), and a message's event loop would run the program's
+//   other work meanwhile. What the user must agree to, or hear of while the change is worked
+//   out, comes before the first run (PrepareRun); why a run changed nothing is kept (Refuse) and
+//   told by the command manager once the run is over (TellRefusal).
 // User-interface thread only.
 #pragma once
 

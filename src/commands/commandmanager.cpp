@@ -1,6 +1,7 @@
 #include "commands/commandmanager.h"
 
 #include "commands/commandhost.h"
+#include "core/applicationservices.h"
 #include "core/stringtable.h"
 
 #include <algorithm>
@@ -14,6 +15,13 @@ namespace {
 
 constexpr unsigned kUndoRowFormat = 961;  // "Undo %s"
 constexpr unsigned kRedoRowFormat = 709;  // "Redo %s"
+// What the user is told when a step could not be undone or redone and took others with it.
+constexpr unsigned kUndoWarning = 1503;      // "Undo Warning"
+constexpr unsigned kUndoRefused = 2310;      // "\"%1\" could not be undone."
+constexpr unsigned kUndoRefusedKept = 2311;  // "The drawing keeps it as it is. ..."
+constexpr unsigned kRedoWarning = 2312;      // "Redo Warning"
+constexpr unsigned kRedoRefused = 2313;      // "\"%1\" could not be redone."
+constexpr unsigned kRedoRefusedGone = 2314;  // "The actions after it were taken off ..."
 
 // The format with its "%s" replaced by name; the name is never read as a format itself.
 std::string FormatRow(const std::string& format, const std::string& name)
@@ -24,7 +32,7 @@ std::string FormatRow(const std::string& format, const std::string& name)
 }
 
 // The host's bracket around one run; it closes even when the run throws (memory running out),
-// so the document's lock is never left taken.
+// so the document never stays in the middle of a change.
 class CBracket
 {
   public:
@@ -115,7 +123,17 @@ void CCommandManager::Undo(bool silent)
     if (m_undo.empty()) return;
     CEntry entry = std::move(m_undo.back());
     m_undo.pop_back();
-    if (Run(*entry.command, false, silent)) m_redo.push_back(std::move(entry));
+    if (Run(*entry.command, false, silent)) {
+        m_redo.push_back(std::move(entry));
+        return;
+    }
+    // The refused step's change stays in the document, so every step below it would undo from a
+    // state it never left: they go with it. The history's state is now the one after the step.
+    const bool dropped = !m_undo.empty();
+    m_undo.clear();
+    m_floor = entry.serial;
+    TellRefused(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0,
+                entry.command->GetName());
 }
 
 void CCommandManager::Redo(bool silent)
@@ -123,7 +141,24 @@ void CCommandManager::Redo(bool silent)
     if (m_redo.empty()) return;
     CEntry entry = std::move(m_redo.back());
     m_redo.pop_back();
-    if (Run(*entry.command, true, silent)) PushUndo(std::move(entry));
+    if (Run(*entry.command, true, silent)) {
+        PushUndo(std::move(entry));
+        return;
+    }
+    // The steps above a refused one were made on top of its change, which is not in the
+    // document: they go with it.
+    const bool dropped = !m_redo.empty();
+    m_redo.clear();
+    TellRefused(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0,
+                entry.command->GetName());
+}
+
+void CCommandManager::TellRefused(unsigned title, unsigned instruction, unsigned content,
+                                  const std::string& name)
+{
+    GetUserQuestionServices().ShowError(GetResourceString(title),
+                                        GetResourceStringWithArguments(instruction, {name}),
+                                        GetResourceString(content), {});
 }
 
 const CCommand* CCommandManager::GetUndoCommand(int n) const

@@ -8,8 +8,12 @@
 // - The redo list is dropped only when a new change succeeded: a command that fails (or would
 //   change nothing) leaves the history exactly as it was, so a no-op never costs the user the
 //   redo steps.
-// - A command whose Execute or Unexecute fails during a redo or an undo is dropped; the others
-//   keep their places.
+// - A command whose Unexecute fails during an undo is dropped, and so is every command below it:
+//   its change stays in the document, so they would undo from a state they never left. A command
+//   whose Execute fails during a redo is dropped with every command above it, which were made on
+//   top of its change. Either way the history keeps only steps that match the document, and the
+//   user is told which step could not be undone or redone and whether others went with it (after
+//   the command's own reason, when it kept one).
 // - Every run goes through the host's bracket (commands/commandhost.h); the host marks the
 //   document modified after each successful Execute and Unexecute. A live change
 //   (RunLiveChange) goes through the bracket too, and marks nothing.
@@ -112,11 +116,12 @@ class CCommandManager
     // gesture's command records when it ends. The history is unchanged and the document is not
     // marked modified.
     void RunLiveChange(const std::function<void()>& change);
-    // Undoes the newest command (nothing when there is none); it moves to the redo list, or is
-    // destroyed when its Unexecute fails.
+    // Undoes the newest command (nothing when there is none); it moves to the redo list. When its
+    // Unexecute fails it is destroyed with the whole undo list below it, and the user is told.
     void Undo(bool silent);
     // Redoes the most recently undone command (nothing when there is none); it moves back to the
-    // undo list, or is destroyed when its Execute fails.
+    // undo list. When its Execute fails it is destroyed with the whole redo list above it, and the
+    // user is told.
     void Redo(bool silent);
 
     [[nodiscard]] bool CanUndo() const { return !m_undo.empty(); }
@@ -171,6 +176,11 @@ class CCommandManager
     // Runs the command's Execute or Unexecute inside the host's bracket; a run that changed
     // nothing then tells its reason.
     bool Run(CCommand& command, bool execute, bool silent);
+    // Tells the user that the step called name could not be undone or redone and, with a content
+    // (not 0), that the steps beyond it went with it: the texts of the string numbers, name in
+    // the instruction's "%1".
+    static void TellRefused(unsigned title, unsigned instruction, unsigned content,
+                            const std::string& name);
     [[nodiscard]] static const CCommand* FromNewest(const CCommandList& list, int n);
     void Hold(const CCheckpoint& checkpoint);
     void Release(const CCheckpoint& checkpoint);

@@ -46,6 +46,8 @@ class CCommandTarget : public CCommandHost, public CCutLookup
     virtual void RegisterCut(const CSharedPointerWContainer& cut, bool add) = 0;
 
     // --- selection ----------------------------------------------------------------------------
+    // With clearFirst empties the selection first; then appends the cut unless it is selected
+    // already (the selection holds each cut once).
     virtual void SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify) = 0;
     // Removes the cut (with withMembers also its members) from the selection; true when anything
     // was removed.

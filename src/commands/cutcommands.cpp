@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 #include <utility>
 
 namespace UNDO {
@@ -17,10 +18,31 @@ constexpr unsigned kDelete = 485;
 
 }  // namespace
 
-void DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions)
+bool AreDetachable(const CCommandTarget& document, const CCutArray& cuts)
+{
+    if (cuts.empty() || cuts.front().IsNull()) return false;
+    const CSharedPointerWContainer parent = cuts.front()->GetCut()->GetParent();
+    std::unordered_set<const CBaseCutContImpl*> seen;
+    return std::all_of(cuts.begin(), cuts.end(), [&](const CSharedPointerWContainer& cut) {
+        return document.IsCutInDocument(cut) && cut->GetCut()->GetParent() == parent &&
+               seen.insert(cut.get()).second;
+    });
+}
+
+bool AreTopLevelCuts(const CCommandTarget& document, const CCutArray& cuts)
+{
+    // A registered cut without a parent is a top-level cut: only members have parents.
+    std::unordered_set<const CBaseCutContImpl*> seen;
+    return std::all_of(cuts.begin(), cuts.end(), [&](const CSharedPointerWContainer& cut) {
+        return document.IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull() &&
+               seen.insert(cut.get()).second;
+    });
+}
+
+bool DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions)
 {
     positions.clear();
-    if (cuts.empty()) return;
+    if (!AreDetachable(document, cuts)) return false;
     const CSharedPointerWContainer parent = cuts.front()->GetCut()->GetParent();
     for (const CSharedPointerWContainer& cut : cuts) {
         CCutPositionInfo position;
@@ -37,6 +59,7 @@ void DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& 
     std::stable_sort(
         positions.begin(), positions.end(),
         [](const CCutPositionInfo& a, const CCutPositionInfo& b) { return a.Index < b.Index; });
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -90,18 +113,14 @@ CDeleteCutCommand::CDeleteCutCommand(CCommandTarget& document, CCutArray cuts)
 
 bool CDeleteCutCommand::Execute(bool silent)
 {
-    if (m_cuts.empty()) return false;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        if (!m_document.IsCutInDocument(cut)) return false;
+    if (!AreDetachable(m_document, m_cuts)) return false;
     m_parent = m_cuts.front()->GetCut()->GetParent();
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        if (!(cut->GetCut()->GetParent() == m_parent)) return false;
     if (!m_parent.IsNull()) {
         const auto* combination = dynamic_cast<const CCombinedCut*>(m_parent->GetCut());
         if (combination != nullptr && !combination->CanRemoveChildren(m_cuts))
             return Refuse(&CCombinedCut::ShowTargetError);
     }
-    DetachCuts(m_document, m_cuts, m_positions);
+    if (!DetachCuts(m_document, m_cuts, m_positions)) return false;
     for (const CSharedPointerWContainer& cut : m_cuts)
         cut->GetCut()->SetValid(false);
     if (!silent) m_document.UpdateAllViews(EViewHint::CutsRemoved, &m_cuts);

@@ -4,10 +4,10 @@
 // their parent while remembering where they were.
 //
 // Contract: a created cut must not be in the document yet and is not a group or combination; the
-// cuts of a deletion are in the document and share one parent. Runs fail, changing nothing, when
-// their cuts are not where they expect them; a creation is refused with a message when the cut
-// lies beyond the lengths a file may hold (commands/cutexchange.h). Hints: 6 for cuts created, 7
-// removed, 8 restored.
+// cuts of a deletion are in the document, each given once, and share one parent. Runs fail,
+// changing nothing, when their cuts are not where they expect them; a creation is refused with a
+// message when the cut lies beyond the lengths a file may hold (commands/cutexchange.h). Hints: 6
+// for cuts created, 7 removed, 8 restored.
 #pragma once
 
 #include "commands/command.h"
@@ -16,10 +16,20 @@
 
 namespace UNDO {
 
-// Takes cuts that share one parent (the document's top level, a group or a combination) out of
-// it and fills positions with each cut's former index, ascending; re-inserting them in that order,
-// each at its index, rebuilds the former order.
-void DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions);
+// Whether DetachCuts takes these cuts out together: there is at least one, each is in the
+// document and given once, and every cut's own parent is the first cut's (the document's top
+// level, a group or a combination).
+[[nodiscard]] bool AreDetachable(const CCommandTarget& document, const CCutArray& cuts);
+// Whether every cut is a top-level cut of the document, each given once (true for none): the
+// cuts an undo takes off the top level again.
+[[nodiscard]] bool AreTopLevelCuts(const CCommandTarget& document, const CCutArray& cuts);
+// Takes cuts that share one parent out of it and fills positions with each cut's former index,
+// ascending; re-inserting them in that order, each at its index, rebuilds the former order. False,
+// with nothing changed and positions empty, when the cuts are not detachable (AreDetachable): a
+// run that meets such cuts refuses rather than take a cut out twice or out of a parent it is not
+// in.
+[[nodiscard]] bool DetachCuts(CCommandTarget& document, const CCutArray& cuts,
+                              CACutPosition& positions);
 
 // "Create" and the cut's name. The cut gets a fresh id of the document when the command is made.
 class CCreateCutCommand final : public CCommand

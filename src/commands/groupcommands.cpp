@@ -87,7 +87,7 @@ bool CGroupCutsCommand::Execute(bool silent)
     if (m_cuts.empty()) return false;
     for (const CSharedPointerWContainer& cut : m_cuts)
         if (m_document.GetCutIndex(cut) < 0) return false;
-    DetachCuts(m_document, m_cuts, m_positions);
+    if (!DetachCuts(m_document, m_cuts, m_positions)) return false;
     if (m_parked != nullptr) {
         m_group->SetCut(std::move(m_parked));
     } else {
@@ -156,7 +156,10 @@ bool CExplodeGroupCommand::Execute(bool silent)
 
 bool CExplodeGroupCommand::Unexecute(bool silent)
 {
-    if (m_members.empty()) return false;
+    // The members are where the explosion put them, and the group is still out of the document.
+    if (m_members.empty() || m_document.IsCutInDocument(m_group) ||
+        !AreTopLevelCuts(m_document, m_members))
+        return false;
     for (std::size_t i = 0; i < m_members.size(); ++i) {
         CBaseCut* member = m_members[i]->GetCut();
         m_document.RemoveCut(m_members[i]);
@@ -218,7 +221,7 @@ bool CCombineCutsCommand::Execute(bool silent)
     for (const CSharedPointerWContainer& cut : all)
         if (m_document.GetCutIndex(cut) < 0) return false;
 
-    DetachCuts(m_document, all, m_positions);
+    if (!DetachCuts(m_document, all, m_positions)) return false;
     if (m_parked != nullptr) {
         m_combination->SetCut(std::move(m_parked));
         dynamic_cast<CCombinedCut*>(m_combination->GetCut())
@@ -286,7 +289,7 @@ bool CUnCombineCutCommand::Execute(bool silent)
         return false;
     CCutArray members;
     m_combination->GetCut()->GetChildren(members, false);
-    DetachCuts(m_document, {m_combination}, m_positions);
+    if (!DetachCuts(m_document, {m_combination}, m_positions)) return false;
     for (const CSharedPointerWContainer& member : members)
         m_document.AddCut(member, -1);
     TellViews(m_document, silent);
@@ -295,9 +298,11 @@ bool CUnCombineCutCommand::Execute(bool silent)
 
 bool CUnCombineCutCommand::Unexecute(bool silent)
 {
-    if (m_positions.empty()) return false;
+    if (m_positions.empty() || m_document.IsCutInDocument(m_combination)) return false;
     CCutArray members;
     m_combination->GetCut()->GetChildren(members, false);
+    // The members are where the uncombination put them.
+    if (!AreTopLevelCuts(m_document, members)) return false;
     for (const CSharedPointerWContainer& member : members) {
         m_document.RemoveCut(member);
         member->GetCut()->SetParent(m_combination);
@@ -325,7 +330,6 @@ CChangeParentCommand::CChangeParentCommand(CCommandTarget& document,
 
 bool CChangeParentCommand::Execute(bool silent)
 {
-    if (m_cuts.empty() || m_cuts.front()->GetCut()->GetParent() == m_newParent) return false;
     // A cut cannot become its own member: moving a group into itself would lose it; nor can a
     // text join the group it follows. Either is refused before any cut leaves its place.
     if (!m_newParent.IsNull() && IsWithin(m_newParent, m_cuts)) return false;
@@ -348,14 +352,20 @@ bool CChangeParentCommand::Unexecute(bool silent)
 
 bool CChangeParentCommand::MoveCuts(bool back)
 {
-    if (m_cuts.empty()) return false;
-    const CSharedPointerWContainer& destination = back ? m_oldParent : m_newParent;
-    if (!destination.IsNull() && AsParentCut(destination) == nullptr) return false;
-    for (const CSharedPointerWContainer& cut : m_cuts)
-        if (!m_document.IsCutInDocument(cut)) return false;
+    const CSharedPointerWContainer& from = back ? m_newParent : m_oldParent;
+    const CSharedPointerWContainer& to = back ? m_oldParent : m_newParent;
+    if (!to.IsNull() && (AsParentCut(to) == nullptr || !m_document.IsCutInDocument(to)))
+        return false;
+    // Every cut leaves the one parent the move starts from, and is given once: a cut elsewhere
+    // would be taken out of a parent it is not in, and one given twice taken out twice.
+    if (from == to || !AreDetachable(m_document, m_cuts) ||
+        !(m_cuts.front()->GetCut()->GetParent() == from))
+        return false;
+    CACutPosition left;
+    if (!DetachCuts(m_document, m_cuts, left)) return false;
 
     if (!back) {
-        DetachCuts(m_document, m_cuts, m_positions);
+        m_positions = std::move(left);
         if (m_newParent.IsNull()) {
             for (const CSharedPointerWContainer& cut : m_cuts)
                 m_document.AddCut(cut, -1);
@@ -369,12 +379,6 @@ bool CChangeParentCommand::MoveCuts(bool back)
         return true;
     }
 
-    if (m_newParent.IsNull()) {
-        for (const CSharedPointerWContainer& cut : m_cuts)
-            m_document.RemoveCut(cut);
-    } else {
-        AsParentCut(m_newParent)->RemoveChildCuts(m_cuts, true);
-    }
     if (m_oldParent.IsNull()) {
         PutBack(m_document, m_positions);
     } else {

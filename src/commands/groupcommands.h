@@ -113,10 +113,13 @@ class CUnCombineCutCommand final : public CCommand
     CSharedPointerWContainer m_combination;
 };
 
-// "Change Group" and the cut's name, or "Cuts" for several. The cuts leave the parent of the
-// first cut and go to the end of the new parent (an empty container: the top level), in the
-// command's order at the top level and by their former order inside a group or combination.
-// Moving cuts to the parent they have, or into themselves or one of their own members, fails.
+// "Change Group" and the cut's name, or "Cuts" for several. The cuts leave the parent the first
+// cut had when the command was made and go to the end of the new parent (an empty container: the
+// top level), in the command's order at the top level and by their former order inside a group
+// or combination. Every cut is checked, in each direction: a run fails, changing nothing, when a
+// cut is not in the parent the move starts from (cuts of several parents, a cut moved since),
+// when a cut is given twice, when the cuts would move to the parent they have, or into
+// themselves or one of their own members, or when the destination left the document.
 class CChangeParentCommand final : public CCommand
 {
   public:

@@ -220,6 +220,12 @@ bool CLayerDelete::Unexecute(bool silent)
 {
     CLayerArray& layers = m_document.GetLayers();
     if (m_layer > static_cast<int>(layers.size())) return false;
+    // The cuts deleted with the layer are still out of the document.
+    if (m_replacement < 0 &&
+        std::any_of(m_positions.begin(), m_positions.end(), [this](const CCutPositionInfo& cut) {
+            return m_document.IsCutInDocument(cut.Cut);
+        }))
+        return false;
     layers.insert(layers.begin() + m_layer, m_deleted);
     for (auto change = m_relayered.rbegin(); change != m_relayered.rend(); ++change)
         change->first->GetCut()->SetLayer(change->second);

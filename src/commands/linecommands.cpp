@@ -138,7 +138,7 @@ bool CConnectLineCommand::Execute(bool silent)
             m_document.GetCutIndex(cut) < 0)
             return false;
     }
-    DetachCuts(m_document, m_cuts, m_positions);
+    if (!DetachCuts(m_document, m_cuts, m_positions)) return false;
     m_result->SetCut(std::make_unique<CLineCut>());
 
     std::vector<std::unique_ptr<CLineCut>> lines;
@@ -301,7 +301,7 @@ void CSplitLineCutCommand::AddPiece(const std::vector<int>& segments)
 bool CSplitLineCutCommand::Execute(bool silent)
 {
     if (m_pieces.empty() || m_document.GetCutIndex(m_line) < 0) return false;
-    DetachCuts(m_document, {m_line}, m_positions);
+    if (!DetachCuts(m_document, {m_line}, m_positions)) return false;
     for (const CSharedPointerWContainer& piece : m_pieces)
         m_document.AddCut(piece, -1);
     TellViews(m_document, silent);
@@ -310,7 +310,10 @@ bool CSplitLineCutCommand::Execute(bool silent)
 
 bool CSplitLineCutCommand::Unexecute(bool silent)
 {
-    if (m_pieces.empty() || m_positions.empty()) return false;
+    // The pieces are where the split put them, and the line is still out of the document.
+    if (m_pieces.empty() || m_positions.empty() || m_document.IsCutInDocument(m_line) ||
+        !AreTopLevelCuts(m_document, m_pieces))
+        return false;
     for (const CSharedPointerWContainer& piece : m_pieces)
         m_document.RemoveCut(piece);
     m_document.AddCut(m_line, m_positions.front().Index);

@@ -3,10 +3,11 @@
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/cutcopies.h"
 #include "cuts/groupcut.h"
 
 #include <cassert>
-#include <unordered_map>
+#include <utility>
 
 namespace UNDO {
 
@@ -51,24 +52,12 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
 
 void CRemoveSmallCutsCommand::CopyFollowingTheCopies()
 {
-    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
-    for (const CSharedPointerWContainer& cut : m_oldCuts) {
-        const CSharedPointerWContainer copy = cut->GetCut()->CloneUnlinked();
-        m_cleaned.push_back(copy);
-        const CCutArray originals = CutWithMembers(cut);
-        const CCutArray clones = CutWithMembers(copy);
-        assert(originals.size() == clones.size() && "a copy has the members of its original");
-        for (std::size_t index = 0; index < originals.size(); ++index)
-            copies.emplace(originals[index].get(), clones[index]);
-    }
-    // Every cut a copy can follow is in the list, so each copy follows a copy: the originals
-    // leave the document when the command runs.
-    const CCutRemap toCopy = [&copies](const CSharedPointerWContainer& original) {
-        const auto found = copies.find(original.get());
-        return found == copies.end() ? original : found->second;
-    };
-    for (const CSharedPointerWContainer& copy : m_cleaned)
-        copy->GetCut()->RemapReferences(toCopy);
+    // Every cut the document holds is a top-level cut or a member of one, so each copy follows a
+    // copy, and a path only the history keeps is followed by none: the originals leave the
+    // document when the command runs.
+    CCutCopies copies = CopyCutsApart(m_oldCuts, m_document);
+    assert(copies.Referenced.empty() && "the whole cut list is copied");
+    m_cleaned = std::move(copies.Copies);
 }
 
 bool CRemoveSmallCutsCommand::Execute(bool silent)

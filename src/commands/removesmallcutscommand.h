@@ -24,7 +24,8 @@ class CRemoveSmallCutsCommand final : public CCommand
 
   private:
     // Fills m_cleaned with deep copies of m_oldCuts, a copy that follows a cut (a text along a
-    // path) following that cut's copy.
+    // path) following that cut's copy, or nothing when the document no longer holds the cut
+    // (CopyCutsApart).
     void CopyFollowingTheCopies();
     [[nodiscard]] bool IsSmall(const CSharedPointerWContainer& cut) const;
     // Takes small members (and groups left empty) out of the group, from the last member on.

@@ -1006,6 +1006,14 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2205, "Size"},
     CStringEntry{2206, "Orientation"},
     CStringEntry{2300, "The line cannot be split there: no line would be left."},
+    CStringEntry{2310, "\"%1\" could not be undone."},
+    CStringEntry{2311, "The drawing keeps it as it is. The actions before it were taken off the "
+                       "undo list, since they could no longer be undone correctly."},
+    CStringEntry{2312, "Redo Warning"},
+    CStringEntry{2313, "\"%1\" could not be redone."},
+    CStringEntry{2314, "The actions after it were taken off the redo list, since they were made "
+                       "on top of it."},
+    CStringEntry{2320, "Change to tool %1, %2"},
     CStringEntry{2400, "Select the style of layout using the tabs on the left."},
     CStringEntry{2401, "Choose Single Hole, Radial or Rectangular Grid"},
     CStringEntry{2402, "Use single hole"},

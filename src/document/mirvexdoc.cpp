@@ -3,14 +3,13 @@
 #include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/cutcopies.h"
 #include "cuts/parts/basepart.h"
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 #include <iterator>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -31,7 +30,6 @@ CMirvexDoc::CMirvexDoc()
       m_modelToOrigin(std::make_shared<CMatrix3DSlow>()),
       m_originToModel(std::make_shared<CMatrix3DSlow>())
 {
-    m_selection.reserve(128);
     UpdateTitle();
 }
 
@@ -167,8 +165,9 @@ bool CMirvexDoc::AreCutsInDocument(const CCutArray& cuts) const
 
 bool CMirvexDoc::AreSelectedCutsInDocument() const
 {
+    const CCutArray& selected = m_selection.GetCuts();
     return std::all_of(
-        m_selection.begin(), m_selection.end(),
+        selected.begin(), selected.end(),
         [this](const CSharedPointerWContainer& cut) { return IsCutInDocument(cut); });
 }
 
@@ -199,10 +198,10 @@ CSharedPointerWContainer CMirvexDoc::FindCutById(std::uint32_t id) const
 void CMirvexDoc::SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify,
                            const CDocumentObserver* sender)
 {
-    if (clearFirst) m_selection.clear();
+    if (clearFirst) m_selection.Clear();
     if (!cut.IsNull()) {
         assert(IsCutInDocument(cut) && "selecting a cut that is not in the document");
-        m_selection.push_back(cut);
+        m_selection.Add(cut);
     }
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
 }
@@ -211,48 +210,44 @@ bool CMirvexDoc::DeselectCut(const CSharedPointerWContainer& cut, bool withMembe
                              const CDocumentObserver* sender)
 {
     assert(IsCutInDocument(cut) && "deselecting a cut that is not in the document");
-    const CCutArray gone = withMembers ? CutWithMembers(cut) : CCutArray{cut};
-    const auto removed = std::remove_if(
-        m_selection.begin(), m_selection.end(),
-        [&gone](const CSharedPointerWContainer& selected) { return Contains(gone, selected); });
-    if (removed == m_selection.end()) return false;
-    m_selection.erase(removed, m_selection.end());
+    if (!m_selection.Remove(withMembers ? CutWithMembers(cut) : CCutArray{cut})) return false;
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
     return true;
 }
 
 void CMirvexDoc::ClearSelection(bool notify, const CDocumentObserver* sender)
 {
-    if (m_selection.empty()) return;
-    m_selection.clear();
+    if (!m_selection.Clear()) return;
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
 }
 
 bool CMirvexDoc::IsCutSelected(const CSharedPointerWContainer& cut) const
 {
-    return Contains(m_selection, cut);
+    return m_selection.Contains(cut);
 }
 
 CSharedPointerWContainer CMirvexDoc::GetSingleSelectedCut() const
 {
-    return m_selection.size() == 1 ? m_selection.front() : CSharedPointerWContainer();
+    const CCutArray& selected = m_selection.GetCuts();
+    return selected.size() == 1 ? selected.front() : CSharedPointerWContainer();
 }
 
 bool CMirvexDoc::AreSelectedCutsTopLevel() const
 {
-    return !m_selection.empty() && std::all_of(m_selection.begin(), m_selection.end(),
-                                               [this](const CSharedPointerWContainer& cut) {
-                                                   return GetCutIndex(cut) >= 0;
-                                               });
+    const CCutArray& selected = m_selection.GetCuts();
+    return !selected.empty() && std::all_of(selected.begin(), selected.end(),
+                                            [this](const CSharedPointerWContainer& cut) {
+                                                return GetCutIndex(cut) >= 0;
+                                            });
 }
 
 bool CMirvexDoc::AreSelectedCutsDefined() const
 {
-    return !m_selection.empty() && std::all_of(m_selection.begin(), m_selection.end(),
-                                               [](const CSharedPointerWContainer& cut) {
-                                                   return !cut.IsNull() &&
-                                                          cut->GetCut()->IsDefined();
-                                               });
+    const CCutArray& selected = m_selection.GetCuts();
+    return !selected.empty() &&
+           std::all_of(selected.begin(), selected.end(), [](const CSharedPointerWContainer& cut) {
+               return !cut.IsNull() && cut->GetCut()->IsDefined();
+           });
 }
 
 int CMirvexDoc::GetCutCapabilities(const CCutArray& cuts)
@@ -388,13 +383,14 @@ void CMirvexDoc::RemoveObserver(CDocumentObserver* observer)
 void CMirvexDoc::UpdateAllViews(const CDocumentObserver* sender, EViewHint hint,
                                 const CCutArray* cuts)
 {
-    if (!m_selection.empty()) {
+    const CCutArray& selected = m_selection.GetCuts();
+    if (!selected.empty()) {
         const bool onCurrent = std::any_of(
-            m_selection.begin(), m_selection.end(), [this](const CSharedPointerWContainer& cut) {
+            selected.begin(), selected.end(), [this](const CSharedPointerWContainer& cut) {
                 return !cut.IsNull() && cut->GetCut()->GetLayer() == m_currentLayer;
             });
-        if (!onCurrent && !m_selection.front().IsNull())
-            SetCurrentLayerIndex(std::max(m_selection.front()->GetCut()->GetLayer(), 0));
+        if (!onCurrent && !selected.front().IsNull())
+            SetCurrentLayerIndex(std::max(selected.front()->GetCut()->GetLayer(), 0));
     }
     if (m_runDepth > 0) {
         m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
@@ -416,7 +412,7 @@ void CMirvexDoc::ResetContents()
     m_commands.Clear();
     m_cuts.clear();
     m_registry.clear();
-    m_selection.clear();
+    m_selection.Clear();
     m_edited.clear();
     m_part->Clear();
 }
@@ -432,46 +428,19 @@ std::shared_ptr<const CDocumentSnapshot> CMirvexDoc::TakeSnapshot(bool selectedO
     auto snapshot = std::make_shared<CDocumentSnapshot>();
     snapshot->Part =
         std::make_shared<CBasePartContainer>(IsPartUndefined() ? nullptr : GetPart()->Clone());
-    // Each original (with its members) and its copy, so that copies refer to copies. The copies
-    // join the dependents of copies only, once every copy is made (RemapReferences): the
-    // document's own cuts are read, never changed.
-    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> copies;
-    const auto copy = [&](const CSharedPointerWContainer& cut) {
-        const CSharedPointerWContainer clone = cut->GetCut()->CloneUnlinked();
-        const CCutArray originals = CutWithMembers(cut);
-        const CCutArray clones = CutWithMembers(clone);
-        assert(originals.size() == clones.size() && "a clone has the members of its original");
-        for (std::size_t index = 0; index < originals.size() && index < clones.size(); ++index)
-            copies.emplace(originals[index].get(), clones[index]);
-        if (!snapshot->Part->IsEmpty()) {
-            for (const CSharedPointerWContainer& each : clones)
-                each->GetCut()->SetPart(snapshot->Part);
-        }
-        return clone;
-    };
-    if (selectedOnly) {
-        for (const CSharedPointerWContainer& cut : m_selection)
-            snapshot->Cuts.push_back(copy(cut));
-    } else {
-        for (const CSharedPointerWContainer& cut : m_cuts)
-            snapshot->Cuts.push_back(copy(cut));
-    }
-    // A referred cut that was not copied (the path of a selected text) is copied beside the
-    // others, so that no copy reaches into the live document; a copy made here is remapped in
-    // turn, since it may refer to further cuts. A cut the document no longer holds (a path
-    // deleted, kept by the history) is followed by no copy, as it lays nothing in the document.
-    std::function<CSharedPointerWContainer(const CSharedPointerWContainer&)> remap;
-    remap = [&](const CSharedPointerWContainer& original) {
-        if (const auto found = copies.find(original.get()); found != copies.end())
-            return found->second;
-        if (!IsCutInDocument(original)) return CSharedPointerWContainer();
-        const CSharedPointerWContainer added = copy(original);
-        snapshot->Referenced.push_back(added);
-        added->GetCut()->RemapReferences(remap);
-        return added;
-    };
-    for (const CSharedPointerWContainer& clone : snapshot->Cuts)
-        clone->GetCut()->RemapReferences(remap);
+    // The copies follow copies only (cuts/cutcopies.h): the document's own cuts are read, never
+    // changed, and a path the document no longer holds is followed by no copy.
+    const CCutArray originals =
+        selectedOnly ? m_selection.GetCuts() : CCutArray(m_cuts.begin(), m_cuts.end());
+    const std::shared_ptr<CBasePartContainer>& part = snapshot->Part;
+    const CCutCopies copies =
+        CopyCutsApart(originals, *this, [&part](const CSharedPointerWContainer& copy) {
+            if (part->IsEmpty()) return;
+            for (const CSharedPointerWContainer& each : CutWithMembers(copy))
+                each->GetCut()->SetPart(part);
+        });
+    snapshot->Cuts.assign(copies.Copies.begin(), copies.Copies.end());
+    snapshot->Referenced.assign(copies.Referenced.begin(), copies.Referenced.end());
     snapshot->Layers = m_layers;
     return snapshot;
 }

@@ -10,10 +10,10 @@
 // - Cuts are compared by identity (CSharedPointerWContainer equality), never by geometry or id.
 //   The cut list holds the top-level cuts in order; the registry holds every cut of the document,
 //   top-level cuts and their members at any depth, each once. Every selected cut and every edited
-//   cut is registered; a top-level cut has no parent. Violations are programming errors:
-//   adding a cut the registry holds, removing or replacing one it does not hold as a top-level
-//   cut, and a replacement it holds already stop the program in every build (the registry
-//   answers in constant time); the rest are assertions.
+//   cut is registered, and the selection holds each cut once; a top-level cut has no parent.
+//   Violations are programming errors: adding a cut the registry holds, removing or replacing one
+//   it does not hold as a top-level cut, and a replacement it holds already stop the program in
+//   every build (the registry answers in constant time); the rest are assertions.
 // - Cut ids are unique and positive within the document: the document hands out the ids of new
 //   cuts (AllocateCutId) and, after a file was read, the next id lies past the largest id kept
 //   (LARGEST_READ_CUT_ID bounds it, so the counter never wraps).
@@ -40,6 +40,7 @@
 #include "core/result.h"
 #include "cuts/cutcontainer.h"
 #include "cuts/layer.h"
+#include "document/cutselection.h"
 #include "document/documentobserver.h"
 #include "document/documentsnapshot.h"
 #include "geometry/matrix3dslow.h"
@@ -144,9 +145,10 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void ClearCutIdMap() { m_cutIds.clear(); }
 
     // --- selection ----------------------------------------------------------------------------
-    // With clearFirst the selection is emptied first; a non-empty cut is then appended (the
-    // selection is not searched, a caller that must not add a cut twice asks IsCutSelected).
-    // With notify, hint 1 follows from sender (also when only the clearing happened).
+    // With clearFirst the selection is emptied first; a non-empty cut is then appended unless it
+    // is selected already, where it keeps its place: the selection holds each cut once, in the
+    // order the cuts were first selected. With notify, hint 1 follows from sender (also when
+    // only the clearing happened, or nothing changed).
     void SelectCut(const CSharedPointerWContainer& cut, bool clearFirst, bool notify) override
     {
         SelectCut(cut, clearFirst, notify, nullptr);
@@ -163,14 +165,20 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     void ClearSelection(bool notify) override { ClearSelection(notify, nullptr); }
     void ClearSelection(bool notify, const CDocumentObserver* sender);
     [[nodiscard]] bool IsCutSelected(const CSharedPointerWContainer& cut) const override;
-    [[nodiscard]] const CCutArray& GetSelectedCuts() const override { return m_selection; }
+    [[nodiscard]] const CCutArray& GetSelectedCuts() const override
+    {
+        return m_selection.GetCuts();
+    }
     // The one selected cut, or an empty pointer.
     [[nodiscard]] CSharedPointerWContainer GetSingleSelectedCut() const;
     [[nodiscard]] bool AreSelectedCutsTopLevel() const;
     [[nodiscard]] bool AreSelectedCutsDefined() const;
     // 0 for no cuts or no defined cut; otherwise the AND of the defined cuts' capabilities.
     [[nodiscard]] static int GetCutCapabilities(const CCutArray& cuts);
-    [[nodiscard]] int GetSelectionCapabilities() const { return GetCutCapabilities(m_selection); }
+    [[nodiscard]] int GetSelectionCapabilities() const
+    {
+        return GetCutCapabilities(m_selection.GetCuts());
+    }
 
     // --- edited cuts and select mode ----------------------------------------------------------
     // The cuts open in an editor (null: none). Leaves select mode; makes the layers of the edited
@@ -351,7 +359,7 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // Keyed by container: a cut sits in exactly one container for its whole life, and cut
     // identity is the identity of the held cut.
     std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> m_registry;
-    CCutArray m_selection;
+    CCutSelection m_selection;
     CCutArray m_edited;
     UNDO::CCommandManager m_commands;
     bool m_selectMode = false;

@@ -300,7 +300,7 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
 void CMirvexDoc::AdoptContents(CMirvexDoc& read)
 {
     m_commands.Clear();
-    m_selection.clear();
+    m_selection.Clear();
     m_edited.clear();
     m_part->SetPart(read.IsPartUndefined() ? nullptr : read.GetPart()->Clone());
     m_cuts = std::move(read.m_cuts);

@@ -24,6 +24,7 @@ constexpr unsigned kNoToolChangeCommand = 2050;
 // the tool.
 constexpr unsigned kRateNotAboveZero = 2052;
 constexpr unsigned kNoToolNumberForChanger = 2053;
+constexpr unsigned kChangeToTool = 2320;  // "Change to tool %1, %2": the operator's stop
 
 // The smallest full circle written as an arc: two units of the last digit printed, and never
 // below a tenth of a thousandth of an inch (controllers refuse arcs of half that as zero-radius).
@@ -188,7 +189,8 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
         m_warnings.AddWarning(kManualToolChanges);
     }
     // The program stops until the operator has put the named tool in.
-    m_writer->AppendOperatorStop(buffer, "Change to tool " + number + ", " + description);
+    m_writer->AppendOperatorStop(
+        buffer, GetResourceStringWithArguments(kChangeToTool, {number, description}));
 }
 
 void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,

@@ -1,8 +1,10 @@
 #include "commands/commandhost.h"
 #include "commands/commandmanager.h"
+#include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -127,7 +129,7 @@ TEST_F(CommandManager, UndoAndRedoMoveCommandsBetweenTheLists)
     EXPECT_EQ(host.modifiedMarks, 5) << "every successful Execute and Unexecute marks";
 }
 
-TEST_F(CommandManager, FailedRunsAreDroppedAndLeaveTheRestOfTheHistory)
+TEST_F(CommandManager, FailedRunsAreDroppedAndMarkNothing)
 {
     struct CCase
     {
@@ -163,21 +165,124 @@ TEST_F(CommandManager, FailedRunsAreDroppedAndLeaveTheRestOfTheHistory)
     }
 }
 
-TEST_F(CommandManager, FailedRedoDropsOnlyThatCommand)
+// A refused step leaves its change as it was, so the steps beyond it no longer match the
+// document: an undo refused takes every step below it, a redo refused every step above it. The
+// steps on the other side keep matching and stay. The user is told which step it was and, when
+// others went with it, that too, once the run's bracket has closed.
+TEST_F(CommandManager, ARefusedStepTakesTheStepsBeyondItAndTellsTheUser)
 {
-    auto flaky = Make("b");
-    CScriptedCommand* b = flaky.get();
-    manager.DoCommand(Make("a"), false);
-    manager.DoCommand(std::move(flaky), false);
-    manager.DoCommand(Make("c"), false);
-    manager.Undo(false);
-    manager.Undo(false);
-    // b's state moved on (its operands left the document): its redo now fails.
-    b->executes = false;
-    manager.Redo(false);
-    EXPECT_EQ(manager.GetUndoCount(), 1);
-    EXPECT_EQ(manager.GetRedoCount(), 1);
-    EXPECT_EQ(manager.GetRedoName(0), "c");
+    struct CCase
+    {
+        const char* name;
+        std::vector<const char*> done;                // recorded in order
+        int undoneFirst;                              // steps undone before the refused one
+        const char* refused;                          // the step whose run is refused
+        bool undo;                                    // the refused run is an undo (else a redo)
+        std::vector<std::string> undoLeft, redoLeft;  // newest first
+        const char* title;
+        const char* instruction;
+        const char* content;
+    };
+    const std::vector<CCase> cases{
+        {"undo below others",
+         {"a", "b", "c", "d"},
+         1,
+         "c",
+         true,
+         {},
+         {"d"},
+         "Undo Warning",
+         "\"c\" could not be undone.",
+         "The drawing keeps it as it is. The actions before it were taken off the undo list, "
+         "since they could no longer be undone correctly."},
+        {"undo of the oldest",
+         {"a", "b"},
+         1,
+         "a",
+         true,
+         {},
+         {"b"},
+         "Undo Warning",
+         "\"a\" could not be undone.",
+         ""},
+        {"redo below others",
+         {"a", "b", "c", "d"},
+         3,
+         "b",
+         false,
+         {"a"},
+         {},
+         "Redo Warning",
+         "\"b\" could not be redone.",
+         "The actions after it were taken off the redo list, since they were made on top of it."},
+        {"redo of the newest",
+         {"a", "b"},
+         1,
+         "b",
+         false,
+         {"a"},
+         {},
+         "Redo Warning",
+         "\"b\" could not be redone.",
+         ""},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedTestServices services;
+        CCommandLog caseLog;
+        CRecordingHost caseHost;
+        UNDO::CCommandManager history(UNDO::CCommandManager::DOCUMENT_DEPTH, &caseHost);
+        CScriptedCommand* refused = nullptr;
+        for (const char* name : c.done) {
+            auto command = std::make_unique<CScriptedCommand>(caseLog, name);
+            if (std::string(name) == c.refused) refused = command.get();
+            ASSERT_TRUE(history.DoCommand(std::move(command), false));
+        }
+        ASSERT_NE(refused, nullptr);
+        for (int i = 0; i < c.undoneFirst; ++i)
+            history.Undo(false);
+        (c.undo ? refused->unexecutes : refused->executes) = false;
+        bool toldInsideTheRun = false;
+        services->onMessage = [&] { toldInsideTheRun = caseHost.open; };
+        const UNDO::CCheckpoint before = history.GetCheckpoint();
+        if (c.undo)
+            history.Undo(false);
+        else
+            history.Redo(false);
+
+        std::vector<std::string> undoLeft;
+        for (int n = 0; n < history.GetUndoCount(); ++n)
+            undoLeft.push_back(history.GetUndoName(n));
+        std::vector<std::string> redoLeft;
+        for (int n = 0; n < history.GetRedoCount(); ++n)
+            redoLeft.push_back(history.GetRedoName(n));
+        EXPECT_EQ(undoLeft, c.undoLeft);
+        EXPECT_EQ(redoLeft, c.redoLeft);
+        EXPECT_EQ(caseLog.alive, static_cast<int>(c.undoLeft.size() + c.redoLeft.size()))
+            << "the dropped steps are destroyed";
+        ASSERT_EQ(services->shownErrors.size(), 1U);
+        EXPECT_EQ(services->shownErrors[0].title, c.title);
+        EXPECT_EQ(services->shownErrors[0].instruction, c.instruction);
+        EXPECT_EQ(services->shownErrors[0].content, c.content);
+        EXPECT_FALSE(toldInsideTheRun);
+        // The refused undo's change stays: the history is still in the state after it.
+        if (c.undo) {
+            EXPECT_TRUE(history.GetCheckpoint() == before);
+        }
+
+        // Nothing that was dropped runs again, whatever the user does next.
+        const std::size_t runs = caseLog.runs.size();
+        while (history.CanUndo())
+            history.Undo(false);
+        while (history.CanRedo())
+            history.Redo(false);
+        std::vector<std::string> left = c.undoLeft;
+        left.insert(left.end(), c.redoLeft.begin(), c.redoLeft.end());
+        for (std::size_t run = runs; run < caseLog.runs.size(); ++run) {
+            const std::string name = caseLog.runs[run].substr(0, caseLog.runs[run].size() - 1);
+            EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name;
+        }
+    }
 }
 
 TEST_F(CommandManager, LiveChangeRunsInsideTheBracketAndRecordsNothing)

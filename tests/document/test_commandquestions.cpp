@@ -1,7 +1,8 @@
 // What a command asks and tells the user comes outside its run: the question, and a notice
 // shown while the change is worked out, before anything changes; the reason a run changed nothing
-// once the run is over. While a command runs, the document is locked (a reader under the shared
-// lock waits) and a message's event loop would run the program's other work inside the change.
+// once the run is over. While a command runs, the document is in the middle of a change (no
+// snapshot is taken, hints wait) and a message's event loop would run the program's other work
+// inside the change.
 #include "commandfixture.h"
 #include "commands/cutcommands.h"
 #include "commands/groupcommands.h"

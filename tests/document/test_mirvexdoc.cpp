@@ -59,7 +59,9 @@ TEST_F(CDocumentTest, AddCutPlacesByIndexAndRegistersMembers)
     }
 }
 
-TEST_F(CDocumentTest, SelectionKeepsDuplicatesAndDeselectRemovesThemAll)
+// The selection holds each cut once, in the order the cuts were first selected: the commands
+// that take it as their operands would otherwise act on a cut twice.
+TEST_F(CDocumentTest, SelectionHoldsEachCutOnceAndDeselectRemovesIt)
 {
     const CSharedPointerWContainer member = MakeCircle(0, 0, 1, "m");
     const CSharedPointerWContainer group = MakeGroup({member}, "g");
@@ -67,8 +69,13 @@ TEST_F(CDocumentTest, SelectionKeepsDuplicatesAndDeselectRemovesThemAll)
     const CSharedPointerWContainer other = AddCircle(3.0);
 
     document.SelectCut(other, false, false);
+    document.SelectCut(group, false, false);
     document.SelectCut(other, false, false);
-    EXPECT_EQ(document.GetSelectedCuts().size(), 2U);
+    EXPECT_EQ(document.GetSelectedCuts(), (CCutArray{other, group}))
+        << "selected again, the cut keeps its one place";
+    EXPECT_TRUE(document.DeselectCut(group, false, false));
+    EXPECT_TRUE(document.IsCutSelected(other));
+    EXPECT_FALSE(document.IsCutSelected(group));
     EXPECT_TRUE(document.DeselectCut(other, false, true));
     EXPECT_TRUE(document.GetSelectedCuts().empty());
     EXPECT_FALSE(document.DeselectCut(other, false, true)) << "nothing selected, no hint";
@@ -288,8 +295,8 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
 }
 
 // Programming errors of the document's callers stop the program in every build, where going on
-// would copy what another thread rebuilds, wait forever on a lock, hand out an id twice or save
-// a cut that was never registered.
+// would copy what another thread rebuilds or half a change, hand out an id twice or save a cut
+// that was never registered.
 class CDocumentDeathTest : public CDocumentTest
 {
   protected:
@@ -297,9 +304,9 @@ class CDocumentDeathTest : public CDocumentTest
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// A snapshot copies the cuts' cached outlines, which drawing rebuilds on the document's thread
-// without the lock: only that thread takes one, and never inside a command run, whose exclusive
-// lock the copy would wait on.
+// A snapshot copies the cuts' cached outlines, which drawing rebuilds on the document's thread:
+// only that thread takes one, and never inside a command run, whose change it would copy half
+// done.
 TEST_F(CDocumentDeathTest, ASnapshotOffTheDocumentsThreadOrInsideACommandRunStopsTheProgram)
 {
     AddCircle(0.0, 1, "a");

@@ -1,6 +1,7 @@
 // The text-cut commands run through the document's history: one step per change, none for a
 // change to the same value, and undo and redo that give back exactly what was there.
 #include "commandfixture.h"
+#include "commands/cutcommands.h"
 #include "commands/groupcommands.h"
 #include "commands/linecommands.h"
 #include "commands/removesmallcutscommand.h"
@@ -416,6 +417,35 @@ TEST_F(TextCutCommands, CleanCutsKeepsTheTextsOnTheirPaths)
     History().Redo(false);
     EXPECT_TRUE(TextPathLinksAgree(document)) << "redone";
     EXPECT_EQ(XmlOf(document), cleaned);
+}
+
+// A path deleted before Clean Cuts is kept by the history only: the text's cleaned copy follows
+// nothing (the text lay horizontal already), and the deleted path never lists the copy, which an
+// undo of the deletion would otherwise bring back as a follower of a path it is not laid along.
+// Undone, the original text follows its path again.
+TEST_F(TextCutCommands, CleanCutsAfterThePathWasDeletedJoinsNoCopyToIt)
+{
+    ASSERT_TRUE(Text().SetCurveType(CTextCut::CURVATURE_PATH));
+    ASSERT_TRUE(Text().SetPathCut(path));
+    const CSharedPointerWContainer small = MakeCircle(8, 8, 0.01, "small");
+    small->GetCut()->SetFilled(true);
+    document.AddCut(small, -1);
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CDeleteCutCommand>(document, CCutArray{path})));
+    const std::string deleted = XmlOf(document);
+
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CRemoveSmallCutsCommand>(document, 0.01)));
+    const CSharedPointerWContainer textCopy = document.GetCutList().front();
+    ASSERT_FALSE(textCopy == text);
+    EXPECT_TRUE(dynamic_cast<const CTextCut&>(*textCopy->GetCut()).GetPathLink().IsNull());
+    EXPECT_FALSE(path->GetCut()->HasDependent(textCopy));
+    EXPECT_TRUE(TextPathLinksAgree(document));
+
+    History().Undo(false);
+    EXPECT_EQ(XmlOf(document), deleted);
+    History().Undo(false);
+    EXPECT_EQ(Text().GetPathLink(), path);
+    EXPECT_TRUE(TextPathLinksAgree(document));
+    EXPECT_EQ(path->GetCut()->GetDependents().size(), 1U) << "the text alone follows the path";
 }
 
 TEST_F(TextCutCommands, ACommandForATextThatLeftTheDocumentFails)

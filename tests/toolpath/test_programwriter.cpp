@@ -1,3 +1,4 @@
+#include "core/stringtable.h"
 #include "support/commalocale.h"
 #include "support/rs274judge.h"
 #include "toolpath/programtext.h"
@@ -451,6 +452,9 @@ TEST(Writer, ToolChangeWithChanger)
     EXPECT_TRUE(AcceptedByRs274(program, {1, 4}));
 }
 
+// The operator's stop before a tool change: "Change to tool %1, %2".
+constexpr unsigned kChangeToTool = 2320;
+
 // Without a changer the program stops before every change with the next tool named; the
 // operator hears once that tools must be changed by hand.
 TEST(Writer, ManualToolChangeStopsTheProgram)
@@ -471,8 +475,12 @@ TEST(Writer, ManualToolChangeStopsTheProgram)
              RegularGroup({world.Sequence("1", {P(1, 3, 0.1, kFeedSlot), P(2, 3, 0.1)})})},
             &body);
         const auto lines = Lines(body);
-        const std::string stopToTwo = gcode ? "M00 (Change to tool 4, Eighth inch flat)"
-                                            : "'Change to tool 4, Eighth inch flat";
+        // The stop's words come from the string table (string 2320), in the words every program
+        // written so far holds.
+        const std::string askForTwo =
+            GetResourceStringWithArguments(kChangeToTool, {"4", "Eighth inch flat"});
+        EXPECT_EQ(askForTwo, "Change to tool 4, Eighth inch flat");
+        const std::string stopToTwo = gcode ? "M00 (" + askForTwo + ")" : "'" + askForTwo;
         const auto stop = std::find(lines.begin(), lines.end(), stopToTwo);
         ASSERT_NE(stop, lines.end());
         EXPECT_EQ(*(stop - 1), gcode ? "M05" : "SO, 1, 0");

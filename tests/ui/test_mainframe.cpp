@@ -625,6 +625,59 @@ class CMainFrameTest : public QObject
         QVERIFY(!program.IsEnabled(kUndo));
     }
 
+    // An undo that finds the document other than its step left it (a member of the exploded
+    // group gone without a step) changes nothing: the window tells the user which step could not
+    // be undone and that the steps before it went, in the string table's words, and Undo, with
+    // nothing left that matches the document, is no longer offered.
+    void aRefusedUndoIsToldAndTakesTheStepsBeforeIt()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        program.frame.show();
+        program.frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        CMirvexDoc& document = program.Document();
+        UNDO::CCommandManager& history = document.GetCommandManager();
+        QVERIFY(history.DoCommand(std::make_unique<UNDO::CLayerVisible>(document, 1), false));
+        QVERIFY(history.DoCommand(std::make_unique<UNDO::CLayerVisible>(document, 1), false));
+        const CSharedPointerWContainer group = FirstCut(document, "CGroupCut");
+        QVERIFY(!group.IsNull());
+        const std::string groupName = group->GetCut()->GetName(false);
+        CCutArray members;
+        group->GetCut()->GetChildren(members, false);
+        QVERIFY(members.size() >= 2);
+        document.SetSelectMode(true);
+        document.SelectCut(group, true, true);
+        program.frame.UpdateFromDocument();
+        QVERIFY(program.IsEnabled(kGroupExplode));
+        program.Command(kGroupExplode)->trigger();
+        QCOMPARE(history.GetUndoCount(), 3);
+        document.RemoveCut(members.front());
+        document.UpdateAllViews(nullptr, EViewHint::Full, nullptr);
+        const int cuts = document.GetCutCount();
+
+        QString instruction;
+        QString content;
+        CDialogScript script;
+        script.Then([&](QWidget* dialog) {
+            auto* task = qobject_cast<CXTaskDialog*>(dialog);
+            QVERIFY(task != nullptr);
+            instruction = task->GetElementLabel(TASK_DIALOG::EElement::MainInstruction)->text();
+            content = task->GetElementLabel(TASK_DIALOG::EElement::Content)->text();
+            QTest::keyClick(task, Qt::Key_Escape);
+        });
+        program.PressShortcut(kUndo);
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
+        QVERIFY(script.Unexpected().isEmpty());
+        QCOMPARE(instruction, QStringLiteral("\"Explode %1\" could not be undone.")
+                                  .arg(QString::fromStdString(groupName)));
+        QVERIFY(content.contains(QStringLiteral("taken off the undo list")));
+        QCOMPARE(document.GetCutCount(), cuts);
+        QVERIFY(document.GetCutIndex(group) < 0);
+        QVERIFY(!history.CanUndo());
+        QVERIFY(!program.IsEnabled(kUndo));
+    }
+
     // Group makes one group of the selected top-level cuts, selects it and opens its editor;
     // Explode and Uncombine dissolve the one selected group or combination; each is one step of
     // the history.

@@ -141,7 +141,7 @@ QPoint Centre(const CClientBox& box)
 }
 
 // A rectangle that counts the changes made to it, and those made outside the document's bracket
-// (where a reader under the shared lock could see half a change).
+// (where a snapshot or a view could read half a change).
 class CWatchedRectangle final : public CRectangleCut
 {
   public:

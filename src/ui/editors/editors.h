@@ -349,9 +349,10 @@ class CEditors : public QObject
     [[nodiscard]] static QString FormatRibbonNumber(double value, int decimals);
     // Runs change, a live change of cuts during a gesture (a drag's step, putting the cuts back,
     // an edit backup, a typed position before its command records it), inside the document's
-    // bracket, so that a reader under the shared lock never sees half a change. It is no command:
-    // nothing is recorded and the document is not marked modified; the gesture's command records
-    // the change. Repaint after it: hints raised inside wait until the bracket closes.
+    // bracket, so that nothing reads the document in the middle of the change (a snapshot is
+    // refused while the bracket is open). It is no command: nothing is recorded and the document
+    // is not marked modified; the gesture's command records the change. Repaint after it: hints
+    // raised inside wait until the bracket closes.
     void ChangeLive(const std::function<void()>& change) const;
     // Puts the edited cut (EditCut) back as its edit backup holds it and drops the backup, as a
     // live change: a gesture cancelled or cut short.

@@ -352,15 +352,13 @@ void CModuleView::SelectionIntoDocument()
     if (same) return;
 
     m_document.ClearSelection(false, this);
-    CCutSet taken;
     for (const CItem* item : items) {
         const CCtrlData* record = item->GetData();
         if (record == nullptr) continue;
         const CLayer* layer = m_tree.GetItemLayer(record);
-        // A cut shown by several selected rows is selected once.
-        if ((layer != nullptr && layer->Locked) || !taken.insert(CutOf(record->Cut)).second)
-            continue;
-        m_document.SelectCut(record->Cut, false, false, this);
+        // A cut shown by several selected rows is selected once: the document keeps one entry.
+        if (layer == nullptr || !layer->Locked)
+            m_document.SelectCut(record->Cut, false, false, this);
     }
     m_document.UpdateAllViews(this, EViewHint::Selection, nullptr);
 }

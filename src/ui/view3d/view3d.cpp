@@ -160,7 +160,8 @@ void C3DView::RequestTransfer()
         [this] {
             m_transferDue = false;
             if (!m_changed || m_canvas == nullptr || !m_failure.isEmpty()) return;
-            // The snapshot's shared lock would wait on this thread's own exclusive one.
+            // A snapshot taken in the middle of a command's run would copy half a change (and is
+            // refused): a question the command asks lets this call run inside the run.
             if (m_document.IsChanging())
                 RetryTransferOnNextTick();
             else

@@ -15,7 +15,7 @@ void Take(CMirvexDoc& document, const CSharedPointerWContainer& cut, CModifiers 
     if (!modifiers.shift && !modifiers.ctrl) {
         document.SelectCut(cut, true, false);
     } else if (modifiers.shift) {
-        if (!document.IsCutSelected(cut)) document.SelectCut(cut, false, false);
+        document.SelectCut(cut, false, false);
     } else if (document.IsCutSelected(cut)) {
         document.DeselectCut(cut, true, false);
     } else {

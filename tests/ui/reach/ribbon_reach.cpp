@@ -558,13 +558,16 @@ void CRibbonReachTest::WalkEveryState(CShownProgram& program, CRibbonSurvey& sur
     walk(QStringLiteral("two shapes selected"));
     select({first("CCircleCut"), first("CRectangleCut"), first("CEllipseCut")});
     walk(QStringLiteral("three shapes selected"));
-    select({first("CLineCut")});
+    const CSharedPointerWContainer line = first("CLineCut");
+    select({line});
     ClickCategory(ribbon, QStringLiteral("Edit"));
     program.Send(RIBBON_COMMAND::kCopy);
     program.Send(RIBBON_COMMAND::kPaste);
-    // The copy lies on the line: their ends meet.
-    QCOMPARE(document.GetSelectedCuts().size(), 1u);
-    select({first("CLineCut"), document.GetSelectedCuts().front()});
+    // The copy, pasted at the end, lies on the line: their ends meet.
+    const CSharedPointerWContainer copy = document.GetCutList().back();
+    QVERIFY(!(copy == line));
+    QCOMPARE(std::string_view(copy->GetCut()->GetClassName()), "CLineCut");
+    select({line, copy});
     walk(QStringLiteral("two lines that meet"));
     program.Send(RIBBON_COMMAND::kUndo);
     select({first("CGroupCut")});

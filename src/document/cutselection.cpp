@@ -1,0 +1,45 @@
+#include "document/cutselection.h"
+
+namespace {
+
+// The selection of a typical drawing fits without a reallocation.
+constexpr std::size_t kUsualSelection = 128;
+
+}  // namespace
+
+CCutSelection::CCutSelection()
+{
+    m_cuts.reserve(kUsualSelection);
+}
+
+bool CCutSelection::Contains(const CSharedPointerWContainer& cut) const
+{
+    return !cut.IsNull() && m_held.contains(cut.get());
+}
+
+bool CCutSelection::Add(const CSharedPointerWContainer& cut)
+{
+    if (cut.IsNull() || !m_held.insert(cut.get()).second) return false;
+    m_cuts.push_back(cut);
+    return true;
+}
+
+bool CCutSelection::Remove(const CCutArray& cuts)
+{
+    bool any = false;
+    for (const CSharedPointerWContainer& cut : cuts)
+        any = (!cut.IsNull() && m_held.erase(cut.get()) > 0) || any;
+    if (!any) return false;
+    std::erase_if(m_cuts, [this](const CSharedPointerWContainer& selected) {
+        return !m_held.contains(selected.get());
+    });
+    return true;
+}
+
+bool CCutSelection::Clear()
+{
+    if (m_cuts.empty()) return false;
+    m_cuts.clear();
+    m_held.clear();
+    return true;
+}
