@@ -980,6 +980,11 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2066, "The part file holds an unknown value for \"%1\"."},
     CStringEntry{2067, "Line %1 of the surface adjustment file is not a point given as x, y, z."},
     CStringEntry{2068, "%1: \"%2\" is not a number of sides from %3 to %4."},
+    CStringEntry{2069, "%1: \"%2\" is out of range"},
+    CStringEntry{2070, "Settings copied from %1 cannot be pasted onto %2: the two kinds of tool "
+                       "have different settings."},
+    CStringEntry{2071, "a rotating tool"},
+    CStringEntry{2072, "a drag or scratch tool"},
     CStringEntry{2100, "Circle Options"},
     CStringEntry{2101, "Rectangle Options"},
     CStringEntry{2102, "Rounded Rectangle Options"},

@@ -137,6 +137,11 @@ bool CToolSetupDlg::IsDragTool() const
     return m_working.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG;
 }
 
+EToolKind CToolSetupDlg::ToolKind() const
+{
+    return IsDragTool() ? EToolKind::Drag : EToolKind::Rotating;
+}
+
 void CToolSetupDlg::ShowPage()
 {
     m_dragPage->setVisible(IsDragTool());
@@ -281,16 +286,25 @@ void CToolSetupDlg::OnCopySettings()
     else
         m_rotatingPage->StoreSettings(copied);
     copied.SetUseDefault(false);
-    TOOL_CLIPBOARD::PutSettings(*QApplication::clipboard(), copied);
+    TOOL_CLIPBOARD::PutSettings(*QApplication::clipboard(), copied, ToolKind());
     QApplication::beep();
 }
 
 void CToolSetupDlg::OnPasteSettings()
 {
     CMillToolConfigurationGeneric pasted;
-    const CResultWMessages taken = TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted);
+    const CResultWMessages taken =
+        TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted, ToolKind());
     if (taken.Failed()) {
-        QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kProblemPasting));
+        // What the text says of itself (a value missing, the other kind of tool) is listed; a
+        // clipboard that holds no readable text has only the one message.
+        if (!taken.HasMessages()) {
+            QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kProblemPasting));
+            return;
+        }
+        CErrorWarningsDlg refused(this, UiString(UI_STRING::kProblemPasting), false,
+                                  CErrorWarningsDlg::kShowOK, taken);
+        [[maybe_unused]] const int answer = AskOver(refused);
         return;
     }
     if (CurrentConfiguration() == nullptr) return;
