@@ -1087,6 +1087,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2849, "Calculator"},
     CStringEntry{2850, "Feed and Speed Calculator"},
     CStringEntry{2851, "Enter a number: %1"},
+    CStringEntry{2852, "Enter a number from %1 to %2: %3"},
+    CStringEntry{2853, "Enter a number of %1 or more: %2"},
     CStringEntry{3050, "Cut reaches %s beyond the edge of the part.  The tool will cut where there "
                        "is no material, or into whatever holds the part."},
     CStringEntry{3100, "Enter a number greater than 0: %1"},

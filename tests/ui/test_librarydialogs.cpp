@@ -200,15 +200,51 @@ class CLibraryDialogsTest : public QObject
                      entry.path().string().c_str());
     }
 
-    // A value the configuration refuses keeps the dialog open with the errors listed and
-    // nothing taken; a negative safe Z is limited to 0 and only warned about.
-    void machineDialogRefusesErrors()
+    // A typed number outside what the configuration holds is refused, not changed: a curve
+    // approximation above 100 or below 0.0001, a negative safe Z or jog speed. The message names
+    // the field and the range (in the user's locale), the focus goes back to the field with its
+    // text kept, and the dialog stays open; a value at a limit is taken as typed, with the
+    // configuration's own warning.
+    void machineDialogRefusesNumbersOutOfRange()
     {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CMaterial materials;
         QVERIFY(materials.Load(fs::path()).Succeeded());
         CMachineConfigDlg dialog(CMillMachineConfiguration(), materials);
         dialog.show();
-        TypeInto(Child<CNumberEdit>(&dialog, "safeZ"), QStringLiteral("-1"));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const struct
+        {
+            const char* field;
+            const char* typed;
+            const char* message;
+        } cases[] = {
+            {"curveApproximation", "150",
+             "Enter a number from 0,0001 to 100: Curve Approximation Length"},
+            {"curveApproximation", "0,00005",
+             "Enter a number from 0,0001 to 100: Curve Approximation Length"},
+            {"safeZ", "-1", "Enter a number of 0 or more: Safe Z Height"},
+            {"jogSpeed", "-0,5", "Enter a number of 0 or more: Jog Speed"},
+        };
+        for (const auto& c : cases) {
+            auto* field = Child<CNumberEdit>(&dialog, c.field);
+            const QString sound = field->text();
+            TypeInto(field, QString::fromLatin1(c.typed));
+            QString message;
+            CDialogScript script;
+            script.EscapeMessage(message);
+            ClickOk(&dialog);
+            QTRY_VERIFY(script.IsDone());
+            QCOMPARE(message, QString::fromLatin1(c.message));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.focusWidget(), field);
+            QCOMPARE(field->text(), QString::fromLatin1(c.typed));
+            QCOMPARE(field->selectedText(), field->text());
+            TypeInto(field, sound);
+        }
+
+        TypeInto(Child<CNumberEdit>(&dialog, "curveApproximation"), QStringLiteral("100"));
+        TypeInto(Child<CNumberEdit>(&dialog, "safeZ"), QStringLiteral("0"));
         QStringList answered;
         CDialogScript script;
         script.Then([&answered](QWidget* warnings) {
@@ -218,8 +254,11 @@ class CLibraryDialogsTest : public QObject
         ClickOk(&dialog);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetConfiguration().GetCurveApproximation(), 100.0);
         QCOMPARE(dialog.GetConfiguration().GetSafeZHeight(), 0.0);
         QCOMPARE(answered.size(), 1);
+        QVERIFY2(answered[0].contains(QStringLiteral("The curve approximation seems high")),
+                 qPrintable(answered[0]));
     }
 
     // Built-in materials can only change availability; a new material gets the next identifier,
