@@ -104,12 +104,16 @@ void CToolSetupDlg::BuildControls()
     addCommand(UI_STRING::kSelectMaterials, "selectMaterials", &CToolSetupDlg::OnSelectMaterials);
     addCommand(UI_STRING::kCopy, "copySettings", &CToolSetupDlg::OnCopySettings);
     m_paste = addCommand(UI_STRING::kPaste, "pasteSettings", &CToolSetupDlg::OnPasteSettings);
-    QPushButton* calculator = addCommand(UI_STRING::kCalculator, "calculator", [this] {
+    // Sized to its picture and caption; Enter goes to the dialog's OK, as it always did.
+    auto* calculator = new CImageButton(UiString(UI_STRING::kCalculator),
+                                        EButtonPicture::Calculator, EEnterKey::GoesToDialog);
+    calculator->setObjectName(QStringLiteral("calculator"));
+    calculator->setToolTip(UiString(UI_STRING::kCalculatorTip));
+    connect(calculator, &QToolButton::clicked, this, [this] {
         m_calculator->show();
         m_calculator->raise();
     });
-    calculator->setToolTip(UiString(UI_STRING::kCalculatorTip));
-    ShowButtonPicture(*calculator, EButtonPicture::Calculator);
+    commands->addWidget(calculator);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CToolSetupDlg::accept);
