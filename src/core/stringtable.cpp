@@ -983,6 +983,11 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2066, "The part file holds an unknown value for \"%1\"."},
     CStringEntry{2067, "Line %1 of the surface adjustment file is not a point given as x, y, z."},
     CStringEntry{2068, "%1: \"%2\" is not a number of sides from %3 to %4."},
+    CStringEntry{2069, "%1: \"%2\" is out of range"},
+    CStringEntry{2070, "Settings copied from %1 cannot be pasted onto %2: the two kinds of tool "
+                       "have different settings."},
+    CStringEntry{2071, "a rotating tool"},
+    CStringEntry{2072, "a drag or scratch tool"},
     CStringEntry{2100, "Circle Options"},
     CStringEntry{2101, "Rectangle Options"},
     CStringEntry{2102, "Rounded Rectangle Options"},
@@ -1093,6 +1098,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2849, "Calculator"},
     CStringEntry{2850, "Feed and Speed Calculator"},
     CStringEntry{2851, "Enter a number: %1"},
+    CStringEntry{2852, "Enter a number from %1 to %2: %3"},
+    CStringEntry{2853, "Enter a number of %1 or more: %2"},
     CStringEntry{3050, "Cut reaches %s beyond the edge of the part.  The tool will cut where there "
                        "is no material, or into whatever holds the part."},
     CStringEntry{3100, "Enter a number greater than 0: %1"},

@@ -32,6 +32,7 @@ constexpr unsigned kNotANumberString = 1247;   // "is not a number."
 constexpr unsigned kReadAndUsedString = 2034;  // "%1: %2 read, %3 used"
 constexpr unsigned kUnreadableValueString = 2035;
 constexpr unsigned kUnreadableLeftOutString = 2036;
+constexpr unsigned kOutOfRangeString = 2069;  // "%1: \"%2\" is out of range"
 // Text taken from a file is shown at most this long in a message.
 constexpr std::size_t kMaxShownText = 40;
 constexpr unsigned kCountMismatchString = 482;
@@ -408,6 +409,9 @@ struct CNumberRead
 {
     CXmlNumberStatus status = CXmlNumberStatus::NoNumber;
     std::size_t end = 0;
+    // An Unreadable number that is too large for the type, as opposed to a spelling of a value
+    // that is not finite; end is then the position after it.
+    bool outOfRange = false;
 };
 
 CNumberRead ReadDoubleText(std::string_view text, double& value)
@@ -430,7 +434,7 @@ CNumberRead ReadDoubleText(std::string_view text, double& value)
     const std::size_t read = start + static_cast<std::size_t>(end - first);
     if (error == std::errc::result_out_of_range) {
         if (IsOverflow(std::string_view(first, static_cast<std::size_t>(end - first))))
-            return {CXmlNumberStatus::Unreadable};
+            return {CXmlNumberStatus::Unreadable, read, true};
         value = negative ? -0.0 : 0.0;  // too small for a double: the nearest value is zero
         return {CXmlNumberStatus::Number, read};
     }
@@ -456,7 +460,7 @@ CNumberRead ReadIntText(std::string_view text, int& value)
     const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
     if (magnitude.overflow || magnitude.value > limit) {
         value = negative ? INT_MIN : INT_MAX;
-        return {CXmlNumberStatus::Unreadable};
+        return {CXmlNumberStatus::Unreadable, magnitude.end, true};
     }
     value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude.value))
                      : static_cast<int>(magnitude.value);
@@ -476,7 +480,7 @@ CNumberRead ReadULongText(std::string_view text, std::uint32_t& value)
     }
     if (magnitude.overflow || magnitude.value > std::numeric_limits<std::uint32_t>::max()) {
         value = std::numeric_limits<std::uint32_t>::max();
-        return {CXmlNumberStatus::Unreadable};
+        return {CXmlNumberStatus::Unreadable, magnitude.end, true};
     }
     // As strtoul does: a minus sign negates in unsigned arithmetic, so "-1" is 0xFFFFFFFF.
     const auto bits = static_cast<std::uint32_t>(magnitude.value);
@@ -487,21 +491,39 @@ CNumberRead ReadULongText(std::string_view text, std::uint32_t& value)
 // Reads a text that holds one number and nothing but white space around it into value; false
 // (value unchanged) for any other text: "12abc", "1.5" for an integer and "3 4" are damaged
 // values, not the number they start with. The number is read once, and its end tells the rest.
+bool OnlySpaceFrom(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (!IsSpace(text[i])) return false;
+    return true;
+}
+
 template <class T, CNumberRead (*Read)(std::string_view, T&)>
 bool ReadWholeNumber(std::string_view text, T& value)
 {
     T read{};
     const CNumberRead number = Read(text, read);
-    if (number.status != CXmlNumberStatus::Number) return false;
-    for (std::size_t i = number.end; i < text.size(); ++i)
-        if (!IsSpace(text[i])) return false;
+    if (number.status != CXmlNumberStatus::Number || !OnlySpaceFrom(text, number.end)) return false;
     value = read;
     return true;
+}
+
+// Whether text holds one number, with nothing but white space around it, that is too large for
+// T: a value out of range rather than a damaged one.
+template <class T, CNumberRead (*Read)(std::string_view, T&)>
+bool IsWholeNumberOutOfRange(std::string_view text)
+{
+    T ignored{};
+    const CNumberRead number = Read(text, ignored);
+    return number.outOfRange && OnlySpaceFrom(text, number.end);
 }
 
 constexpr auto ReadWholeDouble = ReadWholeNumber<double, ReadDoubleText>;
 constexpr auto ReadWholeInt = ReadWholeNumber<int, ReadIntText>;
 constexpr auto ReadWholeULong = ReadWholeNumber<std::uint32_t, ReadULongText>;
+constexpr auto IsDoubleOutOfRange = IsWholeNumberOutOfRange<double, ReadDoubleText>;
+constexpr auto IsIntOutOfRange = IsWholeNumberOutOfRange<int, ReadIntText>;
+constexpr auto IsULongOutOfRange = IsWholeNumberOutOfRange<std::uint32_t, ReadULongText>;
 
 }  // namespace
 
@@ -958,6 +980,11 @@ std::string UnreadableElementMessage(std::string_view name, std::string_view tex
     return GetResourceStringWithArguments(kUnreadableLeftOutString, {name, ShownText(text)});
 }
 
+std::string OutOfRangeValueMessage(std::string_view name, std::string_view text)
+{
+    return GetResourceStringWithArguments(kOutOfRangeString, {name, ShownText(text)});
+}
+
 std::string CountMismatchMessage(std::string_view dataTag)
 {
     std::string message = GetResourceString(kCountMismatchString);
@@ -1044,10 +1071,15 @@ bool CXmlClassReader::FindField(CXmlName field, const std::optional<CXmlMissing>
     return false;
 }
 
-void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
+void CXmlClassReader::Unreadable(CXmlName field, std::string_view text, bool outOfRange,
                                  const std::optional<CXmlMissing>& discipline)
 {
     const std::string name = FieldName(m_dataTag, NameText(field));
+    if (outOfRange) {
+        // A number the value cannot hold is a number all the same.
+        m_result.AddError(OutOfRangeValueMessage(name, text));
+        return;
+    }
     if (discipline.value_or(m_discipline) == CXmlMissing::Reported) {
         // The element stands in the file: it is not missing, its text is no value.
         m_result.AddError(UnreadableValueMessage(name, text));
@@ -1064,38 +1096,39 @@ void CXmlClassReader::Unreadable(CXmlName field, std::string_view text,
 template <class T>
 bool CXmlClassReader::ReadNumberField(CXmlName field, T& value,
                                       const std::optional<CXmlMissing>& discipline,
-                                      bool (*readWhole)(std::string_view, T&))
+                                      bool (*readWhole)(std::string_view, T&),
+                                      bool (*outOfRange)(std::string_view))
 {
     if (!FindField(field, discipline)) return false;
     const std::string_view text = m_markup.PeekChildText();
     if (readWhole(text, value)) return true;
-    Unreadable(field, text, discipline);
+    Unreadable(field, text, outOfRange(text), discipline);
     return false;
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, double& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ReadWholeDouble);
+    return ReadNumberField(field, value, discipline, ReadWholeDouble, IsDoubleOutOfRange);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, int& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ReadWholeInt);
+    return ReadNumberField(field, value, discipline, ReadWholeInt, IsIntOutOfRange);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, std::uint32_t& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ReadWholeULong);
+    return ReadNumberField(field, value, discipline, ReadWholeULong, IsULongOutOfRange);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, bool& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
     int number = 0;
-    if (!ReadNumberField(field, number, discipline, ReadWholeInt)) return false;
+    if (!ReadNumberField(field, number, discipline, ReadWholeInt, IsIntOutOfRange)) return false;
     value = number != 0;
     return true;
 }

@@ -274,6 +274,9 @@ inline constexpr const char* CLASS = "Class";
 // "<name>: "<text>" cannot be read, the element is left out" (string 2036): an element whose
 // text names nothing the reader knows, so that nothing of it is taken.
 [[nodiscard]] std::string UnreadableElementMessage(std::string_view name, std::string_view text);
+// "<name>: "<text>" is out of range" (string 2069): an element whose text is a number too large
+// for the value it is read into ("99999999999" for a whole number, "1e400").
+[[nodiscard]] std::string OutOfRangeValueMessage(std::string_view name, std::string_view text);
 // "The number of array entries differs from the indicated amount.: <dataTag>" (string 482), the
 // error of a reader whose list holds another number of entries than its "Count" announces.
 [[nodiscard]] std::string CountMismatchMessage(std::string_view dataTag);
@@ -304,10 +307,12 @@ void ReportMissing(CResultWMessages& result, CXmlMissing discipline, std::string
 // A number field is read only from a text that is one number with nothing but white space around
 // it. A field found with any other text ("abc", an empty text, "12abc", "1.5" for an integer) or
 // with one that is Unreadable (not finite, too large) keeps its value and makes the result an
-// error naming the class element, the field and the text: under Reported "<dataTag> <field>:
-// "nan" cannot be read" ("Missing tag" is for a missing element only), otherwise "<dataTag>
-// <field>: "nan" is not a number.". A value that cannot be taken is never silent, nor read as the
-// 0 or the leading number the plain parsers give.
+// error naming the class element, the field and the text: a number too large for the field
+// ("99999999999" for an int, "1e400") "<dataTag> <field>: "1e400" is out of range", whatever the
+// discipline; any other text under Reported "<dataTag> <field>: "nan" cannot be read" ("Missing
+// tag" is for a missing element only), otherwise "<dataTag> <field>: "nan" is not a number.". A
+// value that cannot be taken is never silent, nor read as the 0 or the leading number the plain
+// parsers give.
 class CXmlClassReader
 {
   public:
@@ -375,9 +380,11 @@ class CXmlClassReader
   private:
     template <class T>
     bool ReadNumberField(CXmlName field, T& value, const std::optional<CXmlMissing>& discipline,
-                         bool (*readWhole)(std::string_view, T&));
-    // The error of a field found with text that is no value.
-    void Unreadable(CXmlName field, std::string_view text,
+                         bool (*readWhole)(std::string_view, T&),
+                         bool (*outOfRange)(std::string_view));
+    // The error of a field found with text that is no value (outOfRange: a number too large for
+    // it).
+    void Unreadable(CXmlName field, std::string_view text, bool outOfRange,
                     const std::optional<CXmlMissing>& discipline);
 
     CXmlMarkup& m_markup;

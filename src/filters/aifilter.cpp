@@ -135,7 +135,8 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
         return EImportCode::Unreadable;
     }
     CImportOptions options;
-    if (!context.AskImportOptions(options)) return EImportCode::Unreadable;
+    // The user's own choice: the file is sound, and there is nothing to tell.
+    if (!context.AskImportOptions(options)) return EImportCode::Cancelled;
     SetOptions(options);
 
     // The drawing is in points; the part is in inches or millimetres.

@@ -134,9 +134,9 @@ class CAIFilter : public CBaseFilter
     EImportCode Import(const std::filesystem::path& path, const CMagicBytes& magic, CCutArray& cuts,
                        CResultWMessages& messages, CImportContext& context) override;
     // Reads a drawing body from in: tokenizes it, asks the options, interprets, resolves and
-    // scales. Handled (cuts emptied, then filled; warning 641 when none came out) or Unreadable
-    // (cuts untouched, messages say why; a body that holds only raster pictures is refused as
-    // such).
+    // scales. Handled (cuts emptied, then filled; warning 641 when none came out), Cancelled
+    // (the user cancelled the options; cuts and messages untouched) or Unreadable (cuts untouched,
+    // messages say why; a body that holds only raster pictures is refused as such).
     EImportCode ImportStream(std::istream& in, CCutArray& cuts, CResultWMessages& messages,
                              CImportContext& context);
 

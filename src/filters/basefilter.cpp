@@ -56,6 +56,8 @@ EImportCode CBaseFilter::ImportFile(const std::filesystem::path& path, CCutArray
             continue;
         case EImportCode::Handled:
             return EImportCode::Handled;
+        case EImportCode::Cancelled:
+            return EImportCode::Cancelled;
         default:
             return EImportCode::Unreadable;
         }

@@ -34,6 +34,7 @@ enum class EImportCode : int
     NotMine = 1,     // not this filter's format (for ImportFile: nobody's)
     Unreadable = 2,  // this filter's format, but it cannot be read; the array stays empty
     CannotOpen = 3,  // (ImportFile only) the file cannot be opened
+    Cancelled = 4,   // the user cancelled the import when asked for its options; nothing to say
 };
 
 class CBaseFilter

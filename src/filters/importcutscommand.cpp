@@ -121,6 +121,9 @@ CImportCutsCommand::CImportCutsCommand(CMirvexDoc& document, CSharedPointerWCont
                           GetResourceString(kFileUnusableInstruction),
                           GetResourceString(kFileUnusableContent));
         break;
+    case EImportCode::Cancelled:
+        // The user said no: nothing was read, and nothing is wrong with the file.
+        break;
     case EImportCode::Handled:
         // A file read with warnings may have given fewer cuts than it holds, or none (a
         // picture): the user is told why rather than left with a silent partial import.

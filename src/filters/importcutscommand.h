@@ -7,9 +7,10 @@
 // never read the clipboard or the file again.
 //
 // Contract:
-// - A command that holds no cuts (nothing could be read, the user refused damaged data, the
-//   current layer is the part design layer 0 or locked, the cuts would lie beyond the lengths a
-//   part file may hold) fails to execute and changes nothing; the reasons have been told.
+// - A command that holds no cuts (nothing could be read, the user refused damaged data or
+//   cancelled the import's options, the current layer is the part design layer 0 or locked, the
+//   cuts would lie beyond the lengths a part file may hold) fails to execute and changes nothing;
+//   the reasons have been told, except a cancel, which the user needs no telling of.
 // - The read cuts keep their names, colours and tool-path settings; every one of them, members
 //   at any depth included, gets an id of the target document, so pasting the same cuts twice
 //   never gives two cuts one id. References among the cuts read (a text laid along a path) are

@@ -69,7 +69,7 @@ CResultWMessages CToolGeneralInfo::WriteXML(CXmlMarkup& markup) const
 CResultWMessages CToolGeneralInfo::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;
-    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
     reader.ReadField("Description", m_description);
     reader.ReadField("Comments", m_comments);

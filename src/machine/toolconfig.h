@@ -51,7 +51,8 @@ class CToolGeneralInfo
 
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Every child found is kept; a missing one keeps its value and makes the result an error
-    // (without text). A number that names no rate unit gives inches per minute with a warning.
+    // naming it ("Missing tag: CToolGeneralInfoData ToolID"). A number that names no rate unit
+    // gives inches per minute with a warning.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
   private:

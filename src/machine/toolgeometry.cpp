@@ -477,7 +477,7 @@ CResultWMessages CMillToolGeometry::WriteXML(CXmlMarkup& markup) const
 CResultWMessages CMillToolGeometry::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;
-    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
     reader.ReadField("EndType", m_endType);
     reader.ReadField("FreeLength", m_freeLength);

@@ -181,8 +181,8 @@ class CMillToolGeometry
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Reads "CMillToolGeometryData" among the current element's children. Every field found is
     // kept; a missing field (other than the optional "Stepover") keeps its value and makes the
-    // result an error; a value outside the setters' limits is replaced with a warning. Units is
-    // left to the owning tool.
+    // result an error naming it; a value outside the setters' limits is replaced with a warning.
+    // Units is left to the owning tool.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
   private:

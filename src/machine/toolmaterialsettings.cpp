@@ -21,6 +21,24 @@ constexpr double kDoubleMax = std::numeric_limits<double>::max();
 // The style names of the validation messages.
 constexpr unsigned kEdgeMillingName = 503;
 constexpr unsigned kSlotMillingName = 868;
+// "Settings copied from %1 cannot be pasted onto %2: ..." and the kinds it names.
+constexpr unsigned kOtherKindString = 2070;
+constexpr unsigned kRotatingToolString = 2071;
+constexpr unsigned kDragToolString = 2072;
+
+// The clipboard's names of the kinds of tool.
+constexpr std::string_view kRotatingKindName = "ROTATING";
+constexpr std::string_view kDragKindName = "DRAG";
+
+std::string_view KindName(EToolKind kind)
+{
+    return kind == EToolKind::Drag ? kDragKindName : kRotatingKindName;
+}
+
+const std::string& KindText(EToolKind kind)
+{
+    return GetResourceString(kind == EToolKind::Drag ? kDragToolString : kRotatingToolString);
+}
 
 bool IsRotatingStyle(TOOL_CONSTANTS::STYLE_TYPE style)
 {
@@ -97,7 +115,7 @@ CResultWMessages CEndmillBaseSettings::WriteXML(CXmlMarkup& markup) const
 CResultWMessages CEndmillBaseSettings::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;
-    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
     reader.ReadField("DOC", DOC);
     reader.ReadField("WOC", WOC);
@@ -190,7 +208,7 @@ CResultWMessages CEndmillToolSettings::WriteXML(CXmlMarkup& markup) const
 CResultWMessages CEndmillToolSettings::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;
-    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
     reader.ReadField("UseFinish", UseFinish);
     reader.ReadObject("Regular", [&](CXmlMarkup& xml) { return regular.ReadXML(xml); });
@@ -249,7 +267,7 @@ CResultWMessages CDragToolSettings::WriteXML(CXmlMarkup& markup) const
 CResultWMessages CDragToolSettings::ReadXML(CXmlMarkup& markup)
 {
     CResultWMessages result;
-    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Required);
+    CXmlClassReader reader(markup, result, DATA_TAG, CXmlMissing::Reported);
     if (!reader.EnterClassElement(CXmlSearch::FromFirstChild)) return result;
     reader.ReadField("Depth", Depth);
     reader.ReadField("FeedRate", FeedRate);
@@ -539,10 +557,11 @@ CResultWMessages CMillToolConfigurationGeneric::ReadXML(CXmlMarkup& markup)
 // ---------------------------------------------------------------------------------------------
 // CMillToolConfigurationGeneric: the tool clipboard
 
-std::string CMillToolConfigurationGeneric::CopyToClipboardData() const
+std::string CMillToolConfigurationGeneric::CopyToClipboardData(EToolKind copiedFrom) const
 {
     CXmlMarkup markup;
-    if (markup.AddElement(CLIPBOARD_ROOT) && markup.EnterElement()) {
+    if (markup.AddElement(CLIPBOARD_ROOT) &&
+        markup.SetAttribute(CLIPBOARD_KIND, KindName(copiedFrom)) && markup.EnterElement()) {
         // The clipboard takes what could be written; a configuration always writes completely.
         static_cast<void>(WriteXML(markup));
         static_cast<void>(markup.LeaveElement());
@@ -552,7 +571,8 @@ std::string CMillToolConfigurationGeneric::CopyToClipboardData() const
     return data;
 }
 
-CResultWMessages CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data)
+CResultWMessages CMillToolConfigurationGeneric::PasteFromClipboardData(std::string_view data,
+                                                                       EToolKind pastedOnto)
 {
     // The text ends at the first zero byte, and never beyond the data itself.
     const std::string_view text = data.substr(0, data.find('\0'));
@@ -563,9 +583,29 @@ CResultWMessages CMillToolConfigurationGeneric::PasteFromClipboardData(std::stri
     CXmlMarkup markup;
     if (!markup.SetDocument(text) || !markup.FindElement(CLIPBOARD_ROOT))
         return CResultWMessages(false);
+    if (CResultWMessages refused = RefuseOtherKind(markup.GetAttribute(CLIPBOARD_KIND), pastedOnto);
+        refused.Failed())
+        return refused;
     // Read into a copy so that a failed paste leaves this configuration as it was.
     CMillToolConfigurationGeneric pasted(*this);
     CResultWMessages result = pasted.ReadXML(markup);
     if (result.Succeeded()) *this = pasted;
+    return result;
+}
+
+CResultWMessages CMillToolConfigurationGeneric::RefuseOtherKind(std::string_view copiedFrom,
+                                                                EToolKind pastedOnto)
+{
+    CResultWMessages result;
+    // Texts written before the kind was recorded carry none and are taken as they stand.
+    if (copiedFrom.empty() || copiedFrom == KindName(pastedOnto)) return result;
+    if (copiedFrom != kRotatingKindName && copiedFrom != kDragKindName) {
+        result.AddError(
+            UnreadableValueMessage(FieldName(CLIPBOARD_ROOT, CLIPBOARD_KIND), copiedFrom));
+        return result;
+    }
+    const EToolKind other = pastedOnto == EToolKind::Drag ? EToolKind::Rotating : EToolKind::Drag;
+    result.AddError(
+        GetResourceStringWithArguments(kOtherKindString, {KindText(other), KindText(pastedOnto)}));
     return result;
 }

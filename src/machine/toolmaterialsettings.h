@@ -16,6 +16,11 @@
 //
 // Setters never fail: negative values become 0 (drag passes stay within 1..MAX_DRAG_PASSES) and
 // are traced for developers. Values read from files pass the same limits, with a warning.
+//
+// The tool clipboard carries the settings of one kind of tool (EToolKind): those of the page the
+// user copied from. They paste onto a tool of the same kind only: a drag tool has no spindle
+// speed, an end mill no press distance, so the other kind's values on the clipboard are never
+// the user's, only the defaults the copy was made from.
 #pragma once
 
 #include "core/filecode.h"
@@ -48,6 +53,14 @@ enum class STYLE_TYPE : int
 
 }  // namespace TOOL_CONSTANTS
 
+// The kinds of tool by the settings they use: a rotating tool (end mills, V-bits...) the EDGE and
+// SLOT styles and the cutting directions, a drag or scratch tool the SCRATCH style.
+enum class EToolKind
+{
+    Rotating,
+    Drag,
+};
+
 template <>
 struct CFileCodeRange<TOOL_CONSTANTS::DIRECTION_TYPE>
 {
@@ -66,8 +79,8 @@ class CEndmillBaseSettings
     // Adds "CEndmillBaseSettingsData" after the current element with the five values.
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Reads "CEndmillBaseSettingsData" among the current element's children. A missing value
-    // keeps its value and makes the result an error (without text); a negative one becomes 0 with
-    // a warning.
+    // keeps its value and makes the result an error naming it ("Missing tag:
+    // CEndmillBaseSettingsData DOC"); a negative one becomes 0 with a warning.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     double DOC = 0.0;  // depth of cut per pass, per cent of the main diameter
@@ -102,7 +115,7 @@ class CEndmillToolSettings
 
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
     // Missing "UseFinish", "Regular" or "Finish" keeps the values and makes the result an error
-    // (without text). Without finish, the finish set becomes a copy of the regular set.
+    // naming it. Without finish, the finish set becomes a copy of the regular set.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     bool UseFinish = false;
@@ -130,8 +143,8 @@ class CDragToolSettings
                                             TOOL_CONSTANTS::STYLE_TYPE style) const;
 
     [[nodiscard]] CResultWMessages WriteXML(CXmlMarkup& markup) const;
-    // A missing value keeps its value and makes the result an error (without text); values
-    // outside the setters' limits are replaced with a warning.
+    // A missing value keeps its value and makes the result an error naming it; values outside
+    // the setters' limits are replaced with a warning.
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     double Depth = 0.0;  // inches, or millimetres for a metric rate unit
@@ -150,6 +163,9 @@ class CMillToolConfigurationGeneric
     static constexpr const char* MATERIAL_TAG = "Material";
     // The root element of the tool clipboard form.
     static constexpr const char* CLIPBOARD_ROOT = "ClipBoard";
+    // The root's attribute naming the kind of tool the settings were copied from: "ROTATING" or
+    // "DRAG". Clipboard texts written without it carry no kind.
+    static constexpr const char* CLIPBOARD_KIND = "Kind";
     // The name under which the system clipboard holds a copied configuration.
     static constexpr const char* CLIPBOARD_FORMAT = "MirvexClipboardFormatIndentifierTool";
     // Clipboard data shorter than this many bytes cannot hold a configuration.
@@ -236,18 +252,27 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     // --- The tool clipboard ---
-    // The configuration as the clipboard holds it: the XML document "ClipBoard" holding the
+    // The configuration as the clipboard holds it, copied from the page of a tool of that kind:
+    // the XML document "ClipBoard" (its CLIPBOARD_KIND naming the kind) holding the
     // configuration's element, without declaration, as UTF-8 bytes followed by one zero byte.
-    [[nodiscard]] std::string CopyToClipboardData() const;
-    // Takes the configuration (its material included) from clipboard data: the text before the
-    // first zero byte, or the whole data when it has none. The answer is what reading it gave,
-    // with every value it replaced named as reading the tool library names it: a warning keeps
-    // the configuration read, with those values in place of the replaced ones. An error, with this
-    // configuration unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse,
-    // has no "ClipBoard" root or does not read without error.
-    [[nodiscard]] CResultWMessages PasteFromClipboardData(std::string_view data);
+    [[nodiscard]] std::string CopyToClipboardData(EToolKind copiedFrom) const;
+    // Takes the configuration (its material included) from clipboard data for a tool of the kind
+    // pastedOnto: the text before the first zero byte, or the whole data when it has none. The
+    // answer is what reading it gave, with every value it replaced named as reading the tool
+    // library names it: a warning keeps the configuration read, with those values in place of the
+    // replaced ones. An error, with this configuration unchanged, when the text is shorter than
+    // MIN_CLIPBOARD_BYTES, does not parse, has no "ClipBoard" root, was copied from the other kind
+    // of tool (the message names both kinds), names a kind that is none, or does not read without
+    // error (the messages name what is missing or unreadable). A text that names no kind is taken
+    // whole, as it always was.
+    [[nodiscard]] CResultWMessages PasteFromClipboardData(std::string_view data,
+                                                          EToolKind pastedOnto);
 
   private:
+    // An error when a clipboard text copied from a tool of the kind named copiedFrom (the root's
+    // CLIPBOARD_KIND; empty: none) may not be pasted onto one of the kind pastedOnto.
+    [[nodiscard]] static CResultWMessages RefuseOtherKind(std::string_view copiedFrom,
+                                                          EToolKind pastedOnto);
     [[nodiscard]] const CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style) const;
     [[nodiscard]] CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style);
     // The set a getter reads and the set a setter writes.

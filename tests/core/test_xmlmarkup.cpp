@@ -1182,7 +1182,7 @@ TEST(XmlClassElements, UnreadableValues)
          CXmlMissing::Optional,
          1.5,
          CResult::Error,
-         {"CTestShapeData Radius: \"1e400\" is not a number."}},
+         {"CTestShapeData Radius: \"1e400\" is out of range"}},
         {"-1.#IND",
          CXmlMissing::Optional,
          1.5,
@@ -1230,10 +1230,21 @@ TEST(XmlClassElements, UnreadableValues)
         EXPECT_EQ(shape.sides, 5);
     }
 
-    // An integer field the same, whether its number does not fit, is no number at all or is not
-    // a whole number; and a flag, which keeps its value, not the 0 the plain parser gives.
-    for (const char* sides :
-         {"4294967296", "nan", "-inf", "1.#INF", "five", "5.0", "5 sides", ""}) {
+    // An integer field the same, whether its number does not fit (out of range), is no number at
+    // all or is not a whole number; and a flag, which keeps its value, not the 0 the plain parser
+    // gives.
+    const std::pair<const char*, const char*> sidesCases[] = {
+        {"4294967296", "is out of range"},
+        {"-2147483649", "is out of range"},
+        {"nan", "cannot be read"},
+        {"-inf", "cannot be read"},
+        {"1.#INF", "cannot be read"},
+        {"five", "cannot be read"},
+        {"5.0", "cannot be read"},
+        {"5 sides", "cannot be read"},
+        {"", "cannot be read"},
+    };
+    for (const auto& [sides, said] : sidesCases) {
         SCOPED_TRACE(sides);
         CTestShape shape;
         const CResultWMessages result = ReadShape(
@@ -1241,7 +1252,7 @@ TEST(XmlClassElements, UnreadableValues)
             shape);
         EXPECT_EQ(shape.sides, 6);
         EXPECT_EQ(result.GetErrors(),
-                  CTexts{"CTestShapeData Sides: \"" + std::string(sides) + "\" cannot be read"});
+                  CTexts{"CTestShapeData Sides: \"" + std::string(sides) + "\" " + said});
     }
     CTestShape shape;
     shape.filled = true;

@@ -741,10 +741,10 @@ TEST_F(CutToolPathConfig, NumbersThatAreNotFiniteAreRefused)
                    config);
     EXPECT_EQ(result.GetState(), CResult::Error);
     EXPECT_EQ(result.GetErrors(),
-              (CTexts{"CCutToolPathConfigData PocketType: \"2147483648\" cannot be read",
+              (CTexts{"CCutToolPathConfigData PocketType: \"2147483648\" is out of range",
                       "CCutToolPathConfigData Offset: \"nan\" cannot be read",
                       "CCutToolPathConfigData ZigZagAngle: \"-inf\" cannot be read",
-                      "CDPoint2DData X: \"1e999\" is not a number."}));
+                      "CDPoint2DData X: \"1e999\" is out of range"}));
     EXPECT_EQ(config.GetPocketType(), EPocketType::ZigZag);
     EXPECT_EQ(config.GetOffset(), 0.25);
     EXPECT_EQ(config.GetZigZagAngle(), 10.0);

@@ -276,7 +276,9 @@ TEST(Interpretation, FailureNamesTheLineOfTheFile)
     EXPECT_EQ(imported.messages.GetErrors()[0], GetResourceString(1290) + " 5.");
 }
 
-TEST(Interpretation, CancelledOptionsGiveUnreadableWithoutMessages)
+// Cancel in the options is the user's choice, not a fault of the file: the import says so by its
+// answer alone.
+TEST(Interpretation, CancelledOptionsGiveCancelledWithoutMessages)
 {
     CScopedTestServices services;
     CScriptedImportContext context;
@@ -284,7 +286,7 @@ TEST(Interpretation, CancelledOptionsGiveUnreadableWithoutMessages)
     std::istringstream in(Square(0, 0, 10));
     CCutArray cuts;
     CResultWMessages messages;
-    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Unreadable);
+    EXPECT_EQ(CAIFilter().ImportStream(in, cuts, messages, context), EImportCode::Cancelled);
     EXPECT_FALSE(messages.HasMessages());
     EXPECT_EQ(context.optionQuestions, 1);
     EXPECT_TRUE(context.offered.bWhiteAsHoles && context.offered.bMergeTouching &&

@@ -534,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "<CDCircleData><Radius>1e400</Radius>" + kOrigin + "</CDCircleData>",
                         CDCircle({1, 2}, 9),
                         CResult::Error,
-                        {"CDCircleData Radius: \"1e400\" is not a number."}},
+                        {"CDCircleData Radius: \"1e400\" is out of range"}},
         CCircleReadCase{"MissingElementReadsNothing", "<CDRectData/>", CDCircle({7, 8}, 9),
                         CResult::Error}),
     [](const testing::TestParamInfo<CCircleReadCase>& testCase) { return testCase.param.name; });

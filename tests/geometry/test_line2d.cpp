@@ -892,7 +892,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{7, 2}, {3, 10}},
             CResult::Error,
             {"CDPoint2DData X: \"nan\" is not a number.",
-             "CDPoint2DData Y: \"1e400\" is not a number."}},
+             "CDPoint2DData Y: \"1e400\" is out of range"}},
         CLineReadCase{
             "MissingElementChangesNothing", PointXml("1", "2"), {{7, 8}, {9, 10}}, CResult::Error}),
     [](const testing::TestParamInfo<CLineReadCase>& testCase) { return testCase.param.name; });

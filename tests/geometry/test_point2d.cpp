@@ -667,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "<CDPoint2DData><X>1</X><Y>1e400</Y></CDPoint2DData>",
                               {1, 8},
                               CResult::Error,
-                              {"CDPoint2DData Y: \"1e400\" is not a number."}},
+                              {"CDPoint2DData Y: \"1e400\" is out of range"}},
                     CReadCase{"InfinityIsRefused",
                               "<CDPoint2DData><X>-inf</X><Y>1</Y></CDPoint2DData>",
                               {7, 1},

@@ -347,6 +347,42 @@ TEST(ToolLibraryFile, ADamagedToolDoesNotCostTheToolsAfterIt)
     EXPECT_EQ(folder.ListNames(), "Mirvex.tools Mirvex.tools.bak");
 }
 
+// A value a tool lacks is named where it is missing, whichever part of the tool holds it, and a
+// number too large for its value is called out of range: the user learns more than that the file
+// could not be read completely.
+TEST(ToolLibraryFile, ValuesMissingOrOutOfRangeAreNamed)
+{
+    const struct
+    {
+        const char* start;
+        const char* end;
+        const char* replacement;
+        const char* named;
+    } cases[] = {
+        {"<UseFinish>", "</UseFinish>", "", "Missing tag: CEndmillToolSettingsData UseFinish"},
+        {"<DOC>", "</DOC>", "", "Missing tag: CEndmillBaseSettingsData DOC"},
+        {"<SpindleRPM>", "</SpindleRPM>", "", "Missing tag: CEndmillBaseSettingsData SpindleRPM"},
+        {"<Passes>", "</Passes>", "", "Missing tag: CDragToolSettingsData Passes"},
+        {"<ToolID>", "</ToolID>", "", "Missing tag: CToolGeneralInfoData ToolID"},
+        {"<MainDiameter>", "</MainDiameter>", "",
+         "Missing tag: CMillToolGeometryData MainDiameter"},
+        {"<SpindleRPM>", "</SpindleRPM>", "<SpindleRPM>99999999999</SpindleRPM>",
+         "CEndmillBaseSettingsData SpindleRPM: \"99999999999\" is out of range"},
+    };
+    const std::string text = LibraryText(MakeLibrary({{"1", "A"}, {"2", "B"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const CTempFolder folder;
+        std::string damaged = RemoveNth(text, c.start, c.end, 0);
+        damaged.insert(text.find(c.start), c.replacement);
+        CMillToolLibrary library;
+        const CResultWMessages result = library.Load(folder.Write("Mirvex.tools", damaged));
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.GetErrors(), CTexts{c.named});
+        EXPECT_EQ(Descriptions(library), (CTexts{"A", "B"}));
+    }
+}
+
 TEST(ToolLibraryFile, ValuesLackingInALaterToolAreDefaultsNotTheToolBefore)
 {
     const CTempFolder folder;

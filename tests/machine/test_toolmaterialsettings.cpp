@@ -1,11 +1,14 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "machine/toolmaterialsettings.h"
+#include "support/tempfolder.h"
 #include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -14,6 +17,9 @@ using enum TOOL_CONSTANTS::STYLE_TYPE;
 using enum TOOL_CONSTANTS::DIRECTION_TYPE;
 
 using CConfig = CMillToolConfigurationGeneric;
+
+const std::filesystem::path kMachineFixtures =
+    std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "machine";
 
 std::string WriteToText(const CConfig& configuration)
 {
@@ -436,20 +442,57 @@ TEST(ToolMaterialSettingsXml, MissingElementsAreNamedAndTheirValuesKept)
     EXPECT_EQ(ReadFrom("<ConfigByMaterial/>", none).GetErrors(),
               std::vector<std::string>{"Missing tag: CMillToolConfigurationGenericData"});
     EXPECT_EQ(none, CConfig());
+}
 
-    // A base set without its feed rate: an error without text, the other values read.
-    CConfig partial;
-    const std::string style =
-        "<Style Type=\"SLOT\"><CEndmillToolSettingsData><UseFinish>0</UseFinish><Regular>"
-        "<CEndmillBaseSettingsData><DOC>40</DOC><WOC>50</WOC><SpindleRPM>9000</SpindleRPM>"
-        "<PlungeRate>4</PlungeRate></CEndmillBaseSettingsData></Regular><Finish>" +
-        BaseSettings("1", "1") + "</Finish></CEndmillToolSettingsData></Style>";
-    const CResultWMessages partialResult = ReadFrom(ConfigText(style), partial);
-    EXPECT_TRUE(partialResult.Failed());
-    EXPECT_FALSE(partialResult.HasMessages());
-    EXPECT_EQ(partial.GetDOC(SLOT, true), 40.0);
-    EXPECT_EQ(partial.GetSpindleRPM(SLOT, true), 9000);
-    EXPECT_EQ(partial.GetFeedRate(SLOT, true), 15.0);
+// A style's value that is missing is named where it is missing, and one whose number is too
+// large for it is called out of range; either keeps its value, and the others are read.
+TEST(ToolMaterialSettingsXml, StyleValuesMissingOrOutOfRangeAreNamed)
+{
+    const std::string scratch = "<Style Type=\"SCRATCH\"><CDragToolSettingsData><Depth>0.01</Depth>"
+                                "<FeedRate>30</FeedRate><PlungeRate>10</PlungeRate><Passes>2"
+                                "</Passes></CDragToolSettingsData></Style>";
+    const struct
+    {
+        const char* name;
+        const char* sound;
+        const char* damaged;
+        const char* error;
+    } cases[] = {
+        {"DOC", "<DOC>40</DOC>", "", "Missing tag: CEndmillBaseSettingsData DOC"},
+        {"SpindleRPM", "<SpindleRPM>9000</SpindleRPM>", "",
+         "Missing tag: CEndmillBaseSettingsData SpindleRPM"},
+        {"UseFinish", "<UseFinish>0</UseFinish>", "",
+         "Missing tag: CEndmillToolSettingsData UseFinish"},
+        {"Depth", "<Depth>0.01</Depth>", "", "Missing tag: CDragToolSettingsData Depth"},
+        {"RpmOutOfRange", "<SpindleRPM>9000</SpindleRPM>", "<SpindleRPM>99999999999</SpindleRPM>",
+         "CEndmillBaseSettingsData SpindleRPM: \"99999999999\" is out of range"},
+        {"FeedOutOfRange", "<FeedRate>30</FeedRate>", "<FeedRate>1e400</FeedRate>",
+         "CDragToolSettingsData FeedRate: \"1e400\" is out of range"},
+        {"RpmNotANumber", "<SpindleRPM>9000</SpindleRPM>", "<SpindleRPM>fast</SpindleRPM>",
+         "CEndmillBaseSettingsData SpindleRPM: \"fast\" cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string styles =
+            "<Style Type=\"SLOT\"><CEndmillToolSettingsData><UseFinish>0</UseFinish><Regular>"
+            "<CEndmillBaseSettingsData><DOC>40</DOC><WOC>50</WOC><SpindleRPM>9000</SpindleRPM>"
+            "<FeedRate>33</FeedRate><PlungeRate>4</PlungeRate></CEndmillBaseSettingsData>"
+            "</Regular><Finish>" +
+            BaseSettings("1", "1") + "</Finish></CEndmillToolSettingsData></Style>" + scratch;
+        const std::size_t at = styles.find(c.sound);
+        ASSERT_NE(at, std::string::npos);
+        styles.replace(at, std::string_view(c.sound).size(), c.damaged);
+        CConfig read;
+        const CResultWMessages result = ReadFrom(ConfigText(styles), read);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.GetErrors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(read.GetWOC(SLOT, true), 50.0);
+        EXPECT_EQ(read.GetPlungeRate(SLOT, true), 4.0);
+        EXPECT_EQ(read.GetDragPasses(), 2);
+        // What could not be read keeps the value it had.
+        EXPECT_EQ(read.GetSpindleRPM(SLOT, true),
+                  std::string_view(c.sound).starts_with("<SpindleRPM") ? 10000 : 9000);
+    }
 }
 
 TEST(ToolMaterialSettingsXml, HostileValuesAreReplacedWithAWarning)
@@ -488,11 +531,15 @@ TEST(ToolClipboard, CopyGivesTheConfigurationUnderClipBoardEndingInAZeroByte)
 {
     CConfig configuration;
     configuration.SetMaterial(12);
-    const std::string data = configuration.CopyToClipboardData();
+    const std::string data = configuration.CopyToClipboardData(EToolKind::Rotating);
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back(), '\0');
     EXPECT_EQ(data.find('\0'), data.size() - 1);
-    EXPECT_EQ(data.rfind("<ClipBoard>", 0), 0u) << "no declaration before the root";
+    EXPECT_EQ(data.rfind("<ClipBoard Kind=\"ROTATING\">", 0), 0u)
+        << "no declaration before the root";
+    EXPECT_EQ(
+        configuration.CopyToClipboardData(EToolKind::Drag).rfind("<ClipBoard Kind=\"DRAG\">", 0),
+        0u);
     EXPECT_NE(data.find("<CMillToolConfigurationGenericData Version=\"1\">"), std::string::npos);
     EXPECT_STREQ(CConfig::CLIPBOARD_FORMAT, "MirvexClipboardFormatIndentifierTool");
 }
@@ -505,30 +552,118 @@ TEST(ToolClipboard, PasteCarriesEveryValueIncludingTheMaterial)
     source.SetUseFinish(true, SLOT);
     source.SetFeedRate(42.5, SLOT, true);
     source.SetDragPasses(4);
+    for (const EToolKind kind : {EToolKind::Rotating, EToolKind::Drag}) {
+        CConfig target;
+        target.SetMaterial(3);
+        ASSERT_EQ(target.PasteFromClipboardData(source.CopyToClipboardData(kind), kind).GetState(),
+                  CResult::OK);
+        EXPECT_EQ(target, source);
+        EXPECT_EQ(target.GetMaterial(), 12);
+
+        // Data without its zero byte is read up to its own end.
+        std::string unterminated = source.CopyToClipboardData(kind);
+        unterminated.pop_back();
+        CConfig other;
+        EXPECT_EQ(other.PasteFromClipboardData(unterminated, kind).GetState(), CResult::OK);
+        EXPECT_EQ(other, source);
+    }
+}
+
+// Settings copied from one kind of tool are refused by the other, with a message naming both
+// kinds: the other kind's values on the clipboard are defaults, never the user's.
+TEST(ToolClipboard, PasteOntoTheOtherKindOfToolIsRefusedNamingBoth)
+{
+    CConfig source;
+    source.SetSpindleRPM(18000, EDGE, true);
+    source.SetDragDepth(0.01);
+    const struct
+    {
+        EToolKind copiedFrom;
+        EToolKind pastedOnto;
+        const char* message;
+    } cases[] = {
+        {EToolKind::Rotating, EToolKind::Drag,
+         "Settings copied from a rotating tool cannot be pasted onto a drag or scratch tool: the "
+         "two kinds of tool have different settings."},
+        {EToolKind::Drag, EToolKind::Rotating,
+         "Settings copied from a drag or scratch tool cannot be pasted onto a rotating tool: the "
+         "two kinds of tool have different settings."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CConfig target;
+        target.SetMaterial(3);
+        const CConfig before = target;
+        const CResultWMessages result =
+            target.PasteFromClipboardData(source.CopyToClipboardData(c.copiedFrom), c.pastedOnto);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.GetErrors(), std::vector<std::string>{c.message});
+        EXPECT_EQ(target, before);
+    }
+
+    // A kind that is none is refused, naming what the text holds.
+    std::string unknown = source.CopyToClipboardData(EToolKind::Drag);
+    unknown.replace(unknown.find("DRAG"), 4, "LASER");
+    CConfig target;
+    EXPECT_EQ(target.PasteFromClipboardData(unknown, EToolKind::Drag).GetErrors(),
+              std::vector<std::string>{"ClipBoard Kind: \"LASER\" cannot be read"});
+    EXPECT_EQ(target, CConfig());
+}
+
+// A clipboard text as the program wrote it before it named the kind of tool still pastes, whole,
+// onto either kind.
+TEST(ToolClipboard, TextsWithoutAKindStillPaste)
+{
+    const std::string data = ReadFileText(kMachineFixtures / "tool-clipboard-without-kind.txt");
+    ASSERT_TRUE(data.starts_with("<ClipBoard>"));
+    // It is what Copy writes of the 1/4" end mill's settings today, but for the kind.
+    CConfig endMill;
+    endMill.SetUseDefault(false);
+    for (const auto style : {EDGE, SLOT})
+        for (const bool regular : {true, false}) {
+            endMill.SetSpindleRPM(18000, style, regular);
+            endMill.SetFeedRate(30.0, style, regular);
+            endMill.SetPlungeRate(10.0, style, regular);
+        }
+    std::string copied = endMill.CopyToClipboardData(EToolKind::Rotating);
+    copied.erase(copied.find(" Kind=\"ROTATING\""), std::string_view(" Kind=\"ROTATING\"").size());
+    EXPECT_EQ(copied, data);
+    for (const EToolKind kind : {EToolKind::Rotating, EToolKind::Drag}) {
+        CConfig target;
+        EXPECT_EQ(target.PasteFromClipboardData(data, kind).GetState(), CResult::OK);
+        EXPECT_EQ(target.GetFeedRate(EDGE, true), 30.0);
+        EXPECT_EQ(target.GetSpindleRPM(EDGE, true), 18000);
+        EXPECT_EQ(target.GetDragDepth(), 0.2);
+    }
+}
+
+// A text with one value left out pastes nothing and names the value.
+TEST(ToolClipboard, PasteNamesAMissingValue)
+{
+    const std::string data = ReadFileText(kMachineFixtures / "tool-clipboard-doc-absent.txt");
+    ASSERT_FALSE(data.empty());
     CConfig target;
     target.SetMaterial(3);
-    ASSERT_EQ(target.PasteFromClipboardData(source.CopyToClipboardData()).GetState(), CResult::OK);
-    EXPECT_EQ(target, source);
-    EXPECT_EQ(target.GetMaterial(), 12);
-
-    // Data without its zero byte is read up to its own end.
-    std::string unterminated = source.CopyToClipboardData();
-    unterminated.pop_back();
-    CConfig other;
-    EXPECT_EQ(other.PasteFromClipboardData(unterminated).GetState(), CResult::OK);
-    EXPECT_EQ(other, source);
+    const CConfig before = target;
+    const CResultWMessages result = target.PasteFromClipboardData(data, EToolKind::Rotating);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.GetErrors(),
+              std::vector<std::string>{"Missing tag: CEndmillBaseSettingsData DOC"});
+    EXPECT_EQ(target, before);
 }
 
 TEST(ToolClipboard, RejectsDamagedDataAndLeavesTheConfigurationAlone)
 {
     CConfig source;
     source.SetMaterial(12);
-    const std::string good = source.CopyToClipboardData();
+    const std::string good = source.CopyToClipboardData(EToolKind::Rotating);
+    const std::size_t content = good.find('>') + 1;
+    const std::size_t end = good.rfind("</ClipBoard>");
     const std::string cases[] = {
         "",
         std::string("<ClipBoard", 10),
         std::string("\0<ClipBoard><x/></ClipBoard>", 28),
-        "<Other>" + good.substr(11, good.size() - 11 - 14) + "</Other>",
+        "<Other>" + good.substr(content, end - content) + "</Other>",
         "<ClipBoard><CMillToolConfigurationGenericData>",
         "<ClipBoard><CMillToolConfigurationGenericData><Material>5</Material>"
         "</CMillToolConfigurationGenericData></ClipBoard>",
@@ -540,7 +675,7 @@ TEST(ToolClipboard, RejectsDamagedDataAndLeavesTheConfigurationAlone)
         target.SetMaterial(3);
         target.SetFeedRate(7.0, EDGE, true);
         const CConfig before = target;
-        EXPECT_TRUE(target.PasteFromClipboardData(data).Failed());
+        EXPECT_TRUE(target.PasteFromClipboardData(data, EToolKind::Rotating).Failed());
         EXPECT_EQ(target, before);
     }
 }
@@ -574,12 +709,12 @@ TEST(ToolClipboard, PasteNamesEachValueItReplaces)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damaged);
-        std::string data = source.CopyToClipboardData();
+        std::string data = source.CopyToClipboardData(EToolKind::Rotating);
         const std::size_t at = data.find(c.element);
         ASSERT_NE(at, std::string::npos);
         data.replace(at, std::string_view(c.element).size(), c.damaged);
         CConfig target;
-        const CResultWMessages result = target.PasteFromClipboardData(data);
+        const CResultWMessages result = target.PasteFromClipboardData(data, EToolKind::Rotating);
         EXPECT_EQ(result.GetState(), CResult::Warning);
         EXPECT_EQ(result.GetWarnings(), std::vector<std::string>{c.named});
         EXPECT_TRUE(c.replaced(target));

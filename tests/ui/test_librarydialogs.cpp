@@ -1,7 +1,8 @@
 // The library dialogs from the window: the machine configuration filled through its widgets
 // (also under a decimal comma), its refusals and warnings, the file it writes (atomically, the
 // same bytes when nothing was changed) and Cancel; the two questions a part asks when its
-// material or default tool is gone; and the pictures of the library dialogs' command buttons.
+// material or default tool is gone; and the pictures and keys of the library dialogs' command
+// buttons.
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "machine/machineconfiguration.h"
@@ -200,15 +201,51 @@ class CLibraryDialogsTest : public QObject
                      entry.path().string().c_str());
     }
 
-    // A value the configuration refuses keeps the dialog open with the errors listed and
-    // nothing taken; a negative safe Z is limited to 0 and only warned about.
-    void machineDialogRefusesErrors()
+    // A typed number outside what the configuration holds is refused, not changed: a curve
+    // approximation above 100 or below 0.0001, a negative safe Z or jog speed. The message names
+    // the field and the range (in the user's locale), the focus goes back to the field with its
+    // text kept, and the dialog stays open; a value at a limit is taken as typed, with the
+    // configuration's own warning.
+    void machineDialogRefusesNumbersOutOfRange()
     {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
         CMaterial materials;
         QVERIFY(materials.Load(fs::path()).Succeeded());
         CMachineConfigDlg dialog(CMillMachineConfiguration(), materials);
         dialog.show();
-        TypeInto(Child<CNumberEdit>(&dialog, "safeZ"), QStringLiteral("-1"));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const struct
+        {
+            const char* field;
+            const char* typed;
+            const char* message;
+        } cases[] = {
+            {"curveApproximation", "150",
+             "Enter a number from 0,0001 to 100: Curve Approximation Length"},
+            {"curveApproximation", "0,00005",
+             "Enter a number from 0,0001 to 100: Curve Approximation Length"},
+            {"safeZ", "-1", "Enter a number of 0 or more: Safe Z Height"},
+            {"jogSpeed", "-0,5", "Enter a number of 0 or more: Jog Speed"},
+        };
+        for (const auto& c : cases) {
+            auto* field = Child<CNumberEdit>(&dialog, c.field);
+            const QString sound = field->text();
+            TypeInto(field, QString::fromLatin1(c.typed));
+            QString message;
+            CDialogScript script;
+            script.EscapeMessage(message);
+            ClickOk(&dialog);
+            QTRY_VERIFY(script.IsDone());
+            QCOMPARE(message, QString::fromLatin1(c.message));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.focusWidget(), field);
+            QCOMPARE(field->text(), QString::fromLatin1(c.typed));
+            QCOMPARE(field->selectedText(), field->text());
+            TypeInto(field, sound);
+        }
+
+        TypeInto(Child<CNumberEdit>(&dialog, "curveApproximation"), QStringLiteral("100"));
+        TypeInto(Child<CNumberEdit>(&dialog, "safeZ"), QStringLiteral("0"));
         QStringList answered;
         CDialogScript script;
         script.Then([&answered](QWidget* warnings) {
@@ -218,8 +255,11 @@ class CLibraryDialogsTest : public QObject
         ClickOk(&dialog);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetConfiguration().GetCurveApproximation(), 100.0);
         QCOMPARE(dialog.GetConfiguration().GetSafeZHeight(), 0.0);
         QCOMPARE(answered.size(), 1);
+        QVERIFY2(answered[0].contains(QStringLiteral("The curve approximation seems high")),
+                 qPrintable(answered[0]));
     }
 
     // Built-in materials can only change availability; a new material gets the next identifier,
@@ -242,7 +282,7 @@ class CLibraryDialogsTest : public QObject
             auto* list = Child<QTableWidget>(dialog, "materials");
             QCOMPARE(list->item(0, CMaterialDlg::kNameColumn)->text(), QStringLiteral("Aluminum"));
             ClickMaterial(list, QStringLiteral("Wood - Hard"));
-            editEnabled = Child<QPushButton>(dialog, "edit")->isEnabled();
+            editEnabled = Child<QAbstractButton>(dialog, "edit")->isEnabled();
             auto* users = Child<QListWidget>(dialog, "inUseBy");
             for (int row = 0; row < users->count(); ++row)
                 inUse.append(users->item(row)->text());
@@ -250,7 +290,7 @@ class CLibraryDialogsTest : public QObject
             list->setCurrentCell(MaterialRow(list, QStringLiteral("Steel")),
                                  CMaterialDlg::kAvailableColumn);
             QTest::keyClick(list, Qt::Key_Space);
-            QTest::mouseClick(Child<QPushButton>(dialog, "new"), Qt::LeftButton);
+            QTest::mouseClick(Child<QAbstractButton>(dialog, "new"), Qt::LeftButton);
             ClickOk(dialog);
         });
         script.Then(NameMaterial(QStringLiteral("Oak")));
@@ -286,7 +326,7 @@ class CLibraryDialogsTest : public QObject
         // Cancel after deleting: nothing changes.
         script.Then([&](QWidget* dialog) {
             ClickMaterial(Child<QTableWidget>(dialog, "materials"), QStringLiteral("Oak"));
-            QTest::mouseClick(Child<QPushButton>(dialog, "delete"), Qt::LeftButton);
+            QTest::mouseClick(Child<QAbstractButton>(dialog, "delete"), Qt::LeftButton);
             QCOMPARE(MaterialRow(Child<QTableWidget>(dialog, "materials"), "Oak"), -1);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
@@ -302,8 +342,8 @@ class CLibraryDialogsTest : public QObject
         // Deleted for good, then a new one: it does not take Oak's identifier.
         script.Then([&](QWidget* dialog) {
             ClickMaterial(Child<QTableWidget>(dialog, "materials"), QStringLiteral("Oak"));
-            QTest::mouseClick(Child<QPushButton>(dialog, "delete"), Qt::LeftButton);
-            QTest::mouseClick(Child<QPushButton>(dialog, "new"), Qt::LeftButton);
+            QTest::mouseClick(Child<QAbstractButton>(dialog, "delete"), Qt::LeftButton);
+            QTest::mouseClick(Child<QAbstractButton>(dialog, "new"), Qt::LeftButton);
             ClickOk(dialog);
         });
         script.Then([](QWidget* question) { ClickButton(question, QStringLiteral("&Yes")); });
@@ -323,7 +363,7 @@ class CLibraryDialogsTest : public QObject
         CMaterialDlg dialog(materials, {});
         dialog.show();
         ClickMaterial(dialog.GetList(), QStringLiteral("MDF"));
-        QVERIFY(!Child<QPushButton>(&dialog, "delete")->isEnabled());
+        QVERIFY(!Child<QAbstractButton>(&dialog, "delete")->isEnabled());
         QString message;
         CDialogScript script;
         script.Then([&message](QWidget* box) {
@@ -335,10 +375,12 @@ class CLibraryDialogsTest : public QObject
         QCOMPARE(message, QStringLiteral("The built in materials can not be deleted or edited."));
     }
 
-    // The command buttons of the materials and tool dialogs show their pictures on the left of
-    // their texts, as the screen shows them: New, Delete and Edit of "Materials" and of "Tool
-    // Library" (and its Copy), the Help buttons of "Materials" and "Material Selection", and the
-    // Calculator of "Tool Setup".
+    // The command buttons of the materials and tool dialogs, as the screen shows them: New,
+    // Delete and Edit of "Materials" and of "Tool Library" (and its Copy) are image buttons with
+    // their picture above their caption at the large size and the hand cursor; the Calculator of
+    // "Tool Setup" is one too, sized to its picture and caption, with the arrow cursor and its
+    // tooltip; the Help buttons of "Materials" and "Material Selection" keep their small picture
+    // on the left of the text.
     void commandButtonsShowTheirPictures()
     {
         CProgram program;
@@ -358,7 +400,7 @@ class CLibraryDialogsTest : public QObject
         {
             CDialogScript script;
             script.Then(NameMaterial(QStringLiteral("Birch")));
-            QTest::mouseClick(Child<QPushButton>(&materialsDialog, "new"), Qt::LeftButton);
+            QTest::mouseClick(Child<QAbstractButton>(&materialsDialog, "new"), Qt::LeftButton);
             QVERIFY(script.IsDone());
         }
         ClickMaterial(materialsDialog.GetList(), QStringLiteral("Birch"));
@@ -366,41 +408,145 @@ class CLibraryDialogsTest : public QObject
         QVERIFY(toolList->rowCount() > 0);
         QTest::mouseClick(toolList->viewport(), Qt::LeftButton, {},
                           toolList->visualItemRect(toolList->item(0, 1)).center());
+        enum class ELook
+        {
+            PictureAbove,
+            PictureBeside,
+        };
         struct CButton
         {
             QDialog* dialog;
             const char* name;
             const char* text;
+            ELook look;
+            Qt::CursorShape cursor;
         };
+        constexpr ELook kAbove = ELook::PictureAbove;
+        constexpr Qt::CursorShape kHand = Qt::PointingHandCursor;
         for (const CButton& button :
-             {CButton{&materialsDialog, "new", "New"},
-              CButton{&materialsDialog, "delete", "Delete"},
-              CButton{&materialsDialog, "edit", "Edit"}, CButton{&materialsDialog, "help", "Help"},
-              CButton{&selection, "help", "Help"}, CButton{&tools, "new", "New"},
-              CButton{&tools, "delete", "Delete"}, CButton{&tools, "edit", "Edit"},
-              CButton{&tools, "copy", "Copy"}, CButton{&setup, "calculator", "Calculator"}}) {
+             {CButton{&materialsDialog, "new", "New", kAbove, kHand},
+              CButton{&materialsDialog, "delete", "Delete", kAbove, kHand},
+              CButton{&materialsDialog, "edit", "Edit", kAbove, kHand},
+              CButton{&materialsDialog, "help", "Help", ELook::PictureBeside, Qt::ArrowCursor},
+              CButton{&selection, "help", "Help", ELook::PictureBeside, Qt::ArrowCursor},
+              CButton{&tools, "new", "New", kAbove, kHand},
+              CButton{&tools, "delete", "Delete", kAbove, kHand},
+              CButton{&tools, "edit", "Edit", kAbove, kHand},
+              CButton{&tools, "copy", "Copy", kAbove, kHand},
+              CButton{&setup, "calculator", "Calculator", kAbove, Qt::ArrowCursor}}) {
             const QString where =
                 button.dialog->windowTitle() + QLatin1Char('/') + QString::fromLatin1(button.name);
-            auto* shown = Child<QPushButton>(button.dialog, button.name);
+            auto* shown = Child<QAbstractButton>(button.dialog, button.name);
             QVERIFY2(shown != nullptr && shown->isVisible() && shown->isEnabled(),
                      qPrintable(where));
             QCOMPARE(shown->text(), QString::fromLatin1(button.text));
             QVERIFY2(!shown->icon().isNull(), qPrintable(where));
+            QVERIFY2(shown->cursor().shape() == button.cursor, qPrintable(where));
             // The pictures are drawn in colours on a grey button with black text: where the
-            // button is drawn in colour, the picture is.
+            // button is drawn in colour, the picture is; where it is drawn dark, the text is.
             const QImage picture = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            int picturePixels = 0;
-            int rightmost = -1;
+            QRect coloured;
+            int lowestText = -1;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x) {
-                    if (QColor(picture.pixel(x, y)).hsvSaturation() < 80) continue;
-                    ++picturePixels;
-                    rightmost = std::max(rightmost, x);
+                    const QColor colour(picture.pixel(x, y));
+                    if (colour.hsvSaturation() >= 80)
+                        coloured |= QRect(x, y, 1, 1);
+                    else if (colour.value() < 60)
+                        lowestText = std::max(lowestText, y);
                 }
             // A plain button shows none; the thinnest picture (Copy's outlines) shows a dozen.
-            QVERIFY2(picturePixels > 8, qPrintable(where));
-            // Picture and text are centred together, the picture first.
-            QVERIFY2(rightmost < picture.width() / 2, qPrintable(where));
+            QVERIFY2(coloured.width() * coloured.height() > 8, qPrintable(where));
+            if (button.look == ELook::PictureBeside) {
+                // Picture and text are centred together, the picture first.
+                QVERIFY2(coloured.right() < picture.width() / 2, qPrintable(where));
+                QCOMPARE(shown->iconSize(), QSize(16, 16));
+                continue;
+            }
+            // The picture above the caption at the large size, both centred on the button.
+            QCOMPARE(shown->iconSize(), QSize(32, 32));
+            QVERIFY2(coloured.height() > 16, qPrintable(where));
+            QVERIFY2(lowestText > coloured.bottom(), qPrintable(where));
+            QVERIFY2(std::abs(coloured.center().x() - picture.width() / 2) <= 4, qPrintable(where));
+        }
+        auto* calculator = Child<QAbstractButton>(&setup, "calculator");
+        QCOMPARE(calculator->toolTip(), QStringLiteral("Feed and Speed Calculator"));
+        QCOMPARE(calculator->size(), calculator->sizeHint());
+    }
+
+    // The image buttons answer the keyboard as the push buttons before them did: Tab reaches
+    // them in order, Space presses the one with the focus; Enter presses it in "Materials" and
+    // goes to OK in "Tool Library" and "Tool Setup".
+    void commandButtonsKeepTheirKeys()
+    {
+        CProgram program;
+        const CMaterial& materials = program.app.GetMaterials();
+        {
+            CMaterialDlg dialog(materials, {});
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            auto* add = Child<QAbstractButton>(&dialog, "new");
+            add->setFocus();
+            CDialogScript script;
+            script.Then(NameMaterial(QStringLiteral("Birch")));
+            QTest::keyClick(add, Qt::Key_Return);
+            QVERIFY(script.IsDone());
+            QVERIFY(MaterialRow(dialog.GetList(), QStringLiteral("Birch")) >= 0);
+            QVERIFY(dialog.isVisible());
+            script.Then(NameMaterial(QStringLiteral("Ash")));
+            add->setFocus();
+            QTest::keyClick(add, Qt::Key_Space);
+            QVERIFY(script.IsDone());
+            QVERIFY(MaterialRow(dialog.GetList(), QStringLiteral("Ash")) >= 0);
+            // With a material of the user's picked, Tab goes from New to Delete and Edit.
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            ClickMaterial(dialog.GetList(), QStringLiteral("Ash"));
+            add->setFocus();
+            for (const char* next : {"delete", "edit"}) {
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+                QCOMPARE(dialog.focusWidget()->objectName(), QString::fromLatin1(next));
+            }
+        }
+        {
+            CToolLibraryDlg dialog(program.app.GetToolLibrary(), materials, std::nullopt);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTableWidget* list = dialog.GetList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0, 1)).center());
+            Child<QAbstractButton>(&dialog, "new")->setFocus();
+            for (const char* next : {"delete", "edit", "copy"}) {
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+                QCOMPARE(dialog.focusWidget()->objectName(), QString::fromLatin1(next));
+            }
+            auto* copy = Child<QAbstractButton>(&dialog, "copy");
+            copy->setFocus();
+            QTest::keyClick(copy, Qt::Key_Return);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(!dialog.isVisible());
+        }
+        {
+            CMillToolConfiguration tool;
+            CToolSetupDlg setup(tool, {}, materials);
+            setup.show();
+            QVERIFY(QTest::qWaitForWindowActive(&setup));
+            auto* calculator = Child<QAbstractButton>(&setup, "calculator");
+            calculator->setFocus();
+            QTest::keyClick(calculator, Qt::Key_Space);
+            auto* shown = Child<QWidget>(&setup, "speedFeedDlg");
+            QVERIFY(shown != nullptr && shown->isVisible());
+            shown->hide();
+            setup.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&setup));
+            calculator->setFocus();
+            // Enter goes to OK, whose validation refuses the new tool: the list of its errors.
+            CDialogScript script;
+            script.Then([](QWidget* errors) { ClickButton(errors, QStringLiteral("OK")); });
+            QTest::keyClick(calculator, Qt::Key_Return);
+            QTRY_VERIFY(script.IsDone());
+            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Tool Errors and Warnings")});
+            QVERIFY(!shown->isVisible());
         }
     }
 

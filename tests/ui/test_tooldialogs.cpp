@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,14 +65,37 @@ void ClickTool(QTableWidget* list, int row)
 
 void Click(QWidget* dialog, const char* name)
 {
-    QTest::mouseClick(Child<QPushButton>(dialog, name), Qt::LeftButton);
+    QTest::mouseClick(Child<QAbstractButton>(dialog, name), Qt::LeftButton);
+}
+
+// The row of the tool with that description in the library (-1: none).
+int RowOf(const CMillToolLibrary& library, const std::string& description)
+{
+    const std::vector<CMillToolConfiguration>& tools = library.GetTools();
+    for (std::size_t row = 0; row < tools.size(); ++row)
+        if (tools[row].GetGeneralInfo().GetDescription() == description)
+            return static_cast<int>(row);
+    return -1;
+}
+
+// Puts bytes on the clipboard under the tool format, as another program would.
+void PutToolBlock(const QByteArray& block)
+{
+    auto* data = new QMimeData;
+    data->setData(TOOL_CLIPBOARD::GetToolFormat(), block);
+    QApplication::clipboard()->setMimeData(data);
 }
 
 // The text of the error and warning page of a dialog, then OK.
 CDialogScript::Answer ReadErrors(QString& page)
 {
     return [&page](QWidget* errors) {
-        page = errors->findChild<QTextBrowser*>()->toPlainText();
+        // A plain message box where a list was expected is read too, so that the test says what
+        // it showed.
+        if (const auto* browser = errors->findChild<QTextBrowser*>(); browser != nullptr)
+            page = browser->toPlainText();
+        else if (const auto* box = qobject_cast<QMessageBox*>(errors); box != nullptr)
+            page = box->text();
         ClickButton(errors, QStringLiteral("OK"));
     };
 }
@@ -146,9 +170,9 @@ class CToolDialogsTest : public QObject
         CDialogScript script;
         script
             .Then([&](QWidget* dialog) {
-                buttonsWithoutSelection = Child<QPushButton>(dialog, "edit")->isEnabled() ||
-                                          Child<QPushButton>(dialog, "delete")->isEnabled() ||
-                                          Child<QPushButton>(dialog, "copy")->isEnabled();
+                buttonsWithoutSelection = Child<QAbstractButton>(dialog, "edit")->isEnabled() ||
+                                          Child<QAbstractButton>(dialog, "delete")->isEnabled() ||
+                                          Child<QAbstractButton>(dialog, "copy")->isEnabled();
                 auto* list = Child<QTableWidget>(dialog, "tools");
                 list->setCurrentCell(0, CToolLibraryDlg::kAvailableColumn);
                 QTest::keyClick(list, Qt::Key_Space);
@@ -639,7 +663,7 @@ class CToolDialogsTest : public QObject
         copied.SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE::CONVENTIONAL);
         copied.SetSpindleRPM(9000, STYLE_TYPE::EDGE, true);
         copied.SetFeedRate(77.5, STYLE_TYPE::EDGE, true);
-        std::string block = copied.CopyToClipboardData();
+        std::string block = copied.CopyToClipboardData(EToolKind::Rotating);
         for (const auto& [sound, damaged] :
              {std::pair{"<BoundaryDirection>1</", "<BoundaryDirection>3</"},
               std::pair{"<SpindleRPM>9000</", "<SpindleRPM>-1</"}}) {
@@ -647,10 +671,7 @@ class CToolDialogsTest : public QObject
             QVERIFY(at != std::string::npos);
             block.replace(at, std::string_view(sound).size(), damaged);
         }
-        auto* data = new QMimeData;
-        data->setData(TOOL_CLIPBOARD::GetToolFormat(),
-                      QByteArray(block.data(), static_cast<qsizetype>(block.size())));
-        QApplication::clipboard()->setMimeData(data);
+        PutToolBlock(QByteArray(block.data(), static_cast<qsizetype>(block.size())));
 
         CMillToolConfiguration tool = EndMill("1");
         tool.GetConfigurations()[0].SetBoundaryDirection(TOOL_CONSTANTS::DIRECTION_TYPE::EITHER);
@@ -671,6 +692,118 @@ class CToolDialogsTest : public QObject
         QCOMPARE(Child<QSpinBox>(&setup, "sideStandardRPM")->value(), 0);
         QCOMPARE(Child<CNumberEdit>(&setup, "sideStandardFeedRate")->GetValue(), 77.5);
         setup.reject();
+    }
+
+    // Settings copied from the end mill are refused by the drag engraving tool, and the drag
+    // tool's by the end mill, with a message naming both kinds of tool: each page keeps the
+    // tool's own values (no drag defaults of a press twenty times deeper, no end mill defaults of
+    // a slower spindle) and OK stores them as they were. The library comes from the Tools command.
+    void pasteOntoTheOtherKindOfToolIsRefused()
+    {
+        CProgram program;
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kTools));
+        const CMillToolLibrary start = program.app.GetToolLibrary();
+        const int endMill = RowOf(start, "1/4\" Flat End Mill");
+        const int drag = RowOf(start, "Drag Engraving Tool");
+        QVERIFY(endMill >= 0 && drag >= 0);
+
+        const CMillToolConfigurationGeneric& endMillOwn =
+            start.GetTools()[static_cast<std::size_t>(endMill)].GetConfigurations()[0];
+        const CMillToolConfigurationGeneric& dragOwn =
+            start.GetTools()[static_cast<std::size_t>(drag)].GetConfigurations()[0];
+        QCOMPARE(endMillOwn.GetSpindleRPM(STYLE_TYPE::EDGE, true), 18000);
+        QCOMPARE(dragOwn.GetDragDepth(), 0.01);
+
+        QStringList refusals;
+        std::optional<double> pressDistance;
+        std::optional<double> dragPlunge;
+        int spindle = 0;
+        std::optional<double> sideFeed;
+        CDialogScript script;
+        const auto readRefusal = [&refusals](QWidget* errors) {
+            const auto* page = errors->findChild<QTextBrowser*>();
+            if (page == nullptr) {
+                QTest::keyClick(errors, Qt::Key_Escape);
+                QFAIL(qPrintable(QStringLiteral("no refusal but ") + errors->windowTitle()));
+            }
+            refusals.append(page->toPlainText());
+            ClickButton(errors, QStringLiteral("OK"));
+        };
+        script.Then([&](QWidget* library) {
+            const auto edit = [library](int row) {
+                ClickTool(Child<QTableWidget>(library, "tools"), row);
+                Click(library, "edit");
+            };
+            script.Then([](QWidget* setup) {
+                Click(setup, "copySettings");
+                QTest::keyClick(setup, Qt::Key_Escape);
+            });
+            edit(endMill);
+            script.Then([&](QWidget* setup) {
+                script.Then(readRefusal);
+                Click(setup, "pasteSettings");
+                pressDistance = Child<CNumberEdit>(setup, "pressDistance")->GetValue();
+                dragPlunge = Child<CNumberEdit>(setup, "dragPlungeRate")->GetValue();
+                Click(setup, "copySettings");
+                ClickOk(setup);
+            });
+            edit(drag);
+            script.Then([&](QWidget* setup) {
+                script.Then(readRefusal);
+                Click(setup, "pasteSettings");
+                spindle = Child<QSpinBox>(setup, "sideStandardRPM")->value();
+                sideFeed = Child<CNumberEdit>(setup, "sideStandardFeedRate")->GetValue();
+                ClickOk(setup);
+            });
+            edit(endMill);
+            ClickOk(library);
+        });
+        program.Command(RIBBON_COMMAND::kTools)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QCOMPARE(script.Titles(), (QStringList{"Tool Library", "Tool Setup", "Tool Setup",
+                                               "Problem pasting from clipboard.", "Tool Setup",
+                                               "Problem pasting from clipboard."}));
+        QCOMPARE(refusals.size(), 2);
+        QVERIFY2(refusals[0].contains(QStringLiteral(
+                     "Settings copied from a rotating tool cannot be pasted onto a drag or scratch "
+                     "tool")),
+                 qPrintable(refusals[0]));
+        QVERIFY2(refusals[1].contains(QStringLiteral(
+                     "Settings copied from a drag or scratch tool cannot be pasted onto a rotating "
+                     "tool")),
+                 qPrintable(refusals[1]));
+        QCOMPARE(pressDistance, dragOwn.GetDragDepth());
+        QCOMPARE(dragPlunge, dragOwn.GetPlungeRate(STYLE_TYPE::SCRATCH, true));
+        QCOMPARE(spindle, endMillOwn.GetSpindleRPM(STYLE_TYPE::EDGE, true));
+        QCOMPARE(sideFeed, endMillOwn.GetFeedRate(STYLE_TYPE::EDGE, true));
+        QVERIFY(program.app.GetToolLibrary() == start);
+    }
+
+    // A clipboard text with a value left out pastes nothing and says which value is missing,
+    // over the page that keeps the tool's values.
+    void pasteNamesAMissingValue()
+    {
+        CProgram program;
+        QFile repro(QStringLiteral(MIRVEX_TEST_DATA_DIR "/machine/tool-clipboard-doc-absent.txt"));
+        QVERIFY(repro.open(QIODevice::ReadOnly));
+        PutToolBlock(repro.readAll());
+        CMillToolConfiguration tool = EndMill("1");
+        const CMillToolConfiguration before = tool;
+        CToolSetupDlg setup(tool, {}, program.app.GetMaterials());
+        setup.show();
+        const QString feed = Child<CNumberEdit>(&setup, "sideStandardFeedRate")->text();
+        QString page;
+        CDialogScript script;
+        script.Then(ReadErrors(page));
+        Click(&setup, "pasteSettings");
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Problem pasting from clipboard.")});
+        QVERIFY2(page.contains(QStringLiteral("Missing tag: CEndmillBaseSettingsData DOC")),
+                 qPrintable(page));
+        QCOMPARE(Child<CNumberEdit>(&setup, "sideStandardFeedRate")->text(), feed);
+        ClickOk(&setup);
+        QVERIFY(tool == before);
     }
 };
 

@@ -359,6 +359,33 @@ class CTransferCommandsTest : public QObject
         QVERIFY(IdsAreUnique(document));
     }
 
+    // File → Import of an Illustrator file, then Cancel on its options, as a user does it: the
+    // file is sound and the user chose, so nothing is said and nothing is recorded: no cut, no
+    // undo step, the document unchanged and not modified, no recent document.
+    void cancelledImportSaysNothingAndRecordsNothing()
+    {
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const int undoSteps = program.UndoCount();
+        const bool modified = document.IsModified();
+        const std::vector<fs::path> recent = program.recentFiles.GetFiles();
+        {
+            CDialogScript script;
+            script.ChooseFile(ToQString(kFilterFixtures / "square.ai")).Then([](QWidget* options) {
+                ClickButton(options, QStringLiteral("Cancel"));
+            });
+            ClickInImportMenu(program, Command(ETransfer::Import));
+            QVERIFY(script.IsDone());
+            QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+            QCOMPARE(script.Titles().last(), UiString(UI_STRING::kAIImportOptions));
+        }
+        QCOMPARE(FileText(document), before);
+        QCOMPARE(program.UndoCount(), undoSteps);
+        QCOMPARE(document.IsModified(), modified);
+        QVERIFY(program.recentFiles.GetFiles() == recent);
+    }
+
     // File → Import → Export, as a user reaches it: the selected cuts (a circle, a group and a
     // combination) leave as a design file that Import brings back with the same geometry and ids
     // of their own.

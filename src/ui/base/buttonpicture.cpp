@@ -3,13 +3,14 @@
 #include "ui/base/drawingicon.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QString>
 
 namespace {
 
-// The side of a button's picture, in device-independent pixels: a small picture that sits on a
-// button of the text's height.
-constexpr int kPictureSide = 16;
+// The side of a picture beside a text, in device-independent pixels: a small picture that sits
+// on a button of the text's height.
+constexpr int kSmallPictureSide = 16;
 
 QString DrawingOf(EButtonPicture picture)
 {
@@ -35,5 +36,28 @@ QString DrawingOf(EButtonPicture picture)
 void ShowButtonPicture(QAbstractButton& button, EButtonPicture picture)
 {
     button.setIcon(DrawingIcon(DrawingOf(picture)));
-    button.setIconSize(QSize(kPictureSide, kPictureSide));
+    button.setIconSize(QSize(kSmallPictureSide, kSmallPictureSide));
+}
+
+CImageButton::CImageButton(const QString& text, EButtonPicture picture, EEnterKey enter,
+                           QWidget* parent)
+    : QToolButton(parent),
+      m_enter(enter)
+{
+    setText(text);
+    setIcon(DrawingIcon(DrawingOf(picture)));
+    setIconSize(QSize(kPictureSide, kPictureSide));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // A tool button takes the focus by Tab only; a dialog's command button by a click too.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CImageButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_enter == EEnterKey::PressesButton) {
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }

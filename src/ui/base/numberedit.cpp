@@ -57,6 +57,24 @@ QString MessageTitle(const QWidget& box)
     return QCoreApplication::applicationName();
 }
 
+// Refuses what box holds with message: the box gets the focus with its text selected and the
+// message stands over its window. Pressed again while the window's question is open (only
+// assistive technology can): that question still stands, no second one joins it.
+void Refuse(QLineEdit& box, const QString& message)
+{
+    QWidget& window = *box.window();
+    if (IsAskingOver(window)) return;
+    box.setFocus();
+    box.selectAll();
+    QMessageBox refusal(QMessageBox::Warning, MessageTitle(box), message, QMessageBox::Ok, &window);
+    [[maybe_unused]] const int answer = AskOver(refusal);
+}
+
+bool IsWithin(double value, const CNumberRange& range)
+{
+    return value >= range.lowest && value <= range.highest;
+}
+
 }  // namespace
 
 QString FormatUserNumber(const QLocale& locale, double value)
@@ -106,17 +124,9 @@ std::optional<double> ReadNumberField(QLineEdit& box, ENumberRule rule)
     if (const std::optional<double> number = NumberIn(box, rule)) return number;
     // A number the rule refuses is told from text that is no number.
     const std::optional<double> value = ReadUserNumber(NumberLocaleOf(box), box.text());
-    // Pressed again while the window's question is open (only assistive technology can): that
-    // question still stands, no second one joins it.
-    QWidget& window = *box.window();
-    if (IsAskingOver(window)) return std::nullopt;
-    box.setFocus();
-    box.selectAll();
     const unsigned message =
         value ? UI_STRING::kEnterAPositiveNumberFor : UI_STRING::kEnterANumberFor;
-    QMessageBox refusal(QMessageBox::Warning, MessageTitle(box), UiString(message).arg(NameOf(box)),
-                        QMessageBox::Ok, &window);
-    [[maybe_unused]] const int answer = AskOver(refusal);
+    Refuse(box, UiString(message).arg(NameOf(box)));
     return std::nullopt;
 }
 
@@ -134,7 +144,26 @@ void CNumberEdit::SetValue(double value, int decimals)
 
 std::optional<double> CNumberEdit::GetValue() const
 {
-    return NumberIn(*this, m_rule);
+    const std::optional<double> value = NumberIn(*this, m_rule);
+    if (!value || !IsWithin(*value, m_range)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> CNumberEdit::ReadEntered()
+{
+    if (const std::optional<double> value = GetValue()) return value;
+    const std::optional<double> number = NumberIn(*this, m_rule);
+    if (!number) return ReadNumberField(*this, m_rule);
+    const QLocale locale = NumberLocaleOf(*this);
+    const QString message =
+        std::isinf(m_range.highest)
+            ? UiString(UI_STRING::kEnterANumberAtLeastFor)
+                  .arg(FormatUserNumber(locale, m_range.lowest), NameOf(*this))
+            : UiString(UI_STRING::kEnterANumberFromToFor)
+                  .arg(FormatUserNumber(locale, m_range.lowest),
+                       FormatUserNumber(locale, m_range.highest), NameOf(*this));
+    Refuse(*this, message);
+    return std::nullopt;
 }
 
 CNumberEdit* NewNumberEdit(const QString& objectName, ENumberRule rule)
@@ -151,8 +180,7 @@ bool CheckNumbersEntered(QWidget& dialog)
         if (!edit->isEnabledTo(&dialog) || !edit->isVisibleTo(&dialog) || edit->GetValue())
             continue;
         // The field is refused, and the user told why.
-        [[maybe_unused]] const std::optional<double> refused =
-            ReadNumberField(*edit, edit->GetRule());
+        [[maybe_unused]] const std::optional<double> refused = edit->ReadEntered();
         return false;
     }
     return true;

@@ -13,16 +13,18 @@
 // takes the locale's decimal separator and refuses its group separator, so that "1.500" under a
 // German locale and "12,5" under an English one are no numbers rather than 1500 and 125; leading
 // and trailing blanks are ignored; an exponent ("1e9") is read; infinities and NaN are no numbers.
-// A box keeps whatever is typed into it: text that is no number, or a size that is not above 0
-// where a size must be, is refused when it is taken, with a message that names the box, and
-// nothing is done with it. Files never use these functions: they are written and read without the
-// locale.
+// A box keeps whatever is typed into it: text that is no number, a size that is not above 0
+// where a size must be, or a number outside the range a box takes, is refused when it is taken,
+// with a message that names the box (and the range), and nothing is done with it: a value out of
+// range is never brought within it in silence. Files never use these functions: they are written
+// and read without the locale.
 #pragma once
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // The most decimals a box shows (a millionth of the part's unit, or of a degree).
@@ -59,9 +61,16 @@ enum class ENumberRule
 [[nodiscard]] std::optional<double> ReadNumberField(QLineEdit& box,
                                                     ENumberRule rule = ENumberRule::Any);
 
+// The numbers a box takes, both ends included; an infinite end leaves that side open.
+struct CNumberRange
+{
+    double lowest = -std::numeric_limits<double>::infinity();
+    double highest = std::numeric_limits<double>::infinity();
+};
+
 // A line edit for one number, in the edit's own locale (the user's unless set otherwise). It
-// keeps whatever is typed; GetValue tells whether that is a number, ReadNumberField and
-// CheckNumbersEntered refuse it with a message.
+// keeps whatever is typed; GetValue tells whether that is a number it takes, ReadEntered and
+// CheckNumbersEntered refuse anything else with a message.
 class CNumberEdit final : public QLineEdit
 {
     Q_OBJECT
@@ -72,14 +81,24 @@ class CNumberEdit final : public QLineEdit
     void SetValue(double value);
     // Shows value with at least that many decimals.
     void SetValue(double value, int decimals);
-    // The number typed; nothing when the text is not a number or breaks the field's rule.
+    // The number typed; nothing when the text is not a number, breaks the field's rule or lies
+    // outside its range.
     [[nodiscard]] std::optional<double> GetValue() const;
     // What the field takes (any number unless set).
     void SetRule(ENumberRule rule) { m_rule = rule; }
     [[nodiscard]] ENumberRule GetRule() const { return m_rule; }
+    // The numbers the field takes besides its rule (any unless set). A number outside is refused
+    // with "Enter a number from <lowest> to <highest>: <box>" (or "of <lowest> or more" for a
+    // range open above), the ends in the box's locale.
+    void SetRange(CNumberRange range) { m_range = range; }
+    // The number typed, as GetValue; when there is none the field is refused as ReadNumberField
+    // refuses a box, with the message of what it holds (no number, against the rule, out of
+    // range).
+    [[nodiscard]] std::optional<double> ReadEntered();
 
   private:
     ENumberRule m_rule = ENumberRule::Any;
+    CNumberRange m_range;
 };
 
 // A new number field with that object name (the name tests and styles find it by).

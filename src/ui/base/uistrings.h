@@ -427,6 +427,8 @@ inline constexpr unsigned kCalculator = 2849;
 inline constexpr unsigned kCalculatorTip = 2850;
 inline constexpr unsigned kEnterANumberFor = 2851;          // "Enter a number: %1"
 inline constexpr unsigned kEnterAPositiveNumberFor = 3100;  // "Enter a number greater than 0: %1"
+inline constexpr unsigned kEnterANumberFromToFor = 2852;    // "Enter a number from %1 to %2: %3"
+inline constexpr unsigned kEnterANumberAtLeastFor = 2853;   // "Enter a number of %1 or more: %2"
 // The group's tool-path page.
 inline constexpr unsigned kMembers = 611;              // "Members"
 inline constexpr unsigned kUseGroupTool = 2200;        // "Use this group cut tool for members"

@@ -63,6 +63,12 @@ CMachineConfigDlg::CMachineConfigDlg(const CMillMachineConfiguration& configurat
     m_curveApproximation = NewNumberEdit(QStringLiteral("curveApproximation"));
     m_safeZ = NewNumberEdit(QStringLiteral("safeZ"));
     m_jogSpeed = NewNumberEdit(QStringLiteral("jogSpeed"));
+    // The configuration would bring a value outside its limits within them; typed, such a value
+    // is refused instead, so that what the user sees is what is used.
+    m_curveApproximation->SetRange({CMillMachineConfiguration::kMinCurveApproximation,
+                                    CMillMachineConfiguration::kMaxCurveApproximation});
+    m_safeZ->SetRange({0.0});
+    m_jogSpeed->SetRange({0.0});
     m_toolChanger = new QCheckBox(UiString(UI_STRING::kUseToolchanger));
     m_toolChanger->setObjectName(QStringLiteral("toolChanger"));
     m_speedChanger = new QCheckBox(UiString(UI_STRING::kUseSpindleControl));
@@ -160,6 +166,7 @@ bool CMachineConfigDlg::ReadControls(CMillMachineConfiguration& edited) const
     for (const QComboBox* list : {m_output, m_positionDigits, m_speedDigits, m_rotation,
                                   m_lengthUnits, m_rateUnits, m_material})
         if (list->currentIndex() < 0) return false;
+    // CheckNumbersEntered has refused every field without a number it takes.
     const auto number = [](const CNumberEdit* edit) { return edit->GetValue().value_or(0.0); };
     edited.SetDefaultOutput(static_cast<EProgramDialect>(m_output->currentData().toInt()));
     edited.SetPositionSignificantDigits(m_positionDigits->currentData().toInt());

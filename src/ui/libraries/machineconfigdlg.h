@@ -4,10 +4,13 @@
 // approximation, safe Z height and jog speed (in the configuration's own units; changing a unit
 // list converts nothing), and the tool changer and spindle control.
 //
-// The dialog edits a copy. OK sets the values through the configuration's setters (which limit
-// them; a number field without a number reads as 0) and judges the copy with Validate: errors
-// are listed and the dialog stays open; warnings are listed with "Fix Warnings" (back to the
-// dialog, entries kept) and "Ignore Warnings" (accepted). Only then may the caller take the copy
+// The dialog edits a copy. OK refuses a number field without a number, or with one outside the
+// configuration's limits (a curve approximation from kMinCurveApproximation to
+// kMaxCurveApproximation, no negative safe Z or jog speed), with a message naming the field and
+// the range and the focus back in the field; nothing typed is changed in silence. It then sets
+// the values on the copy and judges it with Validate: errors are listed and the dialog stays open;
+// warnings are listed with "Fix Warnings" (back to the dialog, entries kept) and "Ignore Warnings"
+// (accepted). Only then may the caller take the copy
 // (GetConfiguration). A default material that is no longer offered leaves the first material
 // selected, and OK stores that one.
 #pragma once

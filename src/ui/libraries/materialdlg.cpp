@@ -141,18 +141,19 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     m_inUseBy->setObjectName(QStringLiteral("inUseBy"));
     auto* inUseLabel = new QLabel(UiString(UI_STRING::kInUseBy));
     inUseLabel->setBuddy(m_inUseBy);
-    m_new = new QPushButton(UiString(UI_STRING::kNew));
-    m_new->setObjectName(QStringLiteral("new"));
-    m_delete = new QPushButton(UiString(UI_STRING::kDelete));
-    m_delete->setObjectName(QStringLiteral("delete"));
-    m_edit = new QPushButton(UiString(UI_STRING::kEdit));
-    m_edit->setObjectName(QStringLiteral("edit"));
-    ShowButtonPicture(*m_new, EButtonPicture::New);
-    ShowButtonPicture(*m_delete, EButtonPicture::Delete);
-    ShowButtonPicture(*m_edit, EButtonPicture::Edit);
-    connect(m_new, &QPushButton::clicked, this, &CMaterialDlg::OnNew);
-    connect(m_delete, &QPushButton::clicked, this, &CMaterialDlg::OnDelete);
-    connect(m_edit, &QPushButton::clicked, this, &CMaterialDlg::OnEdit);
+    // Enter presses the command that has the focus, as it always did here.
+    const auto newCommand = [](unsigned text, EButtonPicture picture, const char* name) {
+        auto* button = new CImageButton(UiString(text), picture, EEnterKey::PressesButton);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    };
+    m_new = newCommand(UI_STRING::kNew, EButtonPicture::New, "new");
+    m_delete = newCommand(UI_STRING::kDelete, EButtonPicture::Delete, "delete");
+    m_edit = newCommand(UI_STRING::kEdit, EButtonPicture::Edit, "edit");
+    connect(m_new, &QToolButton::clicked, this, &CMaterialDlg::OnNew);
+    connect(m_delete, &QToolButton::clicked, this, &CMaterialDlg::OnDelete);
+    connect(m_edit, &QToolButton::clicked, this, &CMaterialDlg::OnEdit);
     connect(m_list, &QTableWidget::itemSelectionChanged, this, &CMaterialDlg::UpdateControls);
 
     std::vector<CMaterial::CMaterialDescription> descriptions;
@@ -168,8 +169,9 @@ CMaterialDlg::CMaterialDlg(const CMaterial& materials, const CMaterial::CMateria
     connect(buttons, &QDialogButtonBox::rejected, this, &CMaterialDlg::reject);
     AddHelpButton(*buttons, EHelpButtonLook::TextAndPicture);
     auto* commands = new QHBoxLayout;
-    for (QPushButton* button : {m_new, m_delete, m_edit})
+    for (CImageButton* button : {m_new, m_delete, m_edit})
         commands->addWidget(button);
+    commands->addStretch();
     auto* layout = new QGridLayout(this);
     layout->addLayout(commands, 0, 0);
     layout->addWidget(m_list, 1, 0, 3, 1);

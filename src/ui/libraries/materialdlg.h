@@ -4,6 +4,8 @@
 //                     selected one ("In use by"). New adds a user material, Edit renames one,
 //                     Delete removes one that nothing uses; built-in materials can only be made
 //                     available or unavailable (Edit and Delete refuse them with a message).
+//                     New, Delete and Edit are image buttons (picture above caption, hand
+//                     cursor); Enter presses the one that has the focus.
 //   CMaterialEditDlg  "New and Edit": asks for a material's name.
 //   CMaterialSelectionDlg  "Material Selection": the available materials (sorted by name) a tool
 //                     has settings for, several selected at once, or "All materials available
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class CImageButton;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -115,7 +118,7 @@ class CMaterialDlg final : public QDialog
     CMaterial::TYPE m_nextID;
     QTableWidget* m_list = nullptr;
     QListWidget* m_inUseBy = nullptr;
-    QPushButton* m_new = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_edit = nullptr;
+    CImageButton* m_new = nullptr;
+    CImageButton* m_delete = nullptr;
+    CImageButton* m_edit = nullptr;
 };

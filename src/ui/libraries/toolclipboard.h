@@ -1,18 +1,19 @@
 // One tool's settings for one material on the system clipboard, so that the tool setup dialog
-// copies them from one tool (or one running copy of the program) and pastes them into another.
-// The block is the configuration's clipboard form (CMillToolConfigurationGeneric: the XML
-// document "ClipBoard" as UTF-8 followed by one zero byte) under the format
-// "MirvexClipboardFormatIndentifierTool", with no other format beside it. A block from outside is
-// not trusted: it is read within its own size only, a block that does not read cleanly pastes
-// nothing, and a value it holds that the settings cannot take is replaced and named, as reading
-// the tool library names it. User-interface thread only (QClipboard).
+// copies them from one tool (or one running copy of the program) and pastes them into another of
+// the same kind. The block is the configuration's clipboard form (CMillToolConfigurationGeneric:
+// the XML document "ClipBoard", naming the kind of tool copied from, as UTF-8 followed by one zero
+// byte) under the format "MirvexClipboardFormatIndentifierTool", with no other format beside it.
+// A block from outside is not trusted: it is read within its own size only, a block that does not
+// read cleanly or was copied from the other kind of tool pastes nothing, and a value it holds that
+// the settings cannot take is replaced and named, as reading the tool library names it.
+// User-interface thread only (QClipboard).
 #pragma once
 
 #include "core/result.h"
+#include "machine/toolmaterialsettings.h"
 
 #include <QString>
 
-class CMillToolConfigurationGeneric;
 class QClipboard;
 
 namespace TOOL_CLIPBOARD {
@@ -20,14 +21,17 @@ namespace TOOL_CLIPBOARD {
 // The name of the tool format.
 [[nodiscard]] QString GetToolFormat();
 
-// Replaces the clipboard's content by the configuration.
-void PutSettings(QClipboard& clipboard, const CMillToolConfigurationGeneric& settings);
+// Replaces the clipboard's content by the configuration, copied from a tool of that kind.
+void PutSettings(QClipboard& clipboard, const CMillToolConfigurationGeneric& settings,
+                 EToolKind copiedFrom);
 // Whether the clipboard offers the tool format.
 [[nodiscard]] bool HasSettings(const QClipboard& clipboard);
-// Reads the clipboard's configuration into settings (its material included), as
-// CMillToolConfigurationGeneric::PasteFromClipboardData does: a warning names each value it
-// replaced; an error, with settings unchanged, when the clipboard holds none that reads cleanly.
+// Reads the clipboard's configuration into settings (its material included) of a tool of the kind
+// pastedOnto, as CMillToolConfigurationGeneric::PasteFromClipboardData does: a warning names each
+// value it replaced; an error, with settings unchanged, when the clipboard holds none that reads
+// cleanly for that kind (with messages naming why, where the text says).
 [[nodiscard]] CResultWMessages TakeSettings(const QClipboard& clipboard,
-                                            CMillToolConfigurationGeneric& settings);
+                                            CMillToolConfigurationGeneric& settings,
+                                            EToolKind pastedOnto);
 
 }  // namespace TOOL_CLIPBOARD

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,12 +50,12 @@ CToolLibraryDlg::CToolLibraryDlg(const CMillToolLibrary& library, const CMateria
     auto* commands = new QHBoxLayout;
     const auto addCommand = [this, commands](unsigned text, unsigned tip, EButtonPicture picture,
                                              const char* name, void (CToolLibraryDlg::*handler)()) {
-        auto* button = new QPushButton(UiString(text));
+        // Enter goes to the dialog's OK, as it always did here.
+        auto* button = new CImageButton(UiString(text), picture, EEnterKey::GoesToDialog);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(UiString(tip));
-        ShowButtonPicture(*button, picture);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, handler);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QToolButton::clicked, this, handler);
         commands->addWidget(button);
         return button;
     };
@@ -68,6 +67,7 @@ CToolLibraryDlg::CToolLibraryDlg(const CMillToolLibrary& library, const CMateria
                         &CToolLibraryDlg::OnEdit);
     m_copy = addCommand(UI_STRING::kCopy, UI_STRING::kCopyToolTip, EButtonPicture::Copy, "copy",
                         &CToolLibraryDlg::OnCopy);
+    commands->addStretch();
     connect(m_list, &QTableWidget::itemSelectionChanged, this, &CToolLibraryDlg::UpdateButtons);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -127,7 +127,7 @@ std::vector<std::string> CToolLibraryDlg::ToolIDs(int except) const
 void CToolLibraryDlg::UpdateButtons()
 {
     const bool selected = SelectedRow() >= 0;
-    for (QPushButton* button : {m_delete, m_edit, m_copy})
+    for (CImageButton* button : {m_delete, m_edit, m_copy})
         button->setEnabled(selected);
 }
 

@@ -1,6 +1,7 @@
 // CToolLibraryDlg: "Tool Library", the modal dialog in which the user manages the tool library:
 // the tools in library order with their availability (a check box) and description, and New,
-// Edit, Delete and Copy (Edit, Delete and Copy need a selected tool).
+// Edit, Delete and Copy (Edit, Delete and Copy need a selected tool), image buttons with the hand
+// cursor; Enter goes to OK wherever the focus is.
 //
 // The dialog works on a copy of the library. New and Copy append a tool with the library's next
 // tool ID, made available (Copy asks for the new description and opens the tool setup dialog on
@@ -21,8 +22,8 @@
 #include <string>
 #include <vector>
 
+class CImageButton;
 class CMaterial;
-class QPushButton;
 class QTableWidget;
 
 class CToolLibraryDlg final : public QDialog
@@ -64,7 +65,7 @@ class CToolLibraryDlg final : public QDialog
     const CMaterial& m_materials;
     std::optional<std::string> m_partDefaultToolID;
     QTableWidget* m_list = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_edit = nullptr;
-    QPushButton* m_copy = nullptr;
+    CImageButton* m_delete = nullptr;
+    CImageButton* m_edit = nullptr;
+    CImageButton* m_copy = nullptr;
 };

@@ -104,12 +104,16 @@ void CToolSetupDlg::BuildControls()
     addCommand(UI_STRING::kSelectMaterials, "selectMaterials", &CToolSetupDlg::OnSelectMaterials);
     addCommand(UI_STRING::kCopy, "copySettings", &CToolSetupDlg::OnCopySettings);
     m_paste = addCommand(UI_STRING::kPaste, "pasteSettings", &CToolSetupDlg::OnPasteSettings);
-    QPushButton* calculator = addCommand(UI_STRING::kCalculator, "calculator", [this] {
+    // Sized to its picture and caption; Enter goes to the dialog's OK, as it always did.
+    auto* calculator = new CImageButton(UiString(UI_STRING::kCalculator),
+                                        EButtonPicture::Calculator, EEnterKey::GoesToDialog);
+    calculator->setObjectName(QStringLiteral("calculator"));
+    calculator->setToolTip(UiString(UI_STRING::kCalculatorTip));
+    connect(calculator, &QToolButton::clicked, this, [this] {
         m_calculator->show();
         m_calculator->raise();
     });
-    calculator->setToolTip(UiString(UI_STRING::kCalculatorTip));
-    ShowButtonPicture(*calculator, EButtonPicture::Calculator);
+    commands->addWidget(calculator);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CToolSetupDlg::accept);
@@ -135,6 +139,11 @@ void CToolSetupDlg::ConnectControls()
 bool CToolSetupDlg::IsDragTool() const
 {
     return m_working.GetGeometry().GetEndType() == CMillToolGeometry::END_DRAG;
+}
+
+EToolKind CToolSetupDlg::ToolKind() const
+{
+    return IsDragTool() ? EToolKind::Drag : EToolKind::Rotating;
 }
 
 void CToolSetupDlg::ShowPage()
@@ -281,16 +290,25 @@ void CToolSetupDlg::OnCopySettings()
     else
         m_rotatingPage->StoreSettings(copied);
     copied.SetUseDefault(false);
-    TOOL_CLIPBOARD::PutSettings(*QApplication::clipboard(), copied);
+    TOOL_CLIPBOARD::PutSettings(*QApplication::clipboard(), copied, ToolKind());
     QApplication::beep();
 }
 
 void CToolSetupDlg::OnPasteSettings()
 {
     CMillToolConfigurationGeneric pasted;
-    const CResultWMessages taken = TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted);
+    const CResultWMessages taken =
+        TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted, ToolKind());
     if (taken.Failed()) {
-        QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kProblemPasting));
+        // What the text says of itself (a value missing, the other kind of tool) is listed; a
+        // clipboard that holds no readable text has only the one message.
+        if (!taken.HasMessages()) {
+            QMessageBox::warning(this, windowTitle(), UiString(UI_STRING::kProblemPasting));
+            return;
+        }
+        CErrorWarningsDlg refused(this, UiString(UI_STRING::kProblemPasting), false,
+                                  CErrorWarningsDlg::kShowOK, taken);
+        [[maybe_unused]] const int answer = AskOver(refused);
         return;
     }
     if (CurrentConfiguration() == nullptr) return;

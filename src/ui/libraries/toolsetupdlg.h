@@ -7,9 +7,12 @@
 // the material list; they are stored back into the copy before the material changes, before the
 // material selection, before Copy and on OK. A material other than "Default" may use the default
 // material's settings ("Use default material"): its page is then disabled and its values are not
-// stored. Copy puts the page's values on the clipboard (the tool format); Paste shows the values
-// of a copied configuration in the page, from where they are stored like typed values. Changing
-// the rate unit relabels the values and converts none.
+// stored. Copy puts the page's values on the clipboard (the tool format, naming the kind of tool);
+// Paste shows the values of a configuration copied from a tool of the same kind in the page, from
+// where they are stored like typed values. A paste that cannot be taken (copied from the other
+// kind of tool, a value missing or unreadable) changes nothing and says why; values it replaced
+// are named over the page that shows the values used. Changing the rate unit relabels the values
+// and converts none.
 //
 // OK refuses a field without a number, keeps the tool ID without white space at either end, and
 // judges the copy under "Tool Errors and Warnings": a tool ID another tool of the library has is
@@ -75,6 +78,8 @@ class CToolSetupDlg final : public QDialog
     // The current material's configuration in the copy; null when it has none.
     [[nodiscard]] CMillToolConfigurationGeneric* CurrentConfiguration();
     [[nodiscard]] bool IsDragTool() const;
+    // The kind of tool by its settings: the drag tool's or the rotating tool's.
+    [[nodiscard]] EToolKind ToolKind() const;
 
     CMillToolConfiguration& m_tool;
     CMillToolConfiguration m_working;

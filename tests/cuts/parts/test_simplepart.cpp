@@ -561,8 +561,9 @@ TEST_F(CSimplePartXml, UnusableSizesAreRefused)
         EXPECT_TRUE(result.Failed());
         // A text that is there is named; a missing element is an error without a text.
         if (std::string(bad) != "<Height>") {
+            const char* said = std::string(bad) == "1e400" ? "is out of range" : "is not a number.";
             EXPECT_EQ(result.GetErrors(), CTexts{"CSimplePartAbstractData Height: \"" +
-                                                 std::string(bad) + "\" is not a number."});
+                                                 std::string(bad) + "\" " + said});
         }
         EXPECT_FALSE(read->IsConfigured());
         EXPECT_EQ(read->GetOutlineArea().GetOutline().GetPrimitiveCount(), 0);

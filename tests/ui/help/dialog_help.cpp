@@ -325,12 +325,12 @@ class CDialogHelpTest : public QObject
                 QTableWidgetItem* first = tools->item(0, 1);
                 QTest::mouseClick(tools->viewport(), Qt::LeftButton, {},
                                   tools->visualItemRect(first).center());
-                QTest::mouseClick(Child<QPushButton>(library, "edit"), Qt::LeftButton);
+                QTest::mouseClick(Child<QAbstractButton>(library, "edit"), Qt::LeftButton);
             })
             .Then([&checked](QWidget* setup) {
                 const auto close = qScopeGuard([setup] { ClickButton(setup, "Cancel"); });
                 QTest::mouseClick(Child<QPushButton>(setup, "selectMaterials"), Qt::LeftButton);
-                QTest::mouseClick(Child<QPushButton>(setup, "calculator"), Qt::LeftButton);
+                QTest::mouseClick(Child<QAbstractButton>(setup, "calculator"), Qt::LeftButton);
                 auto* calculator = Child<QWidget>(setup, "speedFeedDlg");
                 QVERIFY(calculator != nullptr && calculator->isVisible());
                 CheckHelpButton(*calculator, QStringLiteral("libraries.htm"),
