@@ -522,7 +522,6 @@ constexpr auto ReadWholeDouble = ReadWholeNumber<double, ReadDoubleText>;
 constexpr auto ReadWholeInt = ReadWholeNumber<int, ReadIntText>;
 constexpr auto ReadWholeULong = ReadWholeNumber<std::uint32_t, ReadULongText>;
 constexpr auto IsDoubleOutOfRange = IsWholeNumberOutOfRange<double, ReadDoubleText>;
-constexpr auto IsIntOutOfRange = IsWholeNumberOutOfRange<int, ReadIntText>;
 constexpr auto IsULongOutOfRange = IsWholeNumberOutOfRange<std::uint32_t, ReadULongText>;
 
 }  // namespace
@@ -540,6 +539,11 @@ CXmlNumberStatus ParseXmlInt(std::string_view text, int& value)
 CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value)
 {
     return ReadULongText(text, value).status;
+}
+
+bool IsXmlIntOutOfRange(std::string_view text)
+{
+    return IsWholeNumberOutOfRange<int, ReadIntText>(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1115,7 +1119,7 @@ bool CXmlClassReader::ReadField(CXmlName field, double& value,
 bool CXmlClassReader::ReadField(CXmlName field, int& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
-    return ReadNumberField(field, value, discipline, ReadWholeInt, IsIntOutOfRange);
+    return ReadNumberField(field, value, discipline, ReadWholeInt, IsXmlIntOutOfRange);
 }
 
 bool CXmlClassReader::ReadField(CXmlName field, std::uint32_t& value,
@@ -1128,7 +1132,7 @@ bool CXmlClassReader::ReadField(CXmlName field, bool& value,
                                 const std::optional<CXmlMissing>& discipline)
 {
     int number = 0;
-    if (!ReadNumberField(field, number, discipline, ReadWholeInt, IsIntOutOfRange)) return false;
+    if (!ReadNumberField(field, number, discipline, ReadWholeInt, IsXmlIntOutOfRange)) return false;
     value = number != 0;
     return true;
 }

@@ -71,6 +71,11 @@ enum class CXmlNumberStatus
 [[nodiscard]] CXmlNumberStatus ParseXmlInt(std::string_view text, int& value);
 [[nodiscard]] CXmlNumberStatus ParseXmlULong(std::string_view text, std::uint32_t& value);
 
+// Whether text holds one whole number, with nothing but white space around it, that is too large
+// for an int ("99999999999"): a value out of range rather than a damaged one. Every reader of an
+// int field tells the two apart by it, and names such a text with OutOfRangeValueMessage.
+[[nodiscard]] bool IsXmlIntOutOfRange(std::string_view text);
+
 // ---------------------------------------------------------------------------------------------
 // Names
 

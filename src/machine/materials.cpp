@@ -10,6 +10,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,6 +50,20 @@ constexpr std::array<unsigned, CMaterial::kLastBuiltIn + 1> kBuiltInNames{
     882,  // Steel - Stainless
     877,  // Steel
 };
+
+// The error of an entry left out for want of an identifier: its "ID" is missing, is a number too
+// large for an identifier (named out of range, as every reader of the program names one), or
+// cannot be read.
+void AddUnidentifiedError(CResultWMessages& result, bool foundID, std::string_view idText)
+{
+    const std::string name = FieldName(kMaterialTag, "ID");
+    if (!foundID)
+        result.AddError(MissingTagMessage(kMaterialTag, "ID"));
+    else if (IsXmlIntOutOfRange(idText))
+        result.AddError(OutOfRangeValueMessage(name, idText));
+    else
+        result.AddError(UnreadableElementMessage(name, idText));
+}
 
 CMaterial::CMaterialDescription BuiltIn(CMaterial::TYPE id)
 {
@@ -243,9 +258,7 @@ CResultWMessages CMaterial::ReadLibrary(CXmlMarkup& markup)
         // An entry that cannot be identified or named is left out; a built-in left out this way
         // comes back from the built-ins below.
         if (!hasID) {
-            result.AddError(foundID
-                                ? UnreadableElementMessage(FieldName(kMaterialTag, "ID"), idText)
-                                : MissingTagMessage(kMaterialTag, "ID"));
+            AddUnidentifiedError(result, foundID, idText);
             continue;
         }
         if (!hasName) {
