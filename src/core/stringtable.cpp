@@ -632,6 +632,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{
         1250, "No program was written because a cut has errors: the tool could hit the part or the "
               "machine. Mend the cuts listed and make the tool path again."},
+    CStringEntry{1251, "No program was written because a cut could not be divided into passes. "
+                       "Mend the cuts listed and make the tool path again."},
     CStringEntry{1260, "The outline of this filled cut crosses itself and its islands could "
                        "not be kept out of the pocket; the cut was skipped."},
     CStringEntry{1261, "Linking the pocket's contours took too long; they are cut as separate "

@@ -28,6 +28,7 @@ constexpr unsigned kCutTitle = 474;
 constexpr unsigned kGeneralIssues = 514;
 constexpr unsigned kFileSaveError = 1077;
 constexpr unsigned kProgramBlocked = 1250;
+constexpr unsigned kPassesRefused = 1251;
 constexpr unsigned kNothingToCut = 1340;
 constexpr unsigned kJobFailed = 1342;
 
@@ -135,6 +136,25 @@ std::vector<std::string> ToolsOfFiles(const CToolPathOptions& options,
     return toolIds;
 }
 
+// What the generation and the writing of one cut had to say.
+struct CCutReport
+{
+    CResultWMessages result;
+    // Set when every error of result refuses to divide the cut into passes.
+    bool passesRefused = false;
+};
+
+// Why the cuts keep the program from being written.
+enum class ECutsBlock
+{
+    None,
+    // Cuts were refused for their numbers only: they could not be divided into passes.
+    PassesRefused,
+    // A cut has an error that says what its passes would do (the tool could hit the part or the
+    // machine) or why they cannot be written.
+    Errors,
+};
+
 // The programs, written in cut order as the cuts are generated: each file has a generator of its
 // own, whose program state (tool, spindle, rates) runs on from cut to cut.
 class CProgramWriters
@@ -146,7 +166,7 @@ class CProgramWriters
         : m_input(input),
           m_toolIds(toolIds),
           m_programs(std::max<std::size_t>(1, toolIds.size())),
-          m_cutResults(input.Source.GetShapes().size())
+          m_cutReports(input.Source.GetShapes().size())
     {
         // Each program's text grows in place in its string; no stream keeps a copy of its own.
         for (std::size_t f = 0; f < m_programs.size(); ++f) {
@@ -169,14 +189,17 @@ class CProgramWriters
         pather.ClearCutMessages();
         for (const CToolPathGroup& group : paths.Groups)
             pather.WriteSequence(*m_outputs[file], group, cancel);
-        m_cutResults[cut] = paths.Messages;
-        m_cutResults[cut] &= pather.GetCutMessages();
+        CCutReport& report = m_cutReports[cut];
+        report.result = paths.Messages;
+        report.result &= pather.GetCutMessages();
+        // What the writer refuses (a tool without rates) is no refusal of passes.
+        report.passesRefused = paths.PassesRefused && pather.GetCutMessages().Succeeded();
         m_anythingToCut = m_anythingToCut || !paths.Groups.empty();
         if (cut + 1 == m_estimateAfter) ReserveByEstimate(cut + 1);
     }
 
     [[nodiscard]] bool AnythingToCut() const { return m_anythingToCut; }
-    [[nodiscard]] std::vector<CResultWMessages>& CutResults() { return m_cutResults; }
+    [[nodiscard]] std::vector<CCutReport>& CutReports() { return m_cutReports; }
 
     // The finished programs, each with its footer and its summary where the dialect reads it;
     // the programs' warnings go to general. Once, after the last cut: the texts are moved out.
@@ -208,7 +231,7 @@ class CProgramWriters
 
     void ReserveByEstimate(std::size_t written)
     {
-        const std::size_t cuts = m_cutResults.size();
+        const std::size_t cuts = m_cutReports.size();
         for (std::string& program : m_programs) {
             const std::size_t estimate = program.size() / written * cuts;
             try {
@@ -224,29 +247,41 @@ class CProgramWriters
     std::vector<std::unique_ptr<CToolPather>> m_pathers;
     std::vector<std::string> m_programs;
     std::vector<std::unique_ptr<CStringOutput>> m_outputs;
-    std::vector<CResultWMessages> m_cutResults;
+    std::vector<CCutReport> m_cutReports;
     bool m_anythingToCut = false;
     // Small jobs grow as they go.
-    std::size_t m_estimateAfter = m_cutResults.size() / kEstimateShare;
+    std::size_t m_estimateAfter = m_cutReports.size() / kEstimateShare;
 };
 
-// The results of the cuts that have something to say, each titled "Cut <name>"; failed is set
-// when any of them is an error.
+// The results of the cuts that have something to say, each titled "Cut <name>"; block tells
+// whether, and why, their errors keep the program from being written.
 CAResultWMessages TitledCutResults(const CCutRepresentationArray& shapes,
-                                   std::vector<CResultWMessages>& cutResults, bool& failed)
+                                   std::vector<CCutReport>& reports, ECutsBlock& block)
 {
     CAResultWMessages cuts;
-    failed = false;
+    block = ECutsBlock::None;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
-        if (!cutResults[i].HasMessages() || cutResults[i] == CResult::OK) continue;
-        failed = failed || cutResults[i].Failed();
+        CResultWMessages& result = reports[i].result;
+        if (!result.HasMessages() || result == CResult::OK) continue;
+        if (result.Failed())
+            block = reports[i].passesRefused && block != ECutsBlock::Errors
+                        ? ECutsBlock::PassesRefused
+                        : ECutsBlock::Errors;
         std::string title = GetResourceString(kCutTitle);
         title += ' ';
         title += shapes[i]->Name;
-        cutResults[i].SetTitle(title);
-        cuts.push_back(std::move(cutResults[i]));
+        result.SetTitle(title);
+        cuts.push_back(std::move(result));
     }
     return cuts;
+}
+
+// The sentence that says why no program was written: a cut that could not be divided into passes
+// is no danger to the part or the machine, and is not called one.
+unsigned ProgramBlockedSentence(ECutsBlock block, const CResultWMessages& general)
+{
+    return block == ECutsBlock::PassesRefused && !general.Failed() ? kPassesRefused
+                                                                   : kProgramBlocked;
 }
 
 // Saves all programs together; the files written, or the save's error in results.
@@ -313,14 +348,14 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     }
 
     general &= input.Source.GetServices().TakeReported();
-    bool cutFailed = false;
-    CAResultWMessages cuts = TitledCutResults(shapes, writers.CutResults(), cutFailed);
+    ECutsBlock block = ECutsBlock::None;
+    CAResultWMessages cuts = TitledCutResults(shapes, writers.CutReports(), block);
     CAResultWMessages results;
     if (!writers.AnythingToCut()) {
         // A program without a single cut would only move the machine about.
         general.AddError(kNothingToCut);
-    } else if (cutFailed || general.Failed()) {
-        general.AddError(kProgramBlocked);
+    } else if (block != ECutsBlock::None || general.Failed()) {
+        general.AddError(ProgramBlockedSentence(block, general));
     } else {
         outcome.Files = SavePrograms(options, toolIds, programs, results);
     }

@@ -22,8 +22,11 @@
 // written and the tool-changer choice stays.
 //
 // Safety: a job in which any cut or the program as a whole has an error (the tool could hit the
-// part or the machine, a tool with no rates, a surface that cannot be built) writes no program
-// at all, and the results say so (1250); warnings alone do not stop the job.
+// part or the machine, a tool with no rates, a surface that cannot be built, a cut that cannot be
+// divided into passes) writes no program at all, and the results say so: 1251 when the only
+// errors are cuts that could not be divided into passes (more depth steps than a cut may take, a
+// step too small), which are no danger to the machine, else 1250. Warnings alone do not stop the
+// job.
 #pragma once
 
 #include "core/canceltoken.h"

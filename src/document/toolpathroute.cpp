@@ -45,10 +45,12 @@ void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresenta
     try {
         pather.GenerateToolPathGroups(shape, out.Groups, forOutput, cancel);
         out.Messages = pather.GetCutMessages();
+        out.PassesRefused = pather.CutErrorsRefusePassesOnly();
     } catch (...) {
         out.Groups.clear();
         out.Messages = pather.GetCutMessages();
         out.Messages.AddCaughtError(kGenerationFailed);
+        out.PassesRefused = false;
     }
 }
 

@@ -82,6 +82,9 @@ struct CCutToolPaths
 {
     CToolPathGroupArray Groups;
     CResultWMessages Messages;
+    // Set when Messages holds errors and each of them refuses to divide the shape into passes
+    // (CToolPather::CutErrorsRefusePassesOnly).
+    bool PassesRefused = false;
 };
 
 // Makes a generator for one thread (called on that thread, with the source's services

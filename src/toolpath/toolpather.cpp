@@ -114,9 +114,15 @@ void CToolPather::Reset()
 
 void CToolPather::ClearAll()
 {
-    m_cutMessages.Reset();
+    ClearCutMessages();
     m_warnings.Reset();
     m_runs.clear();
+}
+
+void CToolPather::ClearCutMessages()
+{
+    m_cutMessages.Reset();
+    m_passRefusals.clear();
 }
 
 void CToolPather::BuildOutputMatrix()

@@ -120,7 +120,7 @@ class CToolPather final : public CToolPathPlan
     // stopped, no rates, tool changer and coolant off, spindle control from the machine.
     void Reset();
     void ClearWarnings() { m_warnings.Reset(); }
-    void ClearCutMessages() { m_cutMessages.Reset(); }
+    void ClearCutMessages();
     // Empties both message lists and the statistics.
     void ClearAll();
     void SetFloodCoolant(bool on) { m_floodCoolant = on; }
@@ -134,6 +134,10 @@ class CToolPather final : public CToolPathPlan
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
     [[nodiscard]] CResultWMessages& GetCutMessages() override { return m_cutMessages; }
+    // Whether the cut's messages hold errors and every one of them refuses to divide the cut into
+    // passes (more depth steps than a cut may take, a step too small to divide by): the cut was
+    // refused for its numbers, not for anything its passes would do.
+    [[nodiscard]] bool CutErrorsRefusePassesOnly() const;
 
     // ---- settings and limits (part unit unless said) -------------------------------------
     [[nodiscard]] double GetSafeZ() const { return m_safeZ; }
@@ -297,6 +301,8 @@ class CToolPather final : public CToolPathPlan
     // finer than the point tolerance, which CheckStep refuses where it divides a depth). Cheap,
     // and asked before anything of the cut is made.
     bool CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInLayers);
+    // The cut error text, which refuses to divide the cut into passes.
+    void RefusePasses(const std::string& text);
     // The deepest point of the groups against the part's thickness and the tool's lengths.
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
@@ -386,6 +392,8 @@ class CToolPather final : public CToolPathPlan
     std::vector<CToolPathRun> m_runs;
     CResultWMessages m_warnings;
     CResultWMessages m_cutMessages;
+    // The errors of m_cutMessages that refuse to divide the cut into passes (RefusePasses).
+    std::vector<std::string> m_passRefusals;
     // The move line being built, kept so that its storage is reused from line to line.
     std::string m_line;
     // The text of the pass being written, kept so that its room is reserved once per program

@@ -67,8 +67,23 @@ bool CToolPather::CheckStep(double step)
     // A step below the point tolerance would divide a depth or a width into more passes than
     // any machine program can hold (and a zero step into endless ones).
     if (step >= m_pointTolerance) return true;
-    m_cutMessages.AddError(kStepTooSmall);
+    RefusePasses(GetResourceString(kStepTooSmall));
     return false;
+}
+
+void CToolPather::RefusePasses(const std::string& text)
+{
+    m_cutMessages.AddError(text);
+    if (std::ranges::find(m_passRefusals, text) == m_passRefusals.end())
+        m_passRefusals.push_back(text);
+}
+
+bool CToolPather::CutErrorsRefusePassesOnly() const
+{
+    const std::vector<std::string>& errors = m_cutMessages.GetErrors();
+    return !errors.empty() && std::ranges::all_of(errors, [this](const std::string& error) {
+        return std::ranges::find(m_passRefusals, error) != m_passRefusals.end();
+    });
 }
 
 double CToolPather::GetOffsetTolerance(bool forOutput) const
@@ -135,7 +150,7 @@ bool CToolPather::CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInL
     const double steps = std::ceil((finish - start - kPassEpsilon) / finest);
     if (steps <= MAX_DEPTH_STEPS) return true;
     const ELengthUnit units = GetPart().GetUnits();
-    m_cutMessages.AddError(GetResourceStringWithArguments(
+    RefusePasses(GetResourceStringWithArguments(
         kTooManyDepthSteps, {FormatDouble(0, steps), FormatPartLength(start, units),
                              FormatPartLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
     return false;

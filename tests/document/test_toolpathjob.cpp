@@ -488,6 +488,76 @@ TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
     EXPECT_TRUE(listed) << Describe(outcome.Results);
 }
 
+// A cut refused because it cannot be divided into passes (more depth steps than a cut may take, a
+// depth of cut of zero) blocks the program too, and the program's issues say so in those words:
+// nothing of the cut was made, so it is no danger to the part or the machine. Beside a cut the
+// spindle would hit, the issues say that.
+TEST_F(ToolPathJob, ACutThatCannotBeDividedIntoPassesIsNamedSo)
+{
+    CGenerationTool zeroDepth;
+    zeroDepth.slotDOC = zeroDepth.slotFinishDOC = zeroDepth.edgeDOC = 0.0;
+    CMillToolConfiguration noSteps = CGenerationWorld::MakeTool(zeroDepth);
+    noSteps.GetGeneralInfo().SetToolID("4");
+    noSteps.GetGeneralInfo().SetToolNumber("4");
+    services->toolLibrary.AddTool(noSteps);
+    const auto cutNamed = [this](const std::string& name) -> CBaseCut& {
+        for (const CSharedPointerWContainer& cut : document.GetCutList())
+            if (cut->GetCut()->GetName(false) == name) return *cut->GetCut();
+        ADD_FAILURE() << "no cut " << name;
+        return *document.GetCutList().front()->GetCut();
+    };
+    const struct
+    {
+        const char* name;
+        const char* refused;  // the cut refused and its tool and final depth
+        const char* tool;
+        double depth;
+        bool tooDeepBeside;  // the text also cut deeper than its tool's free length
+        unsigned sentence;
+        std::string refusal;  // how the refused cut's error begins
+    } cases[] = {
+        {"more depth steps than a cut may take", "square", "2", 1e6, false, 1251,
+         "The cut would take "},
+        {"a depth of cut of zero", "pocket", "4", 0.2, false, 1251, GetResourceString(1242)},
+        {"beside a cut the spindle would hit", "square", "2", 1e6, true, 1250,
+         "The cut would take "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCutToolPathConfig& refused = cutNamed(c.refused).GetToolPathConfig();
+        const CCutToolPathConfig refusedBefore = refused;
+        refused.SetLibraryToolToUse(c.tool);
+        refused.SetFinishDepth(c.depth);
+        CCutToolPathConfig& text = cutNamed("text").GetToolPathConfig();
+        const CCutToolPathConfig textBefore = text;
+        if (c.tooDeepBeside) {
+            text.SetLibraryToolToUse("3");
+            text.SetFinishDepth(0.5);
+        }
+        const fs::path old = folder.Write("sign.nc", kOldProgram);
+
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(Options()), CCancelToken());
+        refused = refusedBefore;
+        text = textBefore;
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(ReadFileText(old), kOldProgram);
+        ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
+        const CResultWMessages& general = outcome.Results.front();
+        EXPECT_EQ(general.GetTitle(), GetResourceString(514));
+        EXPECT_EQ(general.GetErrors(), std::vector<std::string>{GetResourceString(c.sentence)})
+            << Describe(outcome.Results);
+        bool listed = false;
+        for (const CResultWMessages& result : outcome.Results)
+            if (result.GetTitle() == GetResourceString(474) + " " + c.refused) {
+                listed = true;
+                ASSERT_EQ(result.GetErrors().size(), 1U) << Describe(outcome.Results);
+                EXPECT_TRUE(result.GetErrors().front().starts_with(c.refusal))
+                    << result.GetErrors().front();
+            }
+        EXPECT_TRUE(listed) << Describe(outcome.Results);
+    }
+}
+
 // The job writes its program also when cuts reach beyond the part (cutting up to the edge is
 // common), and its results name every such cut with how far it reaches; the fixture's cuts lie
 // within the part and say nothing of it. The 10 by 8 inch part is centred on the origin; tool 1
