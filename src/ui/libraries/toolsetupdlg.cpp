@@ -3,6 +3,7 @@
 #include "core/filecode.h"
 #include "machine/materials.h"
 #include "ui/base/buttonpicture.h"
+#include "ui/base/helpbutton.h"
 #include "ui/base/labelbuddies.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
@@ -118,6 +119,7 @@ void CToolSetupDlg::BuildControls()
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CToolSetupDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CToolSetupDlg::reject);
+    AddHelpButton(*buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(identity);
     layout->addLayout(commands);

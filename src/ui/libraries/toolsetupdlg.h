@@ -18,7 +18,8 @@
 // judges the copy under "Tool Errors and Warnings": a tool ID another tool of the library has is
 // an error, and so is whatever the tool's own validation finds; errors keep the dialog open,
 // warnings may be fixed or ignored. Only an accepted dialog changes the caller's tool. The speed
-// and feed calculator belongs to the dialog and follows the tool's unit and diameter.
+// and feed calculator belongs to the dialog and follows the tool's unit and diameter. Help opens
+// the page of the libraries beside the dialog, as F1 does in it.
 #pragma once
 
 #include "machine/toolconfig.h"

@@ -312,7 +312,8 @@ class CDialogHelpTest : public QObject
     }
 
     // The tool library's Edit opens the tool setup, whose Select Materials opens the material
-    // selection and whose Calculator shows the speed and feed calculator beside it.
+    // selection and whose Calculator shows the speed and feed calculator beside it; the tool
+    // setup's own Help is checked last, once both have closed.
     void toolDialogs()
     {
         CShownProgram program;
@@ -328,13 +329,17 @@ class CDialogHelpTest : public QObject
                 QTest::mouseClick(Child<QAbstractButton>(library, "edit"), Qt::LeftButton);
             })
             .Then([&checked](QWidget* setup) {
-                const auto close = qScopeGuard([setup] { ClickButton(setup, "Cancel"); });
+                const auto close = qScopeGuard([setup] {
+                    if (setup->isVisible()) ClickButton(setup, "Cancel");
+                });
                 QTest::mouseClick(Child<QPushButton>(setup, "selectMaterials"), Qt::LeftButton);
                 QTest::mouseClick(Child<QAbstractButton>(setup, "calculator"), Qt::LeftButton);
                 auto* calculator = Child<QWidget>(setup, "speedFeedDlg");
                 QVERIFY(calculator != nullptr && calculator->isVisible());
                 CheckHelpButton(*calculator, QStringLiteral("libraries.htm"),
                                 Press(QStringLiteral("Done")), checked);
+                CheckHelpButton(*setup, QStringLiteral("libraries.htm"),
+                                Press(QStringLiteral("Cancel")), checked);
             })
             .Then(HelpAnswer(QStringLiteral("libraries.htm"), Press(QStringLiteral("Cancel")),
                              checked));
@@ -342,7 +347,7 @@ class CDialogHelpTest : public QObject
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(script.Titles(),
                  (QStringList{"Tool Library", "Tool Setup", "Material Selection"}));
-        QCOMPARE(checked, (QStringList{"Material Selection", "Speed & Feed"}));
+        QCOMPARE(checked, (QStringList{"Material Selection", "Speed & Feed", "Tool Setup"}));
         QVERIFY(script.Unexpected().isEmpty());
     }
 
