@@ -78,6 +78,19 @@ void AddPrefixedError(CResultWMessages& result, std::string_view prefix, std::st
     result.AddError(message);
 }
 
+// Puts converted, value expressed in another unit, in value's place; a value too large for a
+// double in that unit stays as it was and is named out of range in result.
+void TakeConverted(CResultWMessages& result, std::string_view dataTag, std::string_view field,
+                   double& value, double converted)
+{
+    if (std::isfinite(converted)) {
+        value = converted;
+        return;
+    }
+    result.AddError(
+        OutOfRangeValueMessage(FieldName(dataTag, field), FormatXmlShortestDouble(value)));
+}
+
 // Adds the element `name`, enters it, lets `write` add its content and leaves it again.
 template <class WriteFunction>
 void WriteWrapped(CXmlMarkup& markup, CResultWMessages& result, const char* name,
@@ -561,7 +574,9 @@ std::string CMillToolConfigurationGeneric::CopyToClipboardData(EToolKind copiedF
 {
     CXmlMarkup markup;
     if (markup.AddElement(CLIPBOARD_ROOT) &&
-        markup.SetAttribute(CLIPBOARD_KIND, KindName(copiedFrom)) && markup.EnterElement()) {
+        markup.SetAttribute(CLIPBOARD_KIND, KindName(copiedFrom)) &&
+        markup.SetAttribute(CLIPBOARD_RATE_UNIT, ToFileNumber(GetUnits())) &&
+        markup.EnterElement()) {
         // The clipboard takes what could be written; a configuration always writes completely.
         static_cast<void>(WriteXML(markup));
         static_cast<void>(markup.LeaveElement());
@@ -586,10 +601,55 @@ CResultWMessages CMillToolConfigurationGeneric::PasteFromClipboardData(std::stri
     if (CResultWMessages refused = RefuseOtherKind(markup.GetAttribute(CLIPBOARD_KIND), pastedOnto);
         refused.Failed())
         return refused;
+    CResultWMessages result;
+    const std::optional<ERateUnit> copiedIn = ReadClipboardRateUnit(markup, result);
+    if (result.Failed()) return result;
     // Read into a copy so that a failed paste leaves this configuration as it was.
     CMillToolConfigurationGeneric pasted(*this);
-    CResultWMessages result = pasted.ReadXML(markup);
+    result &= pasted.ReadXML(markup);
+    if (result.Succeeded() && copiedIn) result &= pasted.ConvertFrom(*copiedIn);
     if (result.Succeeded()) *this = pasted;
+    return result;
+}
+
+std::optional<ERateUnit>
+CMillToolConfigurationGeneric::ReadClipboardRateUnit(const CXmlMarkup& markup,
+                                                     CResultWMessages& result)
+{
+    // Texts written before the unit was recorded carry none: their values are taken as they
+    // stand, as they always were.
+    const std::string text = markup.GetAttribute(CLIPBOARD_RATE_UNIT);
+    if (text.empty()) return std::nullopt;
+    int number = 0;
+    std::optional<ERateUnit> unit;
+    if (markup.ReadAttributeInt(CLIPBOARD_RATE_UNIT, number))
+        unit = CodeFromFileNumber<ERateUnit>(number);
+    if (!unit)
+        result.AddError(
+            UnreadableValueMessage(FieldName(CLIPBOARD_ROOT, CLIPBOARD_RATE_UNIT), text));
+    return unit;
+}
+
+CResultWMessages CMillToolConfigurationGeneric::ConvertFrom(ERateUnit from)
+{
+    CResultWMessages result;
+    const ERateUnit to = GetUnits();
+    if (from == to) return result;
+    const auto convertRates = [&](std::string_view dataTag, auto& settings) {
+        TakeConverted(result, dataTag, "FeedRate", settings.FeedRate,
+                      CUnits::ConvertRate(settings.FeedRate, from, to));
+        TakeConverted(result, dataTag, "PlungeRate", settings.PlungeRate,
+                      CUnits::ConvertRate(settings.PlungeRate, from, to));
+    };
+    for (CEndmillToolSettings* settings : {&m_edge, &m_slot}) {
+        convertRates(CEndmillBaseSettings::DATA_TAG, settings->regular);
+        convertRates(CEndmillBaseSettings::DATA_TAG, settings->finish);
+    }
+    convertRates(CDragToolSettings::DATA_TAG, m_scratch);
+    // The drag depth is a length in the unit that goes with the rate unit.
+    TakeConverted(result, CDragToolSettings::DATA_TAG, "Depth", m_scratch.Depth,
+                  CUnits::ConvertLength(m_scratch.Depth, CUnits::GetLengthUnitOfRate(from),
+                                        CUnits::GetLengthUnitOfRate(to)));
     return result;
 }
 

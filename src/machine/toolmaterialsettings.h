@@ -20,7 +20,11 @@
 // The tool clipboard carries the settings of one kind of tool (EToolKind): those of the page the
 // user copied from. They paste onto a tool of the same kind only: a drag tool has no spindle
 // speed, an end mill no press distance, so the other kind's values on the clipboard are never
-// the user's, only the defaults the copy was made from.
+// the user's, only the defaults the copy was made from. It also carries the rate unit of the
+// tool copied from, and a paste converts into the unit of the tool pasted onto what depends on
+// it: the feed and plunge rates, and the drag depth (a length in the unit that goes with the
+// rate unit, which is also the unit of the tool's geometry). Depth and width of cut are shares of
+// the tool's own diameter and spindle speeds turns per minute, so they paste as they stand.
 #pragma once
 
 #include "core/filecode.h"
@@ -28,6 +32,7 @@
 #include "core/units.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -166,6 +171,10 @@ class CMillToolConfigurationGeneric
     // The root's attribute naming the kind of tool the settings were copied from: "ROTATING" or
     // "DRAG". Clipboard texts written without it carry no kind.
     static constexpr const char* CLIPBOARD_KIND = "Kind";
+    // The root's attribute holding the rate unit of the tool the settings were copied from, as
+    // the tool file holds a rate unit (ERateUnit's number). Clipboard texts written without it
+    // carry no unit.
+    static constexpr const char* CLIPBOARD_RATE_UNIT = "RateUnit";
     // The name under which the system clipboard holds a copied configuration.
     static constexpr const char* CLIPBOARD_FORMAT = "MirvexClipboardFormatIndentifierTool";
     // Clipboard data shorter than this many bytes cannot hold a configuration.
@@ -252,19 +261,22 @@ class CMillToolConfigurationGeneric
     [[nodiscard]] CResultWMessages ReadXML(CXmlMarkup& markup);
 
     // --- The tool clipboard ---
-    // The configuration as the clipboard holds it, copied from the page of a tool of that kind:
-    // the XML document "ClipBoard" (its CLIPBOARD_KIND naming the kind) holding the
+    // The configuration as the clipboard holds it, copied from the page of a tool of that kind
+    // whose rate unit is this configuration's (GetUnits): the XML document "ClipBoard" (its
+    // CLIPBOARD_KIND naming the kind, its CLIPBOARD_RATE_UNIT the unit) holding the
     // configuration's element, without declaration, as UTF-8 bytes followed by one zero byte.
     [[nodiscard]] std::string CopyToClipboardData(EToolKind copiedFrom) const;
     // Takes the configuration (its material included) from clipboard data for a tool of the kind
-    // pastedOnto: the text before the first zero byte, or the whole data when it has none. The
-    // answer is what reading it gave, with every value it replaced named as reading the tool
-    // library names it: a warning keeps the configuration read, with those values in place of the
-    // replaced ones. An error, with this configuration unchanged, when the text is shorter than
-    // MIN_CLIPBOARD_BYTES, does not parse, has no "ClipBoard" root, was copied from the other kind
-    // of tool (the message names both kinds), names a kind that is none, or does not read without
-    // error (the messages name what is missing or unreadable). A text that names no kind is taken
-    // whole, as it always was.
+    // pastedOnto whose rate unit is this configuration's: the text before the first zero byte, or
+    // the whole data when it has none. Rates and the drag depth are converted from the unit the
+    // text names into this configuration's unit; a text that names none (written before the unit
+    // was recorded) is taken as it stands. The answer is what reading it gave, with every value it
+    // replaced named as reading the tool library names it: a warning keeps the configuration
+    // read, with those values in place of the replaced ones. An error, with this configuration
+    // unchanged, when the text is shorter than MIN_CLIPBOARD_BYTES, does not parse, has no
+    // "ClipBoard" root, was copied from the other kind of tool (the message names both kinds),
+    // names a kind or a rate unit that is none, or does not read without error (the messages name
+    // what is missing or unreadable). A text that names no kind is taken whole, as it always was.
     [[nodiscard]] CResultWMessages PasteFromClipboardData(std::string_view data,
                                                           EToolKind pastedOnto);
 
@@ -273,6 +285,16 @@ class CMillToolConfigurationGeneric
     // CLIPBOARD_KIND; empty: none) may not be pasted onto one of the kind pastedOnto.
     [[nodiscard]] static CResultWMessages RefuseOtherKind(std::string_view copiedFrom,
                                                           EToolKind pastedOnto);
+    // The rate unit the clipboard root (the current element of markup) names in
+    // CLIPBOARD_RATE_UNIT: nothing, with result unchanged, when it names none; nothing, with an
+    // error in result naming the text, when its text is no rate unit.
+    [[nodiscard]] static std::optional<ERateUnit> ReadClipboardRateUnit(const CXmlMarkup& markup,
+                                                                        CResultWMessages& result);
+    // Converts every rate, and the drag depth, from values in rate unit `from` into this
+    // configuration's unit; the shares of the diameter and the spindle speeds stay. A value too
+    // large for a double in this unit stays as it was and makes the result an error naming it as
+    // out of range.
+    [[nodiscard]] CResultWMessages ConvertFrom(ERateUnit from);
     [[nodiscard]] const CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style) const;
     [[nodiscard]] CEndmillToolSettings& Rotating(TOOL_CONSTANTS::STYLE_TYPE style);
     // The set a getter reads and the set a setter writes.

@@ -535,11 +535,12 @@ TEST(ToolClipboard, CopyGivesTheConfigurationUnderClipBoardEndingInAZeroByte)
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back(), '\0');
     EXPECT_EQ(data.find('\0'), data.size() - 1);
-    EXPECT_EQ(data.rfind("<ClipBoard Kind=\"ROTATING\">", 0), 0u)
+    EXPECT_EQ(data.rfind("<ClipBoard Kind=\"ROTATING\" RateUnit=\"0\">", 0), 0u)
         << "no declaration before the root";
-    EXPECT_EQ(
-        configuration.CopyToClipboardData(EToolKind::Drag).rfind("<ClipBoard Kind=\"DRAG\">", 0),
-        0u);
+    configuration.SetUnits(ERateUnit::MillimetresPerSecond);
+    EXPECT_EQ(configuration.CopyToClipboardData(EToolKind::Drag)
+                  .rfind("<ClipBoard Kind=\"DRAG\" RateUnit=\"3\">", 0),
+              0u);
     EXPECT_NE(data.find("<CMillToolConfigurationGenericData Version=\"1\">"), std::string::npos);
     EXPECT_STREQ(CConfig::CLIPBOARD_FORMAT, "MirvexClipboardFormatIndentifierTool");
 }
@@ -626,7 +627,8 @@ TEST(ToolClipboard, TextsWithoutAKindStillPaste)
             endMill.SetPlungeRate(10.0, style, regular);
         }
     std::string copied = endMill.CopyToClipboardData(EToolKind::Rotating);
-    copied.erase(copied.find(" Kind=\"ROTATING\""), std::string_view(" Kind=\"ROTATING\"").size());
+    const std::string_view recorded = " Kind=\"ROTATING\" RateUnit=\"0\"";
+    copied.erase(copied.find(recorded), recorded.size());
     EXPECT_EQ(copied, data);
     for (const EToolKind kind : {EToolKind::Rotating, EToolKind::Drag}) {
         CConfig target;
@@ -634,6 +636,118 @@ TEST(ToolClipboard, TextsWithoutAKindStillPaste)
         EXPECT_EQ(target.GetFeedRate(EDGE, true), 30.0);
         EXPECT_EQ(target.GetSpindleRPM(EDGE, true), 18000);
         EXPECT_EQ(target.GetDragDepth(), 0.2);
+    }
+}
+
+// Rates pasted between tools of different rate units arrive in the unit of the tool pasted onto,
+// and so does the drag depth, a length in the unit that goes with the rate unit; depth and width
+// of cut (shares of the diameter) and spindle speeds paste as they stand. A text that names no
+// unit (written before it was recorded) pastes as it stands, whatever the tool's unit.
+TEST(ToolClipboard, RatesAndTheDragDepthArriveInTheUnitOfTheToolPastedOnto)
+{
+    const std::string withoutUnit =
+        ReadFileText(kMachineFixtures / "tool-clipboard-without-kind.txt");
+    ASSERT_FALSE(withoutUnit.empty());
+    const struct
+    {
+        const char* name;
+        ERateUnit copiedFrom;  // the copied tool's unit; its values are 30, 5, 0.2 and 12000
+        ERateUnit pastedOnto;
+        bool unitRecorded;
+        double feed;   // the feed rates and the plunge rates are six times as large
+        double depth;  // the drag depth
+    } cases[] = {
+        {"in/min onto mm/min", ERateUnit::InchesPerMinute, ERateUnit::MillimetresPerMinute, true,
+         762.0, 5.08},
+        {"mm/min onto in/min", ERateUnit::MillimetresPerMinute, ERateUnit::InchesPerMinute, true,
+         30.0 / 25.4, 0.2 / 25.4},
+        {"in/sec onto mm/min", ERateUnit::InchesPerSecond, ERateUnit::MillimetresPerMinute, true,
+         30.0 * 25.4 * 60.0, 5.08},
+        {"mm/min onto mm/sec", ERateUnit::MillimetresPerMinute, ERateUnit::MillimetresPerSecond,
+         true, 0.5, 0.2},
+        {"in/min onto in/min", ERateUnit::InchesPerMinute, ERateUnit::InchesPerMinute, true, 30.0,
+         0.2},
+        {"no unit onto mm/min", ERateUnit::InchesPerMinute, ERateUnit::MillimetresPerMinute, false,
+         30.0, 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfig source;
+        source.SetUnits(c.copiedFrom);
+        source.SetUseFinish(true, SLOT);
+        for (const auto style : {EDGE, SLOT, SCRATCH})
+            for (const bool regular : {true, false}) {
+                source.SetFeedRate(30.0, style, regular);
+                source.SetPlungeRate(5.0, style, regular);
+                if (style == SCRATCH) continue;
+                source.SetSpindleRPM(12000, style, regular);
+                source.SetDOC(40.0, style, regular);
+                source.SetWOC(60.0, style, regular);
+            }
+        source.SetDragDepth(0.2);
+        std::string data = source.CopyToClipboardData(EToolKind::Rotating);
+        if (!c.unitRecorded) {
+            const std::string_view unit = " RateUnit=\"";
+            const std::size_t at = data.find(unit);
+            ASSERT_NE(at, std::string::npos);
+            data.erase(at, data.find('"', at + unit.size()) + 1 - at);
+        }
+
+        CConfig target;
+        target.SetUnits(c.pastedOnto);
+        const CResultWMessages result = target.PasteFromClipboardData(data, EToolKind::Rotating);
+        ASSERT_EQ(result.GetState(), CResult::OK);
+        EXPECT_EQ(target.GetUnits(), c.pastedOnto);
+        for (const auto style : {EDGE, SLOT, SCRATCH})
+            for (const bool regular : {true, false}) {
+                EXPECT_NEAR(target.GetFeedRate(style, regular), c.feed, 1e-9 * c.feed);
+                EXPECT_NEAR(target.GetPlungeRate(style, regular), c.feed / 6.0, 1e-9 * c.feed);
+                if (style == SCRATCH) continue;
+                EXPECT_EQ(target.GetSpindleRPM(style, regular), 12000);
+                EXPECT_EQ(target.GetDOC(style, regular), 40.0);
+                EXPECT_EQ(target.GetWOC(style, regular), 60.0);
+            }
+        EXPECT_NEAR(target.GetDragDepth(), c.depth, 1e-12);
+    }
+
+    // A text as earlier versions wrote it, with neither kind nor unit.
+    CConfig metric;
+    metric.SetUnits(ERateUnit::MillimetresPerMinute);
+    ASSERT_EQ(metric.PasteFromClipboardData(withoutUnit, EToolKind::Rotating).GetState(),
+              CResult::OK);
+    EXPECT_EQ(metric.GetFeedRate(EDGE, true), 30.0);
+    EXPECT_EQ(metric.GetUnits(), ERateUnit::MillimetresPerMinute);
+}
+
+// A unit that is none, or a rate the tool's unit cannot hold, pastes nothing and says so.
+TEST(ToolClipboard, AUnitThatIsNoneOrARateTooLargeForTheToolIsRefused)
+{
+    CConfig source;
+    source.SetFeedRate(1e308, EDGE, true);
+    const std::string good = source.CopyToClipboardData(EToolKind::Rotating);
+    const struct
+    {
+        const char* unit;
+        const char* error;
+    } cases[] = {
+        {"4", "ClipBoard RateUnit: \"4\" cannot be read"},
+        {"-1", "ClipBoard RateUnit: \"-1\" cannot be read"},
+        {"mm/min", "ClipBoard RateUnit: \"mm/min\" cannot be read"},
+        // 1e308 inches per minute are more millimetres per minute than a double holds.
+        {"0", "CEndmillBaseSettingsData FeedRate: \"1e+308\" is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        std::string data = good;
+        data.replace(data.find("RateUnit=\"0\""), 12, std::string("RateUnit=\"") + c.unit + '"');
+        CConfig target;
+        target.SetUnits(ERateUnit::MillimetresPerMinute);
+        target.SetMaterial(3);
+        const CConfig before = target;
+        const CResultWMessages result = target.PasteFromClipboardData(data, EToolKind::Rotating);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.GetErrors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(target, before);
     }
 }
 

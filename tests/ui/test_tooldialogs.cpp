@@ -42,6 +42,10 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 namespace fs = std::filesystem;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
@@ -136,6 +140,14 @@ CMillToolConfiguration EndMill(const std::string& id)
     tool.GetGeometry().SetCuttingLength(0.75);
     return tool;
 }
+
+// A field of a dialog's page, what the user types into it and what it shows after a paste.
+struct CTypedValue
+{
+    const char* field;
+    const char* typed;
+    double pasted;
+};
 
 }  // namespace
 
@@ -652,6 +664,84 @@ class CToolDialogsTest : public QObject
         QCOMPARE(message, QStringLiteral("Problem pasting from clipboard."));
         ClickOk(&pasting);
         QVERIFY(target == before);
+    }
+
+    // Settings copied from a tool in one rate unit arrive in a tool of another converted into its
+    // unit, typed and shown with a decimal comma: rates, and a drag tool's press distance, a
+    // length in the unit that goes with the rate unit; shares of the diameter stay. What Paste
+    // shows is what OK stores.
+    void pasteConvertsIntoTheToolsRateUnit()
+    {
+        const CScopedUserLocale german(QLocale(QLocale::German, QLocale::Germany));
+        CProgram program;
+        const CMaterial& materials = program.app.GetMaterials();
+        const struct
+        {
+            const char* name;
+            bool drag;
+            ERateUnit copiedFrom;
+            ERateUnit pastedOnto;
+            std::vector<CTypedValue> values;
+        } cases[] = {
+            {"end mill, in/min onto mm/min",
+             false,
+             ERateUnit::InchesPerMinute,
+             ERateUnit::MillimetresPerMinute,
+             {{"sideStandardFeedRate", "30", 762.0},
+              {"slotStandardPlungeRate", "5,5", 139.7},
+              {"sideStandardDOC", "40,5", 40.5}}},
+            {"end mill, mm/min onto in/sec",
+             false,
+             ERateUnit::MillimetresPerMinute,
+             ERateUnit::InchesPerSecond,
+             {{"sideStandardFeedRate", "1524", 1.0}, {"sideStandardWOC", "12,5", 12.5}}},
+            {"drag tool, mm/sec onto in/min",
+             true,
+             ERateUnit::MillimetresPerSecond,
+             ERateUnit::InchesPerMinute,
+             {{"dragFeedRate", "12,7", 30.0}, {"pressDistance", "5,08", 0.2}}},
+        };
+        for (const auto& c : cases) {
+            const auto tool = [&c](const std::string& id, ERateUnit unit) {
+                CMillToolConfiguration made = EndMill(id);
+                if (c.drag) made.GetGeometry().SetEndType(CMillToolGeometry::END_DRAG);
+                made.SetUnits(unit);
+                return made;
+            };
+            CMillToolConfiguration source = tool("1", c.copiedFrom);
+            CToolSetupDlg copying(source, {}, materials);
+            copying.show();
+            for (const CTypedValue& value : c.values)
+                TypeInto(Child<CNumberEdit>(&copying, value.field),
+                         QString::fromLatin1(value.typed));
+            Click(&copying, "copySettings");
+            copying.reject();
+
+            CMillToolConfiguration target = tool("2", c.pastedOnto);
+            CToolSetupDlg pasting(target, {}, materials);
+            pasting.show();
+            CDialogScript script;
+            Click(&pasting, "pasteSettings");
+            for (const CTypedValue& value : c.values) {
+                const auto* field = Child<CNumberEdit>(&pasting, value.field);
+                const std::optional<double> shown = field->GetValue();
+                QVERIFY2(shown.has_value() && std::abs(*shown - value.pasted) < 1e-9 * value.pasted,
+                         qPrintable(QStringLiteral("%1: %2 shows %3")
+                                        .arg(QLatin1String(c.name), QLatin1String(value.field),
+                                             field->text())));
+                QVERIFY2(!field->text().contains(QLatin1Char('.')), qPrintable(field->text()));
+            }
+            ClickOk(&pasting);
+            QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+            QCOMPARE(pasting.result(), int(QDialog::Accepted));
+            const CMillToolConfigurationGeneric& stored = target.GetConfigurations()[0];
+            QCOMPARE(target.GetUnits(), c.pastedOnto);
+            const double feed = c.drag ? stored.GetFeedRate(STYLE_TYPE::SCRATCH, true)
+                                       : stored.GetFeedRate(STYLE_TYPE::EDGE, true);
+            QVERIFY2(
+                std::abs(feed - c.values[0].pasted) < 1e-9 * c.values[0].pasted,
+                qPrintable(QStringLiteral("%1: %2 stored").arg(QLatin1String(c.name)).arg(feed)));
+        }
     }
 
     // A paste holding values a tool cannot take replaces them as reading the tool library does,

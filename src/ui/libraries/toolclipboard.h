@@ -1,8 +1,10 @@
 // One tool's settings for one material on the system clipboard, so that the tool setup dialog
 // copies them from one tool (or one running copy of the program) and pastes them into another of
 // the same kind. The block is the configuration's clipboard form (CMillToolConfigurationGeneric:
-// the XML document "ClipBoard", naming the kind of tool copied from, as UTF-8 followed by one zero
-// byte) under the format "MirvexClipboardFormatIndentifierTool", with no other format beside it.
+// the XML document "ClipBoard", naming the kind of tool copied from and its rate unit, as UTF-8
+// followed by one zero byte) under the format "MirvexClipboardFormatIndentifierTool", with no
+// other format beside it. Settings are put in the rate unit they hold and taken in the unit of
+// the settings they are read into.
 // A block from outside is not trusted: it is read within its own size only, a block that does not
 // read cleanly or was copied from the other kind of tool pastes nothing, and a value it holds that
 // the settings cannot take is replaced and named, as reading the tool library names it.

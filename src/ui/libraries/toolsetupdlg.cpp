@@ -286,7 +286,9 @@ void CToolSetupDlg::OnSelectMaterials()
 
 void CToolSetupDlg::OnCopySettings()
 {
+    // The page shows the values in the tool's rate unit, and the clipboard names it.
     CMillToolConfigurationGeneric copied;
+    copied.SetUnits(m_working.GetUnits());
     if (IsDragTool())
         m_dragPage->StoreSettings(copied);
     else
@@ -298,7 +300,9 @@ void CToolSetupDlg::OnCopySettings()
 
 void CToolSetupDlg::OnPasteSettings()
 {
+    // The values are taken in the tool's rate unit, which the page shows.
     CMillToolConfigurationGeneric pasted;
+    pasted.SetUnits(m_working.GetUnits());
     const CResultWMessages taken =
         TOOL_CLIPBOARD::TakeSettings(*QApplication::clipboard(), pasted, ToolKind());
     if (taken.Failed()) {

@@ -7,9 +7,10 @@
 // the material list; they are stored back into the copy before the material changes, before the
 // material selection, before Copy and on OK. A material other than "Default" may use the default
 // material's settings ("Use default material"): its page is then disabled and its values are not
-// stored. Copy puts the page's values on the clipboard (the tool format, naming the kind of tool);
-// Paste shows the values of a configuration copied from a tool of the same kind in the page, from
-// where they are stored like typed values. A paste that cannot be taken (copied from the other
+// stored. Copy puts the page's values on the clipboard (the tool format, naming the kind of tool
+// and its rate unit); Paste shows the values of a configuration copied from a tool of the same
+// kind in the page, its rates and drag depth converted into this tool's unit, from where they are
+// stored like typed values. A paste that cannot be taken (copied from the other
 // kind of tool, a value missing or unreadable) changes nothing and says why; values it replaced
 // are named over the page that shows the values used. Changing the rate unit relabels the values
 // and converts none.
