@@ -201,11 +201,11 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
 {
     CCutToolPathConfig& active = plan.active;
     // An empty depth range and a drag tool's connected paths are judged before the stepover.
-    m_pather.ResolveInto(config, active);
-    const bool drag = active.IsDragTool();
-    if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
+    ResolvePocket(config, plan);
+    if (!plan.drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
         return false;
-    if (drag && config.GetUseConnectedPaths()) m_pather.GetCutMessages().AddWarning(kDragConnected);
+    if (plan.drag && config.GetUseConnectedPaths())
+        m_pather.GetCutMessages().AddWarning(kDragConnected);
     double manualStepover = -1.0;
     if (!PlanPocket(config, kDragMinContourStepoverInches, forOutput, plan, manualStepover))
         return false;
@@ -214,7 +214,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
     // A wider step than the radius would leave ridges between contours whatever the stepover
     // asked for, so every width is held below it. A drag tool scratches lines rather than
     // clearing an area: its stepover is kept.
-    const double maxWOC = drag ? 2 * manualStepover : kMaxWidthShare * r;
+    const double maxWOC = plan.drag ? 2 * manualStepover : kMaxWidthShare * r;
     switch (active.GetLocationType()) {
     case CCutToolPathConfig::LOCATION_INSIDE:
         plan.locationOffset = active.GetOffset() + r;
@@ -226,8 +226,8 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
         break;
     }
     bool haveSettings = true;
-    if (!drag) haveSettings = active.GetUseFinishPass(plan.useFinish, plan.style);
-    if (drag) plan.useFinish = false;
+    if (!plan.drag) haveSettings = active.GetUseFinishPass(plan.useFinish, plan.style);
+    if (plan.drag) plan.useFinish = false;
 
     const auto widthOfCut = [&](STYLE_TYPE widthStyle, bool finish) {
         double value = 0.0;
@@ -245,7 +245,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
 
     const double effectiveFinish = active.GetFinishDepth(true);
     const double startDepth = active.GetStartDepth();
-    if (drag) {
+    if (plan.drag) {
         plan.fDOCR = effectiveFinish + kDragPassMargin;
     } else {
         active.GetDepthOfCut(plan.fDOCBoundary, STYLE_TYPE::SLOT, plan.useFinish);

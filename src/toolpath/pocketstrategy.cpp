@@ -2,6 +2,7 @@
 // projection onto the adjustment surface.
 #include "toolpath/pocketstrategy.h"
 
+#include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "cuts/cutrepresentation.h"
 #include "geometry/booleanops.h"
@@ -99,16 +100,21 @@ void CPocketStrategy::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
         m_pather.ProjectGroup(group, cancel);
 }
 
+void CPocketStrategy::ResolvePocket(const CCutToolPathConfig& config, CPocketPlan& plan) const
+{
+    m_pather.ResolveInto(config, plan.active);
+    plan.drag = plan.active.IsDragTool();
+    plan.style = plan.drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
+}
+
 bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches,
                                  bool forOutput, CPocketPlan& plan, double& manualStepover)
 {
     CCutToolPathConfig& active = plan.active;
-    m_pather.ResolveInto(config, active);
-    const bool drag = active.IsDragTool();
     manualStepover = -1.0;
-    if (drag || active.GetUseStepover()) {
+    if (plan.drag || active.GetUseStepover()) {
         double minimum = kMinStepoverShare * active.GetToolDiameter();
-        if (drag) {
+        if (plan.drag) {
             active.GetDragStepover(manualStepover);
             minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches,
                                             m_pather.GetPartUnits());
@@ -124,15 +130,15 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
         CCutToolPathConfig ballEnd(active);
         if (config.GetBallEndConfig(ballEnd)) {
             m_pather.ResolveInto(ballEnd, active);
+            // The drag flag and style were taken from the configuration's own tool and hold for
+            // the substitute only while it is a ball tool, which is never a drag tool.
+            Require(active.GetToolEndType() == CMillToolGeometry::END_BALL && !plan.drag,
+                    "a ball-end substitute is a ball tool standing in for a milling tool");
         } else {
             m_pather.GetCutMessages().AddWarning(
                 GetResourceStringWith(kNoBallEnd, active.GetToolDescription(true)));
         }
     }
-    // A ball-end tool only ever takes the place of a flat one, so the tool is a drag tool
-    // exactly when the configuration's own is.
-    plan.drag = active.IsDragTool();
-    plan.style = plan.drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     plan.tolerance = m_pather.GetOffsetTolerance(forOutput);
     return true;
 }

@@ -59,11 +59,16 @@ class CPocketStrategy : public CToolPathStrategy
         // The chord tolerance of the pocket's offsets.
         double tolerance = 0.0;
     };
-    // The shared part of a pocket's plan: the configuration it cuts with (a ball-end tool on an
-    // adjustment surface when the library has one), whether that is a drag tool, its style and
-    // the offset tolerance; manualStepover becomes the manual stepover (-1 for none). False,
-    // with error 949, when the manual stepover is below its minimum (dragMinimumInches for a drag
-    // tool, a share of the tool's diameter otherwise).
+    // The first step of a pocket's plan: the configuration resolved (the part's default tool for
+    // none), whether its tool is a drag tool and the style that follows. The drag flag is the
+    // plan's one: a ball-end substitute (PlanPocket) is never a drag tool, as the tool it stands
+    // in for is not.
+    void ResolvePocket(const CCutToolPathConfig& config, CPocketPlan& plan) const;
+    // The rest of the shared part of a resolved plan: the configuration it cuts with (a ball-end
+    // tool on an adjustment surface when the library has one) and the offset tolerance;
+    // manualStepover becomes the manual stepover (-1 for none). False, with error 949, when the
+    // manual stepover is below its minimum (dragMinimumInches for a drag tool, a share of the
+    // tool's diameter otherwise).
     bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
                     CPocketPlan& plan, double& manualStepover);
 

@@ -243,6 +243,7 @@ void CZigZagPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& g
 bool CZigZagPocket::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
                                      CZigZagPlan& plan)
 {
+    ResolvePocket(config, plan);
     if (!PlanPocket(config, kDragMinZigZagSpacingInches, forOutput, plan, plan.manualSpacing))
         return false;
     const CCutToolPathConfig& active = plan.active;
