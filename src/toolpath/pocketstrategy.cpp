@@ -6,13 +6,18 @@
 #include "core/stringtable.h"
 #include "cuts/cutrepresentation.h"
 #include "geometry/booleanops.h"
+#include "geometry/point2d.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/generatorlimits.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 namespace {
+
+using TOOLPATH_GENERATION::kPointsBetweenCancelReads;
 
 constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNoBallEnd = 2051;
@@ -21,6 +26,20 @@ constexpr unsigned kIslandsLost = 1260;
 
 // The smallest manual stepover: a share of the tool's diameter (a drag tool's is a length).
 constexpr double kMinStepoverShare = 0.05;
+
+// Appends from to to, a share at a time; false (to cut short) when cancelled.
+bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CCancelToken cancel)
+{
+    to.reserve(to.size() + from.size());
+    for (std::size_t at = 0; at < from.size(); at += kPointsBetweenCancelReads) {
+        if (cancel.IsCancelled()) return false;
+        const auto first = from.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = from.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(from.size(), at + kPointsBetweenCancelReads));
+        to.insert(to.end(), first, last);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -141,4 +160,39 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
     }
     plan.tolerance = m_pather.GetOffsetTolerance(forOutput);
     return true;
+}
+
+CCutFloor CPocketStrategy::MakeCutFloor(const CPocketPlan& plan) const
+{
+    CCutFloor::CCutter cutter;
+    cutter.radius = plan.active.GetToolDiameter() / 2;
+    cutter.flatEnd = plan.active.GetToolEndType() == CMillToolGeometry::END_FLAT;
+    return CCutFloor(cutter, plan.active.GetStartDepth(), m_pather.GetPointTolerance());
+}
+
+std::optional<CCutFloor::CSequenceNumber>
+CPocketStrategy::AppendEntered(const CPocketPlan& plan, double top, const CToolPathPointsArray& run,
+                               std::span<const CCutFloor::CSequenceNumber> hints, CCutFloor& floor,
+                               CToolPathSequenceArray& to, CCancelToken cancel)
+{
+    const CToolPathPoint& first = run.front();
+    const double entryTop = floor.EntryTop(CDPoint2D(first.x, first.y), top, hints, cancel);
+    m_pather.GeneratePlunge(plan.active.GetEntryPlunge(), plan.active, entryTop, run, m_entry,
+                            false, plan.style, cancel);
+    CToolPathSequence& sequence = to.emplace_back();
+    sequence.config = plan.active;
+    sequence.points = m_entry;
+    if (!AppendPoints(sequence.points, run, cancel)) return std::nullopt;
+    return floor.AddLast(to);
+}
+
+CCutFloor::CSequenceNumber CPocketStrategy::AppendWhole(const CPocketPlan& plan,
+                                                        CToolPathPointsArray&& run,
+                                                        CCutFloor& floor,
+                                                        CToolPathSequenceArray& to)
+{
+    CToolPathSequence& sequence = to.emplace_back();
+    sequence.config = plan.active;
+    sequence.points = std::move(run);
+    return floor.AddLast(to);
 }
