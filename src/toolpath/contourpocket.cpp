@@ -16,6 +16,9 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -33,30 +36,6 @@ constexpr double kSameWidth = 0.00001;
 constexpr double kMaxWidthShare = 0.99;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
-
-// Whether point lies on one of the runs (within tolerance, in the plane).
-bool LiesOnRuns(const CToolPathPoint& point, const CToolPathPointsArrayArray& runs,
-                double tolerance)
-{
-    const double limit = tolerance * tolerance;
-    for (const CToolPathPointsArray& run : runs) {
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const CToolPathPoint& a = run[i];
-            const CToolPathPoint& b = run[i + 1 < run.size() ? i + 1 : i];
-            const double dx = b.x - a.x;
-            const double dy = b.y - a.y;
-            const double length = dx * dx + dy * dy;
-            const double t =
-                length > 0.0
-                    ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length, 0.0, 1.0)
-                    : 0.0;
-            const double ex = a.x + t * dx - point.x;
-            const double ey = a.y + t * dy - point.y;
-            if (ex * ex + ey * ey <= limit) return true;
-        }
-    }
-    return false;
-}
 
 // Keeps the points of a closed ring that the ring cannot do without at the given tolerance
 // (Douglas-Peucker on each half of the ring, split at the point farthest from the first).
@@ -154,6 +133,11 @@ class CContourPocket final : public CPocketStrategy
     void CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
                            CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
                            CToolPathGroup& group, CCancelToken cancel);
+    // The roughing runs cut in depth passes from the start depth down to bottom (uncut below the
+    // start depth) into `to`, recorded in the floor; false when cancelled.
+    bool CutRoughingContours(const CContourPlan& plan, CToolPathPointsArrayArray& roughs,
+                             double bottom, double uncut, CCutFloor& floor,
+                             CToolPathSequenceArray& to, CCancelToken cancel);
 };
 
 }  // namespace
@@ -201,11 +185,11 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
 {
     CCutToolPathConfig& active = plan.active;
     // An empty depth range and a drag tool's connected paths are judged before the stepover.
-    m_pather.ResolveInto(config, active);
-    const bool drag = active.IsDragTool();
-    if (!drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
+    ResolvePocket(config, plan);
+    if (!plan.drag && active.GetFinishDepth(true) - active.GetStartDepth() <= kDepthRangeEpsilon)
         return false;
-    if (drag && config.GetUseConnectedPaths()) m_pather.GetCutMessages().AddWarning(kDragConnected);
+    if (plan.drag && config.GetUseConnectedPaths())
+        m_pather.GetCutMessages().AddWarning(kDragConnected);
     double manualStepover = -1.0;
     if (!PlanPocket(config, kDragMinContourStepoverInches, forOutput, plan, manualStepover))
         return false;
@@ -214,7 +198,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
     // A wider step than the radius would leave ridges between contours whatever the stepover
     // asked for, so every width is held below it. A drag tool scratches lines rather than
     // clearing an area: its stepover is kept.
-    const double maxWOC = drag ? 2 * manualStepover : kMaxWidthShare * r;
+    const double maxWOC = plan.drag ? 2 * manualStepover : kMaxWidthShare * r;
     switch (active.GetLocationType()) {
     case CCutToolPathConfig::LOCATION_INSIDE:
         plan.locationOffset = active.GetOffset() + r;
@@ -226,8 +210,8 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
         break;
     }
     bool haveSettings = true;
-    if (!drag) haveSettings = active.GetUseFinishPass(plan.useFinish, plan.style);
-    if (drag) plan.useFinish = false;
+    if (!plan.drag) haveSettings = active.GetUseFinishPass(plan.useFinish, plan.style);
+    if (plan.drag) plan.useFinish = false;
 
     const auto widthOfCut = [&](STYLE_TYPE widthStyle, bool finish) {
         double value = 0.0;
@@ -245,7 +229,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
 
     const double effectiveFinish = active.GetFinishDepth(true);
     const double startDepth = active.GetStartDepth();
-    if (drag) {
+    if (plan.drag) {
         plan.fDOCR = effectiveFinish + kDragPassMargin;
     } else {
         active.GetDepthOfCut(plan.fDOCBoundary, STYLE_TYPE::SLOT, plan.useFinish);
@@ -390,85 +374,89 @@ void CContourPocket::CutPocketContours(const CContourPlan& plan,
                                        CToolPathPointsArrayArray& roughs, CToolPathGroup& group,
                                        CCancelToken cancel)
 {
+    // The machine cuts the regular runs (the roughing) before the final ones (the finish runs,
+    // then the walls), and the runs are made in that order, so that the floor holds every run cut
+    // before the one being entered. The finish runs take the last finish step of the depth.
     const CCutToolPathConfig& active = plan.active;
-    const double effectiveFinish = active.GetFinishDepth(true);
     const double startDepth = active.GetStartDepth();
-    double R = effectiveFinish;
-    double U = R - startDepth;
-    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
-    const double rampAngle = active.GetRampAngleRadians();
-    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
-    for (CToolPathPointsArray& run : boundaries)
-        m_pather.GenerateContourPasses(active, plungeType, run, plan.fDOCBoundary, startDepth, R,
-                                       STYLE_TYPE::SLOT, rampAngle, cancel);
-    CToolPathPointsArray entry;
-    const auto append = [&](CToolPathSequenceArray& to, const CToolPathPointsArray& run,
-                            double top) {
-        m_pather.GeneratePlunge(plungeType, active, top, run, entry, false, plan.style, cancel);
-        CToolPathSequence& sequence = to.emplace_back();
-        sequence.config = active;
-        sequence.points.reserve(entry.size() + run.size());
-        sequence.points = entry;
-        sequence.points.insert(sequence.points.end(), run.begin(), run.end());
-    };
+    double bottom = active.GetFinishDepth(true);
+    double uncut = bottom - startDepth;
     if (!finishes.empty()) {
         for (CToolPathPointsArray& run : finishes) {
             for (P& point : run)
-                point.z = R;
+                point.z = bottom;
             run.front().SetFlags(P::STYLE_SLOT | P::FEED);
         }
-        R -= plan.fDOCF;
-        U -= plan.fDOCF;
-        if (U <= kNoDepthLeft) roughs.clear();
+        bottom -= plan.fDOCF;
+        uncut -= plan.fDOCF;
+        if (uncut <= kNoDepthLeft) roughs.clear();
     }
-    // The roughing leaves its whole bottom flat only under a flat end; a round or pointed end
-    // leaves ridges between its contours. A finish run is entered from the roughing's bottom
-    // where that bottom is surely cut (under a flat end, or on a roughing contour), else from
-    // the top, so that the approach never lands in a ridge.
-    const bool flatBottom = active.GetToolEndType() == CMillToolGeometry::END_FLAT;
+    CCutFloor floor = MakeCutFloor(plan);
+    if (!CutRoughingContours(plan, roughs, bottom, uncut, floor, group.regularRuns, cancel)) return;
+    // A finish run is entered from the roughing's bottom only where the roughing cut the whole
+    // tool's footprint that deep: the roughing contours leave ridges between them under a round
+    // or pointed end, and stock where they do not reach the finish contours.
     for (const CToolPathPointsArray& run : finishes) {
         if (cancel.IsCancelled()) return;
-        const bool cutBelow =
-            flatBottom || LiesOnRuns(run.front(), roughs, m_pather.GetPointTolerance());
-        append(group.finalRuns, run,
-               cutBelow ? std::max(run.front().z - plan.fDOCF, startDepth) : startDepth);
+        if (!AppendEntered(plan, std::max(run.front().z - plan.fDOCF, startDepth), run, {}, floor,
+                           group.finalRuns, cancel))
+            return;
     }
     for (CToolPathPointsArray& run : boundaries) {
-        if (run.empty()) continue;
-        CToolPathSequence& sequence = group.finalRuns.emplace_back();
-        sequence.config = active;
-        sequence.points = std::move(run);
+        if (cancel.IsCancelled()) return;
+        m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, plan.fDOCBoundary,
+                                       startDepth, active.GetFinishDepth(true), STYLE_TYPE::SLOT,
+                                       active.GetRampAngleRadians(), cancel);
+        if (!run.empty())
+            static_cast<void>(AppendWhole(plan, std::move(run), floor, group.finalRuns));
     }
-    if (roughs.empty() || U <= kPassEpsilon) return;
+}
+
+bool CContourPocket::CutRoughingContours(const CContourPlan& plan,
+                                         CToolPathPointsArrayArray& roughs, double bottom,
+                                         double uncut, CCutFloor& floor, CToolPathSequenceArray& to,
+                                         CCancelToken cancel)
+{
+    if (roughs.empty() || uncut <= kPassEpsilon) return true;
+    const CCutToolPathConfig& active = plan.active;
+    const double startDepth = active.GetStartDepth();
     if (plan.separateRuns) {
         for (CToolPathPointsArray& run : roughs) {
-            if (cancel.IsCancelled()) return;
-            m_pather.GenerateContourPasses(active, plungeType, run, plan.fDOCR, startDepth, R,
-                                           plan.style, rampAngle, cancel);
-            if (run.empty()) continue;
-            CToolPathSequence& sequence = group.regularRuns.emplace_back();
-            sequence.config = active;
-            sequence.points = std::move(run);
+            if (cancel.IsCancelled()) return false;
+            m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, plan.fDOCR,
+                                           startDepth, bottom, plan.style,
+                                           active.GetRampAngleRadians(), cancel);
+            if (!run.empty()) static_cast<void>(AppendWhole(plan, std::move(run), floor, to));
         }
-        return;
+        return true;
     }
-    int passes = PassCount(U, plan.fDOCR);
-    double step = U / passes;
+    int passes = PassCount(uncut, plan.fDOCR);
+    double step = uncut / passes;
     if (plan.drag) {
         passes = 1;
-        R = effectiveFinish;
-        step = R - startDepth;
+        bottom = active.GetFinishDepth(true);
+        step = bottom - startDepth;
     }
+    const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
     // Each pass sets the depth of every point and the flags of the first, so the runs are set in
     // place rather than copied per pass: a copy of a long run would touch fresh memory each time.
+    // Every run is entered on itself as cut at the level above.
+    std::vector<CCutFloor::CSequenceNumber> cutAbove(roughs.size());
     for (int i = 1; i <= passes; ++i) {
-        const double depth = i == passes ? R : startDepth + i * step;
-        for (CToolPathPointsArray& run : roughs) {
-            if (cancel.IsCancelled()) return;
+        const double depth = i == passes ? bottom : startDepth + i * step;
+        for (std::size_t r = 0; r < roughs.size(); ++r) {
+            if (cancel.IsCancelled()) return false;
+            CToolPathPointsArray& run = roughs[r];
             for (P& point : run)
                 point.z = depth;
             run.front().SetFlags(mark | P::FEED);
-            append(group.regularRuns, run, std::max(depth - step, startDepth));
+            const std::optional<CCutFloor::CSequenceNumber> cut = AppendEntered(
+                plan, std::max(depth - step, startDepth), run,
+                i == 1 ? std::span<const CCutFloor::CSequenceNumber>() : std::span(&cutAbove[r], 1),
+                floor, to, cancel);
+            if (!cut) return false;
+            cutAbove[r] = *cut;
         }
     }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace TOOLPATH_GENERATION {
 
@@ -26,6 +27,10 @@ inline constexpr double kNoOffset = 0.00001;
 // other; zig-zag lines are exact and may lie twice as close.
 inline constexpr double kDragMinContourStepoverInches = 0.01;
 inline constexpr double kDragMinZigZagSpacingInches = 0.005;
+
+// Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
+// pocket, and writing it into fresh memory takes longer than a cancel may wait.
+inline constexpr std::size_t kPointsBetweenCancelReads = 4096;
 
 // The number of equal passes of at most `step` that cover `length` (at least one).
 [[nodiscard]] inline int PassCount(double length, double step)

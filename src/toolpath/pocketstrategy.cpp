@@ -2,16 +2,22 @@
 // projection onto the adjustment surface.
 #include "toolpath/pocketstrategy.h"
 
+#include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "cuts/cutrepresentation.h"
 #include "geometry/booleanops.h"
+#include "geometry/point2d.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/generatorlimits.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 namespace {
+
+using TOOLPATH_GENERATION::kPointsBetweenCancelReads;
 
 constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNoBallEnd = 2051;
@@ -20,6 +26,20 @@ constexpr unsigned kIslandsLost = 1260;
 
 // The smallest manual stepover: a share of the tool's diameter (a drag tool's is a length).
 constexpr double kMinStepoverShare = 0.05;
+
+// Appends from to to, a share at a time; false (to cut short) when cancelled.
+bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CCancelToken cancel)
+{
+    to.reserve(to.size() + from.size());
+    for (std::size_t at = 0; at < from.size(); at += kPointsBetweenCancelReads) {
+        if (cancel.IsCancelled()) return false;
+        const auto first = from.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto last = from.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(from.size(), at + kPointsBetweenCancelReads));
+        to.insert(to.end(), first, last);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -99,16 +119,21 @@ void CPocketStrategy::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
         m_pather.ProjectGroup(group, cancel);
 }
 
+void CPocketStrategy::ResolvePocket(const CCutToolPathConfig& config, CPocketPlan& plan) const
+{
+    m_pather.ResolveInto(config, plan.active);
+    plan.drag = plan.active.IsDragTool();
+    plan.style = plan.drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
+}
+
 bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches,
                                  bool forOutput, CPocketPlan& plan, double& manualStepover)
 {
     CCutToolPathConfig& active = plan.active;
-    m_pather.ResolveInto(config, active);
-    const bool drag = active.IsDragTool();
     manualStepover = -1.0;
-    if (drag || active.GetUseStepover()) {
+    if (plan.drag || active.GetUseStepover()) {
         double minimum = kMinStepoverShare * active.GetToolDiameter();
-        if (drag) {
+        if (plan.drag) {
             active.GetDragStepover(manualStepover);
             minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches,
                                             m_pather.GetPartUnits());
@@ -124,15 +149,50 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
         CCutToolPathConfig ballEnd(active);
         if (config.GetBallEndConfig(ballEnd)) {
             m_pather.ResolveInto(ballEnd, active);
+            // The drag flag and style were taken from the configuration's own tool and hold for
+            // the substitute only while it is a ball tool, which is never a drag tool.
+            Require(active.GetToolEndType() == CMillToolGeometry::END_BALL && !plan.drag,
+                    "a ball-end substitute is a ball tool standing in for a milling tool");
         } else {
             m_pather.GetCutMessages().AddWarning(
                 GetResourceStringWith(kNoBallEnd, active.GetToolDescription(true)));
         }
     }
-    // A ball-end tool only ever takes the place of a flat one, so the tool is a drag tool
-    // exactly when the configuration's own is.
-    plan.drag = active.IsDragTool();
-    plan.style = plan.drag ? TOOL_CONSTANTS::STYLE_TYPE::SCRATCH : TOOL_CONSTANTS::STYLE_TYPE::SLOT;
     plan.tolerance = m_pather.GetOffsetTolerance(forOutput);
     return true;
+}
+
+CCutFloor CPocketStrategy::MakeCutFloor(const CPocketPlan& plan) const
+{
+    CCutFloor::CCutter cutter;
+    cutter.radius = plan.active.GetToolDiameter() / 2;
+    cutter.flatEnd = plan.active.GetToolEndType() == CMillToolGeometry::END_FLAT;
+    return CCutFloor(cutter, plan.active.GetStartDepth(), m_pather.GetPointTolerance());
+}
+
+std::optional<CCutFloor::CSequenceNumber>
+CPocketStrategy::AppendEntered(const CPocketPlan& plan, double top, const CToolPathPointsArray& run,
+                               std::span<const CCutFloor::CSequenceNumber> hints, CCutFloor& floor,
+                               CToolPathSequenceArray& to, CCancelToken cancel)
+{
+    const CToolPathPoint& first = run.front();
+    const double entryTop = floor.EntryTop(CDPoint2D(first.x, first.y), top, hints, cancel);
+    m_pather.GeneratePlunge(plan.active.GetEntryPlunge(), plan.active, entryTop, run, m_entry,
+                            false, plan.style, cancel);
+    CToolPathSequence& sequence = to.emplace_back();
+    sequence.config = plan.active;
+    sequence.points = m_entry;
+    if (!AppendPoints(sequence.points, run, cancel)) return std::nullopt;
+    return floor.AddLast(to);
+}
+
+CCutFloor::CSequenceNumber CPocketStrategy::AppendWhole(const CPocketPlan& plan,
+                                                        CToolPathPointsArray&& run,
+                                                        CCutFloor& floor,
+                                                        CToolPathSequenceArray& to)
+{
+    CToolPathSequence& sequence = to.emplace_back();
+    sequence.config = plan.active;
+    sequence.points = std::move(run);
+    return floor.AddLast(to);
 }

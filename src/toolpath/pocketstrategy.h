@@ -11,14 +11,23 @@
 // reports expected problems in the plan's cut messages, and stops at a cancel, leaving what it
 // made, which the caller discards.
 //
+// A kind makes its runs in the order the machine cuts them (the regular runs before the final
+// ones) and enters each through the base (AppendEntered), which records it in the pocket's floor
+// (cutfloor.h): the rapid approach of a run never drops below what the runs before it have cut
+// there, whatever the kind meant them to leave.
+//
 // A new pocket kind is one file that defines its strategy and one row in the table of pocket
 // kinds (pocketkind.h); nothing else in the generator asks which kind it cuts.
 #pragma once
 
 #include "core/canceltoken.h"
 #include "cuts/cuttoolpathconfig.h"
+#include "toolpath/cutfloor.h"
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathstrategy.h"
+
+#include <optional>
+#include <span>
 
 class CDPolygonWithHoles;
 
@@ -59,18 +68,43 @@ class CPocketStrategy : public CToolPathStrategy
         // The chord tolerance of the pocket's offsets.
         double tolerance = 0.0;
     };
-    // The shared part of a pocket's plan: the configuration it cuts with (a ball-end tool on an
-    // adjustment surface when the library has one), whether that is a drag tool, its style and
-    // the offset tolerance; manualStepover becomes the manual stepover (-1 for none). False,
-    // with error 949, when the manual stepover is below its minimum (dragMinimumInches for a drag
-    // tool, a share of the tool's diameter otherwise).
+    // The first step of a pocket's plan: the configuration resolved (the part's default tool for
+    // none), whether its tool is a drag tool and the style that follows. The drag flag is the
+    // plan's one: a ball-end substitute (PlanPocket) is never a drag tool, as the tool it stands
+    // in for is not.
+    void ResolvePocket(const CCutToolPathConfig& config, CPocketPlan& plan) const;
+    // The rest of the shared part of a resolved plan: the configuration it cuts with (a ball-end
+    // tool on an adjustment surface when the library has one) and the offset tolerance;
+    // manualStepover becomes the manual stepover (-1 for none). False, with error 949, when the
+    // manual stepover is below its minimum (dragMinimumInches for a drag tool, a share of the
+    // tool's diameter otherwise).
     bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
                     CPocketPlan& plan, double& manualStepover);
+
+    // The floor of one pocket of the plan: nothing cut below its start depth yet.
+    [[nodiscard]] CCutFloor MakeCutFloor(const CPocketPlan& plan) const;
+    // Appends to `to` the run (at its depths, its first point marked) with the entry of the
+    // plan's plunge type down to it from top, or from as high as the floor shows the stock cut
+    // above its first point where that is higher, and records it in the floor; answers its
+    // number there, none when cancelled (the sequence may then be cut short). The hints are the
+    // sequences recorded before that the run is expected to start on (cutfloor.h).
+    std::optional<CCutFloor::CSequenceNumber>
+    AppendEntered(const CPocketPlan& plan, double top, const CToolPathPointsArray& run,
+                  std::span<const CCutFloor::CSequenceNumber> hints, CCutFloor& floor,
+                  CToolPathSequenceArray& to, CCancelToken cancel);
+    // Appends to `to` a run that holds its own entries from the start depth (a contour cut down
+    // in passes) and records it in the floor; answers its number there.
+    static CCutFloor::CSequenceNumber AppendWhole(const CPocketPlan& plan,
+                                                  CToolPathPointsArray&& run, CCutFloor& floor,
+                                                  CToolPathSequenceArray& to);
 
     // The generator, through the plan its strategies share.
     CToolPathPlan& m_pather;
 
   private:
+    // The entry of the run being appended, worked out in a buffer kept for every run.
+    CToolPathPointsArray m_entry;
+
     // The pocket of one polygon as a road takes it: the simple pieces cut by the kind, lifted
     // onto the surface.
     void GeneratePocketSequence(const CDPolygonWithHoles& polygon, const CCutToolPathConfig& config,

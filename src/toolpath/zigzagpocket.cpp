@@ -13,6 +13,8 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -53,30 +55,42 @@ class CZigZagPocket final : public CPocketStrategy
                         const std::vector<CDPointSequence>& finishing,
                         const std::vector<CDPointSequence>& extraBoundary, CToolPathGroup& group,
                         CCancelToken cancel);
-    // The three lists of paths a zig-zag pocket cuts, in the order they are worked out.
+    // The three lists of paths a zig-zag pocket cuts, in the order the machine cuts them: the
+    // roughing list makes the regular runs, which come first, the others the final runs.
     enum class EZigZagList
     {
+        Roughing,
         Finish,
-        Extra,
-        Roughing
+        Extra
     };
-    // The depth the roughing lines still have to cut and the bottom they stop at; the finish
-    // lines take their step off both.
+    // The depth the roughing lines have to cut and the bottom they stop at, both short of the
+    // finish step when finish lines take the last step of the depth.
     struct CZigZagDepths
     {
         double uncut = 0.0;
         double bottom = 0.0;
+        double finishStep = 0.0;
     };
-    // The open lines of a list at its depths, each entered by the tool's plunge. Within a level
-    // each next line is the one starting nearest to where the last one ended (the list's first
-    // line opens when nothing was cut before); lines keep their direction.
-    void CutZigZagLines(const CZigZagPlan& plan, const std::vector<const CDPoint2DArray*>& lines,
-                        EZigZagList kind, CZigZagDepths& depths, CToolPathSequenceArray& to,
-                        CCancelToken cancel);
+    // The depths of a pocket whose finish list is `finishing`.
+    [[nodiscard]] static CZigZagDepths ZigZagDepths(const CZigZagPlan& plan,
+                                                    const std::vector<CDPointSequence>& finishing);
+    // The open lines of a list at its depths, each entered by the tool's plunge from the level
+    // above (the finish lines from one finish step above the bottom) where the floor shows that
+    // level cut: on the same line at the level above, or for the first level on one of the
+    // contours cut before (their numbers in the floor). Within a level each next line is the one
+    // starting nearest to where the last one ended (the list's first line opens when nothing was
+    // cut before); lines keep their direction. False when cancelled.
+    bool CutZigZagLines(const CZigZagPlan& plan, const std::vector<const CDPoint2DArray*>& lines,
+                        EZigZagList kind, const CZigZagDepths& depths,
+                        std::span<const CCutFloor::CSequenceNumber> contoursCut, CCutFloor& floor,
+                        CToolPathSequenceArray& to, CCancelToken cancel);
     // The closed contours of a list, each cut down from the start depth in steps of
-    // depthOfCut, nearest first as the lines are.
-    void CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
-                           double depthOfCut, CToolPathSequenceArray& to, CCancelToken cancel);
+    // depthOfCut, nearest first as the lines are; answers their numbers in the floor.
+    std::vector<CCutFloor::CSequenceNumber> CutZigZagContours(const CZigZagPlan& plan,
+                                                              CToolPathPointsArrayArray& contours,
+                                                              double depthOfCut, CCutFloor& floor,
+                                                              CToolPathSequenceArray& to,
+                                                              CCancelToken cancel);
 };
 
 // The settings of one zig-zag pocket, worked out once.
@@ -187,10 +201,6 @@ CNearestFirst PassesInOrder(const std::vector<const CDPoint2DArray*>& passes)
     return CNearestFirst(std::move(starts), std::move(ends));
 }
 
-// Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
-// pocket, and writing it into fresh memory takes longer than a cancel may wait.
-constexpr std::size_t kPointsBetweenCancelReads = 4096;
-
 // The pass at the depth into run; false (run cut short) when cancelled.
 bool PassAtDepth(const CDPoint2DArray& pass, double depth, CToolPathPointsArray& run,
                  CCancelToken cancel)
@@ -200,20 +210,6 @@ bool PassAtDepth(const CDPoint2DArray& pass, double depth, CToolPathPointsArray&
     for (std::size_t i = 0; i < pass.size(); ++i) {
         if (i % kPointsBetweenCancelReads == 0 && cancel.IsCancelled()) return false;
         run.emplace_back(pass[i].x, pass[i].y, depth);
-    }
-    return true;
-}
-
-// Appends from to to, a share at a time; false (to cut short) when cancelled.
-bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CCancelToken cancel)
-{
-    to.reserve(to.size() + from.size());
-    for (std::size_t at = 0; at < from.size(); at += kPointsBetweenCancelReads) {
-        if (cancel.IsCancelled()) return false;
-        const auto first = from.begin() + static_cast<std::ptrdiff_t>(at);
-        const auto last = from.begin() + static_cast<std::ptrdiff_t>(
-                                             std::min(from.size(), at + kPointsBetweenCancelReads));
-        to.insert(to.end(), first, last);
     }
     return true;
 }
@@ -243,6 +239,7 @@ void CZigZagPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& g
 bool CZigZagPocket::PlanZigZagPocket(const CCutToolPathConfig& config, bool forOutput,
                                      CZigZagPlan& plan)
 {
+    ResolvePocket(config, plan);
     if (!PlanPocket(config, kDragMinZigZagSpacingInches, forOutput, plan, plan.manualSpacing))
         return false;
     const CCutToolPathConfig& active = plan.active;
@@ -358,6 +355,23 @@ void CZigZagPocket::MakeZigZagFills(const CZigZagPlan& plan, const CDPolygonWith
     }
 }
 
+CZigZagPocket::CZigZagDepths
+CZigZagPocket::ZigZagDepths(const CZigZagPlan& plan, const std::vector<CDPointSequence>& finishing)
+{
+    const double finish = plan.active.GetFinishDepth(true);
+    CZigZagDepths depths{finish - plan.active.GetStartDepth(), finish, 0.0};
+    const bool finishLines =
+        !plan.drag && std::any_of(finishing.begin(), finishing.end(), [](const auto& sequence) {
+            return !sequence.IsClosed() && !sequence.GetPoints().empty();
+        });
+    if (finishLines) {
+        depths.finishStep = std::min(plan.fDOCF, depths.uncut);
+        depths.uncut -= depths.finishStep;
+        depths.bottom -= depths.finishStep;
+    }
+    return depths;
+}
+
 void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
                                    const std::vector<CDPointSequence>& roughing,
                                    const std::vector<CDPointSequence>& finishing,
@@ -365,14 +379,14 @@ void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
                                    CToolPathGroup& group, CCancelToken cancel)
 {
     // Every list's lines are cut at one depth before the next; its contours are cut down whole,
-    // one after the other. The finish list's contours go first: they clear the wall band from
-    // the top, and the finish lines, which start on that wall, are entered at the bottom only,
-    // so they always enter stock already cut, even where the roughing region is empty.
-    const double finish = plan.active.GetFinishDepth(true);
-    const double startDepth = plan.active.GetStartDepth();
-    CZigZagDepths depths{finish - startDepth, finish};
+    // one after the other. The lists are worked out in the order the machine cuts them, so that
+    // the floor holds every run cut before the one being entered: a line is entered from the
+    // level above only where a run already cut has cleared it (the same line at the level above,
+    // the finish contour it starts on, the roughing beside it), else from as high as one has.
+    const CZigZagDepths depths = ZigZagDepths(plan, finishing);
+    CCutFloor floor = MakeCutFloor(plan);
     for (const EZigZagList kind :
-         {EZigZagList::Finish, EZigZagList::Extra, EZigZagList::Roughing}) {
+         {EZigZagList::Roughing, EZigZagList::Finish, EZigZagList::Extra}) {
         if (cancel.IsCancelled()) return;
         if (plan.drag && kind != EZigZagList::Roughing) continue;
         const std::vector<CDPointSequence>& list = kind == EZigZagList::Finish  ? finishing
@@ -384,30 +398,34 @@ void CZigZagPocket::CutZigZagFills(const CZigZagPlan& plan,
         std::vector<const CDPoint2DArray*> lines;
         CToolPathPointsArrayArray contours;
         SplitZigZagList(list, lines, contours);
+        const double depthOfCut = roughs ? plan.fDOCR : plan.fDOCF;
         if (kind == EZigZagList::Finish) {
-            CutZigZagContours(plan, contours, plan.fDOCF, to, cancel);
-            CutZigZagLines(plan, lines, kind, depths, to, cancel);
+            // The finish contours go first: the finish lines start on them.
+            const std::vector<CCutFloor::CSequenceNumber> contoursCut =
+                CutZigZagContours(plan, contours, depthOfCut, floor, to, cancel);
+            if (!CutZigZagLines(plan, lines, kind, depths, contoursCut, floor, to, cancel)) return;
         } else {
-            CutZigZagLines(plan, lines, kind, depths, to, cancel);
-            CutZigZagContours(plan, contours, roughs ? plan.fDOCR : plan.fDOCF, to, cancel);
+            if (!CutZigZagLines(plan, lines, kind, depths, {}, floor, to, cancel)) return;
+            static_cast<void>(CutZigZagContours(plan, contours, depthOfCut, floor, to, cancel));
         }
     }
 }
 
-void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan,
+bool CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan,
                                    const std::vector<const CDPoint2DArray*>& lines,
-                                   EZigZagList kind, CZigZagDepths& depths,
-                                   CToolPathSequenceArray& to, CCancelToken cancel)
+                                   EZigZagList kind, const CZigZagDepths& depths,
+                                   std::span<const CCutFloor::CSequenceNumber> contoursCut,
+                                   CCutFloor& floor, CToolPathSequenceArray& to,
+                                   CCancelToken cancel)
 {
-    // Roughing lines go down in equal levels to the bottom the finish left; finish lines are cut
-    // once, at the finish depth, entered from one finish step above it. Each line's entry at a
-    // level lies on the same line cut at the level above.
-    if (lines.empty()) return;
+    // Roughing lines go down in equal levels to the bottom the finish leaves; finish lines are
+    // cut once, at the finish depth, entered from one finish step above it.
+    if (lines.empty()) return true;
     const CCutToolPathConfig& active = plan.active;
     const double finish = active.GetFinishDepth(true);
     const double startDepth = active.GetStartDepth();
     int count = 1;
-    double step = std::min(plan.fDOCF, depths.uncut);
+    double step = depths.finishStep;
     double last = finish;
     if (kind == EZigZagList::Roughing) {
         count = PassCount(depths.uncut, plan.fDOCR);
@@ -420,53 +438,51 @@ void CZigZagPocket::CutZigZagLines(const CZigZagPlan& plan,
         }
     }
     const int mark = plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT;
-    const CMillToolGeometry::PLUNGE_TYPE plungeType = active.GetEntryPlunge();
     // Every line was cut at the level above before any is entered at the next, so the lines of
     // one level may go in any order.
     CNearestFirst order = PassesInOrder(lines);
     // A line at its depth is worked out in a buffer kept for every line: a fresh copy of a long
     // line each time would touch new memory, which costs more than the line itself.
     CToolPathPointsArray run;
-    CToolPathPointsArray entry;
+    // Each line as cut at the level above, where it was.
+    std::vector<CCutFloor::CSequenceNumber> cutAbove(lines.size());
     for (int i = 1; i <= count; ++i) {
         const double depth = i == count ? last : startDepth + i * step;
         order.Restart(ToolAfter(to));
         for (std::size_t index = 0; order.Next(index);) {
-            if (cancel.IsCancelled()) return;
-            if (!PassAtDepth(*lines[index], depth, run, cancel)) return;
+            if (cancel.IsCancelled()) return false;
+            if (!PassAtDepth(*lines[index], depth, run, cancel)) return false;
             run.front().SetFlags(mark | P::FEED);
-            m_pather.GeneratePlunge(plungeType, active, std::max(depth - step, startDepth), run,
-                                    entry, false, plan.style, cancel);
-            CToolPathSequence& sequence = to.emplace_back();
-            sequence.config = active;
-            sequence.points = entry;
-            if (!AppendPoints(sequence.points, run, cancel)) return;
+            const std::span<const CCutFloor::CSequenceNumber> hints =
+                i == 1 ? contoursCut : std::span(&cutAbove[index], 1);
+            const std::optional<CCutFloor::CSequenceNumber> cut = AppendEntered(
+                plan, std::max(depth - step, startDepth), run, hints, floor, to, cancel);
+            if (!cut) return false;
+            cutAbove[index] = *cut;
         }
     }
-    if (kind == EZigZagList::Finish) {
-        depths.uncut -= step;
-        depths.bottom -= step;
-    }
+    return true;
 }
 
-void CZigZagPocket::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
-                                      double depthOfCut, CToolPathSequenceArray& to,
-                                      CCancelToken cancel)
+std::vector<CCutFloor::CSequenceNumber>
+CZigZagPocket::CutZigZagContours(const CZigZagPlan& plan, CToolPathPointsArrayArray& contours,
+                                 double depthOfCut, CCutFloor& floor, CToolPathSequenceArray& to,
+                                 CCancelToken cancel)
 {
-    if (contours.empty()) return;
+    std::vector<CCutFloor::CSequenceNumber> cut;
+    if (contours.empty()) return cut;
     const CCutToolPathConfig& active = plan.active;
     // Each contour is cut down whole from the start depth, so they may go in any order.
     CNearestFirst order = ContoursInOrder(contours);
     order.Restart(ToolAfter(to));
     for (std::size_t index = 0; order.Next(index);) {
-        if (cancel.IsCancelled()) return;
+        if (cancel.IsCancelled()) return cut;
         CToolPathPointsArray& run = contours[index];
         m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, depthOfCut,
                                        active.GetStartDepth(), active.GetFinishDepth(true),
                                        plan.style, active.GetRampAngleRadians(), cancel);
         if (run.empty()) continue;
-        CToolPathSequence& sequence = to.emplace_back();
-        sequence.config = active;
-        sequence.points = std::move(run);
+        cut.push_back(AppendWhole(plan, std::move(run), floor, to));
     }
+    return cut;
 }

@@ -41,12 +41,19 @@ constexpr double kCellInches = 1.6;
 constexpr int kColumns = 3;
 constexpr int kRows = 2;
 constexpr int kMaxScatteredCuts = 10;
+constexpr int kMaxScatteredPockets = 6;
+// How much wider than its tool a sliver pocket is, at most.
+constexpr double kHairInches = 0.0004;
+// The em of a text is its sizing in points of 0.96 / 72 inch.
+constexpr double kInchesPerPoint = 0.96 / 72;
 
 class CMaker
 {
   public:
-    CMaker(std::uint32_t seed, CMirvexDoc& document, CTestServices& services)
+    CMaker(std::uint32_t seed, ERandomDocumentKind kind, CMirvexDoc& document,
+           CTestServices& services)
         : m_random(seed),
+          m_pockets(kind == ERandomDocumentKind::Pockets),
           m_document(document),
           m_services(services)
     {}
@@ -61,7 +68,9 @@ class CMaker
         m_toolCount = Integer(1, 3);
         for (int t = 1; t <= m_toolCount; ++t)
             AddTool(t);
-        if (Chance(0.5))
+        if (m_pockets)
+            ScatterPockets();
+        else if (Chance(0.5))
             LayOutInCells();
         else
             Scatter();
@@ -112,6 +121,22 @@ class CMaker
         for (int i = 0; i < cuts; ++i) {
             const CDPoint2D centre(Uniform(-0.5, 0.5) * width, Uniform(-0.5, 0.5) * height);
             m_document.AddCut(MakeCut(i, centre, Length(0.05, 1.0)), -1);
+        }
+    }
+
+    // Pockets a few diameters of their own tool across, anywhere on a part of any shape, crossing
+    // each other now and then.
+    void ScatterPockets()
+    {
+        const double width = Length(1.0, 6.0);
+        const double height = Length(1.0, 6.0);
+        AddPart(width, height);
+        const int cuts = Integer(2, kMaxScatteredPockets);
+        for (int i = 0; i < cuts; ++i) {
+            m_pocketTool = Integer(1, m_toolCount);
+            m_pocketDiameter = m_facts.cuttersInches.at(m_pocketTool).radius * 2 * m_scale;
+            const CDPoint2D centre(Uniform(-0.5, 0.5) * width, Uniform(-0.5, 0.5) * height);
+            m_document.AddCut(MakeCut(i, centre, Uniform(0.75, 3.0) * m_pocketDiameter), -1);
         }
     }
 
@@ -169,7 +194,8 @@ class CMaker
         tool.SetAllSame(true);
         const DIRECTION_TYPE directions[] = {DIRECTION_TYPE::CLIMB, DIRECTION_TYPE::CONVENTIONAL,
                                              DIRECTION_TYPE::EITHER};
-        const bool finishing = Chance(0.6);
+        // A pocket's tool always finishes its slots, so that every pocket has finish passes.
+        const bool finishing = m_pockets || Chance(0.6);
         for (CMillToolConfigurationGeneric& settings : tool.GetConfigurations()) {
             for (const auto style : {STYLE_TYPE::EDGE, STYLE_TYPE::SLOT}) {
                 for (const bool regular : {true, false}) {
@@ -180,7 +206,8 @@ class CMaker
                     settings.SetDOC(Uniform(10, 150), style, regular);
                     settings.SetWOC(Uniform(10, 95), style, regular);
                 }
-                settings.SetUseFinish(finishing && Chance(0.8), style);
+                settings.SetUseFinish(
+                    (m_pockets && style == STYLE_TYPE::SLOT) || (finishing && Chance(0.8)), style);
             }
             settings.SetBoundaryDirection(Pick(directions));
             settings.SetInteriorDirection(Pick(directions));
@@ -212,7 +239,12 @@ class CMaker
             [&] { return Group(centre, half); },
             [&] { return Combination(centre, half); },
         };
-        const int kind = Integer(0, static_cast<int>(std::size(kinds)) - 1);
+        // Pockets are made of the kinds that can be filled (neither parallel lines nor drills),
+        // rectangles, line cuts and texts twice as often as the others: slivers, bays and
+        // letters are where the passes of a pocket leave each other least room.
+        constexpr int kFillable[] = {0, 0, 1, 2, 3, 4, 5, 7, 7, 8, 8, 10, 11};
+        const int kind =
+            m_pockets ? Pick(kFillable) : Integer(0, static_cast<int>(std::size(kinds)) - 1);
         CSharedPointerWContainer cut = kinds[static_cast<std::size_t>(kind)]();
         cut->GetCut()->SetName("Cut " + std::to_string(index));
         Configure(*cut->GetCut(), index);
@@ -225,9 +257,16 @@ class CMaker
         return CSharedPointerWContainer(std::move(cut));
     }
 
-    // A small size, now and then one below a tool's width, so that tiny pockets are made too.
+    // A small size, now and then one below a tool's width, so that tiny pockets are made too. A
+    // pocket's half is a few diameters of its tool: its sizes reach from about a radius of the
+    // tool to several diameters, and now and then a size is a hair wider than the tool, so that
+    // the tool's centre has a sliver of the pocket to itself, thinner than the generator's
+    // tolerance of a point (half a thousandth of an inch).
     double Size(double half)
     {
+        if (m_pockets)
+            return Chance(0.2) ? m_pocketDiameter + Length(0, kHairInches)
+                               : Uniform(0.25, 2) * half;
         return Chance(0.15) ? Length(0.045, 0.2) : Uniform(0.2 * half, 2 * half);
     }
 
@@ -297,7 +336,7 @@ class CMaker
             points.emplace_back(centre.x + radius * std::cos(angle),
                                 centre.y + radius * std::sin(angle));
         }
-        const bool closed = Chance(0.7);
+        const bool closed = m_pockets || Chance(0.7);
         for (std::size_t i = 1; i < points.size(); ++i) {
             const CDPoint2D& a = points[i - 1];
             const CDPoint2D& b = points[i];
@@ -317,7 +356,11 @@ class CMaker
         const char* texts[] = {"A", "Mx", "o8", "Hi!"};
         static_cast<void>(cut->SetText(Pick(texts)));
         static_cast<void>(cut->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, Chance(0.3))));
-        static_cast<void>(cut->SetSizing(Integer(18, 60)));
+        // A pocket's letters are a few times its tool across, or thinner than the tool.
+        static_cast<void>(cut->SetSizing(
+            m_pockets
+                ? static_cast<int>(std::lround(Uniform(0.5, 2) * half / kInchesPerPoint / m_scale))
+                : Integer(18, 60)));
         static_cast<void>(cut->SetOrigin(centre - CDPoint2D(half * 0.8, half * 0.3)));
         return cut;
     }
@@ -379,9 +422,15 @@ class CMaker
     void Configure(CBaseCut& cut, int index)
     {
         CCutToolPathConfig& config = cut.GetToolPathConfig();
-        // Now and then the part's default tool, tool 1.
-        const bool partDefault = Chance(0.2);
-        const int tool = partDefault ? 1 : Integer(1, m_toolCount);
+        // Now and then the part's default tool, tool 1 (for a pocket, when that is its tool).
+        bool partDefault = Chance(0.2);
+        int tool = 1;
+        if (m_pocketTool > 0) {
+            tool = m_pocketTool;
+            partDefault = partDefault && tool == 1;
+        } else if (!partDefault) {
+            tool = Integer(1, m_toolCount);
+        }
         config.SetLibraryToolToUse(partDefault ? std::string() : std::to_string(tool));
         config.SetOverrideDefault(true);
         config.SetStartDepth(m_facts.startDepth);
@@ -389,7 +438,7 @@ class CMaker
         const double room = m_facts.thickness - m_facts.startDepth;
         config.SetFinishDepth(Chance(0.1) ? m_facts.thickness
                                           : m_facts.startDepth + Uniform(0.05, 1.0) * room);
-        const bool filled = cut.CanBeFilled() && Chance(0.5);
+        const bool filled = cut.CanBeFilled() && (m_pockets || Chance(0.5));
         cut.SetFilled(filled);
         config.SetFilled(filled);
         const int allowed = cut.GetAllowedLocationTypes();
@@ -406,7 +455,7 @@ class CMaker
         config.SetRampAngle(Chance(0.5), Integer(5, 90));
         if (Chance(0.3)) config.SetOffset(Length(0.0, 0.05));
         config.SetZigZagAngle(Chance(0.3) ? 0.0 : Uniform(-90, 90));
-        config.SetExtraEdgeFinishPass(Chance(0.3));
+        config.SetExtraEdgeFinishPass(Chance(m_pockets ? 0.5 : 0.3));
         config.SetZigZagCrosshatch(Chance(0.2));
         config.SetZigZagBoundary(Chance(0.6));
         config.SetUseZigZagStart(Chance(0.2));
@@ -434,6 +483,10 @@ class CMaker
     }
 
     std::mt19937 m_random;
+    bool m_pockets = false;
+    // The tool of the pocket being made (0 outside a pocket) and its diameter (part unit).
+    int m_pocketTool = 0;
+    double m_pocketDiameter = 0.0;
     CMirvexDoc& m_document;
     CTestServices& m_services;
     CRandomDocument m_facts;
@@ -444,9 +497,9 @@ class CMaker
 }  // namespace
 
 CRandomDocument MakeRandomDocument(std::uint32_t seed, CMirvexDoc& document,
-                                   CTestServices& services)
+                                   CTestServices& services, ERandomDocumentKind kind)
 {
-    return CMaker(seed, document, services).Make();
+    return CMaker(seed, kind, document, services).Make();
 }
 
 }  // namespace DOCUMENT_TEST

@@ -34,8 +34,20 @@ struct CRandomDocument
     std::string description;
 };
 
+// What a random document is made of.
+enum class ERandomDocumentKind
+{
+    // Cuts of every kind, filled or not, with tools that finish now and then.
+    EveryCut,
+    // Pockets (filled cuts of the kinds that can be filled, contour or zig-zag, on every side of
+    // their line, with and without the extra edge pass), each a few diameters of its own tool
+    // across or less, cut by tools that always finish their slots.
+    Pockets,
+};
+
 // Fills the active document (which must be empty) and the services' tool library from seed.
-[[nodiscard]] CRandomDocument MakeRandomDocument(std::uint32_t seed, CMirvexDoc& document,
-                                                 CTestServices& services);
+[[nodiscard]] CRandomDocument
+MakeRandomDocument(std::uint32_t seed, CMirvexDoc& document, CTestServices& services,
+                   ERandomDocumentKind kind = ERandomDocumentKind::EveryCut);
 
 }  // namespace DOCUMENT_TEST

@@ -4,12 +4,14 @@
 // tool-path dialog (program unit, spindle control, tool changer, turned axes):
 // - every program the job writes is accepted by rs274 and keeps every rapid move within stock
 //   that earlier feed moves have cut away (clearedstock.h); a job may refuse a document with an
-//   error of its own, never by failing inside;
+//   error of its own, never by failing inside. Besides documents of every cut, documents of
+//   pockets only, a few diameters of their tools across, all with finish passes;
 // - the finish values of a finish pass that is switched off change no program;
 // - a snapshot of the document, as the job takes it, reaches nothing of the document and
 //   changes none of it (snapshotapart.h).
 //
-// A failure names its seed and the document. To replay or widen the search:
+// A failure names its seed and the document. The default run takes the first seeds and then the
+// seeds that once found a fault. To replay or widen the search:
 //   MIRVEX_JOB_SEED=<seed>     starts from that seed (alone, unless a count is given too)
 //   MIRVEX_JOB_SEEDS=<count>   runs that many seeds (the defaults fit a few tens of seconds of
 //                              the sanitised CI run)
@@ -31,8 +33,10 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace DOCUMENT_TEST {
 namespace {
@@ -43,7 +47,12 @@ constexpr unsigned kGenerationFailed = 1341;
 constexpr unsigned kJobFailed = 1342;
 constexpr std::uint32_t kFirstSeed = 1;
 constexpr int kDefaultSeeds = 30;
+constexpr int kPocketSeeds = 30;
 constexpr int kMaxFailuresShown = 5;
+// Pocket seeds beyond the default range that found faults (about one in a thousand did): each
+// entered a pocket's finish pass by a rapid down to one finish step above the bottom, 7 to 13 mm
+// into stock that no pass had cut there.
+constexpr std::uint32_t kFoundPocketSeeds[] = {451, 1587, 2431};
 // Documents whose programs are made with their finish values switched off changed.
 constexpr int kFinishSeeds = 4;
 
@@ -53,21 +62,19 @@ int EnvironmentNumber(const char* name, int fallback)
     return text != nullptr ? std::atoi(text) : fallback;
 }
 
-// The seeds a property runs: its default count from the first seed, unless the environment
-// names others.
-struct CSeedRange
-{
-    std::uint32_t first = kFirstSeed;
-    int count = 0;
-};
-
-CSeedRange SeedsToRun(int defaultCount)
+// The seeds a property runs: its default count from the first seed and then the seeds found
+// before, unless the environment names others.
+std::vector<std::uint32_t> SeedsToRun(int defaultCount, std::span<const std::uint32_t> found = {})
 {
     const int single = EnvironmentNumber("MIRVEX_JOB_SEED", -1);
-    CSeedRange range;
-    if (single >= 0) range.first = static_cast<std::uint32_t>(single);
-    range.count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : defaultCount);
-    return range;
+    const char* counted = std::getenv("MIRVEX_JOB_SEEDS");
+    const std::uint32_t first = single >= 0 ? static_cast<std::uint32_t>(single) : kFirstSeed;
+    const int count = EnvironmentNumber("MIRVEX_JOB_SEEDS", single >= 0 ? 1 : defaultCount);
+    std::vector<std::uint32_t> seeds;
+    for (int i = 0; i < count; ++i)
+        seeds.push_back(first + static_cast<std::uint32_t>(i));
+    if (single < 0 && counted == nullptr) seeds.insert(seeds.end(), found.begin(), found.end());
+    return seeds;
 }
 
 // What one seed's job did.
@@ -96,14 +103,15 @@ CToolPathOptions RandomOptions(std::uint32_t seed, const fs::path& file)
     return options;
 }
 
-// Runs the job on the seed's document and judges what it wrote; a failure message, or empty.
-std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
+// Runs the job on the seed's document of the kind and judges what it wrote; a failure message,
+// or empty.
+std::string JudgeSeed(std::uint32_t seed, ERandomDocumentKind kind, EJobVerdict& verdict)
 {
     CScopedTestServices services;
     InstallLibraries(*services);
     CMirvexDoc document;
     const CScopedDocumentServices bound(document);
-    const CRandomDocument facts = MakeRandomDocument(seed, document, *services);
+    const CRandomDocument facts = MakeRandomDocument(seed, document, *services, kind);
 
     const CTempFolder folder;
     const CToolPathOptions options = RandomOptions(seed, folder / "random.nc");
@@ -153,28 +161,40 @@ std::string JudgeSeed(std::uint32_t seed, EJobVerdict& verdict)
     return {};
 }
 
-TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStock)
+// Judges the seeds of the documents of the kind; most must give a program.
+void JudgeSeeds(ERandomDocumentKind kind, const std::vector<std::uint32_t>& seeds)
 {
-    const auto [first, count] = SeedsToRun(kDefaultSeeds);
     const auto started = std::chrono::steady_clock::now();
     int programs = 0;
     int refused = 0;
     int failures = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t seed = first + static_cast<std::uint32_t>(i);
+    for (const std::uint32_t seed : seeds) {
         EJobVerdict verdict = EJobVerdict::Refused;
-        const std::string failure = JudgeSeed(seed, verdict);
+        const std::string failure = JudgeSeed(seed, kind, verdict);
         (verdict == EJobVerdict::Program ? programs : refused) += 1;
         if (failure.empty()) continue;
         if (++failures <= kMaxFailuresShown) ADD_FAILURE() << failure;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::cout << count << " seeds from " << first << " in " << took.count() << " s ("
+    const auto count = static_cast<double>(seeds.size());
+    std::cout << seeds.size() << " seeds from " << seeds.front() << " in " << took.count() << " s ("
               << 60.0 * count / took.count() << " per minute): " << programs << " programs, "
               << refused << " refused, " << failures << " failed\n";
     EXPECT_EQ(failures, 0);
     // Most documents must give a program, or the property says little.
     EXPECT_GE(programs * 2, count);
+}
+
+TEST(ToolPathJobProperty, RandomDocumentsGiveProgramsThatRapidOnlyThroughCutStock)
+{
+    JudgeSeeds(ERandomDocumentKind::EveryCut, SeedsToRun(kDefaultSeeds));
+}
+
+// Pockets whose finish and extra edge passes have little room beside the roughing, where an entry
+// is most tempted to count on stock that another pass was meant to clear.
+TEST(ToolPathJobProperty, RandomPocketsGiveProgramsThatRapidOnlyThroughCutStock)
+{
+    JudgeSeeds(ERandomDocumentKind::Pockets, SeedsToRun(kPocketSeeds, kFoundPocketSeeds));
 }
 
 // ---- finish values that are switched off --------------------------------------------------
@@ -251,9 +271,7 @@ std::string ProgramOf(const CMirvexDoc& document, const CTestServices& services,
 TEST(ToolPathJobProperty, FinishValuesOfAPassSwitchedOffChangeNoProgram)
 {
     int switchedOff = 0;
-    const auto [first, count] = SeedsToRun(kFinishSeeds);
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t seed = first + static_cast<std::uint32_t>(i);
+    for (const std::uint32_t seed : SeedsToRun(kFinishSeeds)) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CScopedTestServices services;
         InstallLibraries(*services);

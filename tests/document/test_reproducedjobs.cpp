@@ -108,6 +108,8 @@ const CReproducedJob kReproducedJobs[] = {
     {"rapid-701100", ELengthUnit::Inches, EAxesRotation::Minus90, false},
     {"tiny-zigzag-rapid", ELengthUnit::Inches, EAxesRotation::None, true},
     {"zigzag-finish-rapids", ELengthUnit::Millimetres, EAxesRotation::None, true},
+    {"zigzag-finish-tiny-entry", ELengthUnit::Inches, EAxesRotation::None, true},
+    {"text-contour-edge-rapid", ELengthUnit::Inches, EAxesRotation::None, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, ReproducedJob, ::testing::ValuesIn(kReproducedJobs),

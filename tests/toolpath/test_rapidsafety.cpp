@@ -109,6 +109,24 @@ ContourPocket(CGenerationWorld& world, int location, const CDPoint2DArray& outli
     return rep;
 }
 
+// A U of strokes thinner than the roughing's first step inward, whose gap is narrower than the
+// roughing's first step outward: the roughing's only contour runs round the U with its gap
+// bridged, and the tool on it reaches neither the gap nor the strokes' sides facing it.
+CDPoint2DArray NarrowU(double scale)
+{
+    CDPoint2DArray points;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0},
+                               {0.14, 0.0},
+                               {0.14, 0.4},
+                               {0.1, 0.4},
+                               {0.1, 0.04},
+                               {0.04, 0.04},
+                               {0.04, 0.4},
+                               {0.0, 0.4}})
+        points.emplace_back(x * scale, y * scale);
+    return points;
+}
+
 std::shared_ptr<const CCutRepresentationBase> CirclePocket(CGenerationWorld& world, double radius,
                                                            double depth)
 {
@@ -130,6 +148,34 @@ CGenerationTool TinyPocketBall()
     tool.useFinish = true;
     tool.slotFinishDOC = 144;
     tool.slotFinishWOC = 40;
+    return tool;
+}
+
+// A flat end whose walls are cut a narrow step from the outline and whose finish contours lie
+// closer together than its roughing contours.
+CGenerationTool NarrowWallFinishFlat()
+{
+    CGenerationTool tool;
+    tool.diameter = 0.125;
+    tool.useFinish = true;
+    tool.slotDOC = 49;
+    tool.slotFinishDOC = 40;
+    tool.slotWOC = 61;
+    tool.slotFinishWOC = 27.6;
+    tool.edgeWOC = 20;
+    return tool;
+}
+
+// A flat end whose finish lines lie far apart: a pocket a hair wider than the tool has room for
+// a few finish lines across its middle and for no roughing at all.
+CGenerationTool WideFinishLinesFlat()
+{
+    CGenerationTool tool;
+    tool.diameter = 0.125;
+    tool.useFinish = true;
+    tool.slotDOC = 142;
+    tool.slotFinishDOC = 42;
+    tool.slotFinishWOC = 64.8;
     return tool;
 }
 
@@ -248,6 +294,12 @@ const CRapidCase kCases[] = {
      [](CGenerationWorld& w) {
          return ZigZagPocket(w, kInside, RotatedRectangle(0, 0, 2, 1.2, 0.3), 0.6, 45);
      }},
+    // The pocket's middle is a sliver narrower than the generator's point tolerance, so its
+    // finish contour is dropped; its finish lines have nothing cut beside them.
+    {"ZigZagPocketAHairWiderThanTheTool", WideFinishLinesFlat(), ELengthUnit::Inches,
+     [](CGenerationWorld& w) {
+         return ZigZagPocket(w, kInside, RotatedRectangle(0.3, -0.2, 0.1253, 0.375, 0), 0.5, 30);
+     }},
     {"ZigZagPiecesAroundIslandsInLevels", FinishingFlat(CMillToolGeometry::PLUNGE_SIMPLE),
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return ZigZagAroundIslands(w, false); }},
     {"LinkedZigZagRunsAroundIslandsRampedIn", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),
@@ -267,6 +319,10 @@ const CRapidCase kCases[] = {
      [](CGenerationWorld& w) {
          return ContourPocket(w, kInside, RotatedRectangle(0, 0, 25.6, 22, 0.62), 15);
      }},
+    {"ContourPocketOutsideANarrowU", NarrowWallFinishFlat(), ELengthUnit::Inches,
+     [](CGenerationWorld& w) { return ContourPocket(w, kOutside, NarrowU(w.scale), 0.6); }},
+    {"ContourPocketOutsideANarrowUInMillimetres", NarrowWallFinishFlat(), ELengthUnit::Millimetres,
+     [](CGenerationWorld& w) { return ContourPocket(w, kOutside, NarrowU(w.scale), 15); }},
     {"CirclePocketOfAVBitWithWallsStartingOnTheCentreRing", WideWallFinishVBit(),
      ELengthUnit::Millimetres, [](CGenerationWorld& w) { return CirclePocket(w, 2.45, 15.5); }},
     {"CirclePocketWithFinishRampedIn", FinishingFlat(CMillToolGeometry::PLUNGE_RAMP),

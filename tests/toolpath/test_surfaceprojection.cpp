@@ -1,9 +1,13 @@
 #include "generationfixture.h"
+#include "support/testservices.h"
 #include "toolpath/adjustmentsurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -117,6 +121,57 @@ TEST_F(SurfaceProjection, ProfilesFollowTheSurface)
                 EXPECT_LE(sequence.points[i - 1].GetDistance(sequence.points[i]),
                           step * std::sqrt(1.01) + 1e-9);
             }
+}
+
+// A pocket over the surface is cut with a ball-end tool in the flat tool's place when the library
+// has one (every run with it, its own depth of cut dividing the levels), else with the flat tool
+// and a warning that names it. A substitute is a ball tool, never a drag tool, so the pocket keeps
+// the style and settings it planned for the tool it replaced.
+TEST_F(SurfaceProjection, PocketsOnTheSurfaceAreCutWithABallEndInTheFlatToolsPlace)
+{
+    const std::string noBallEnd = "Could not find substitute ball end mill for tool Generation "
+                                  "tool.  Needed because using an adjusted surface.";
+    for (const EPocketType kind : {EPocketType::Contour, EPocketType::ZigZag}) {
+        for (const bool ballInLibrary : {true, false}) {
+            SCOPED_TRACE(std::string(kind == EPocketType::Contour ? "contour" : "zig-zag") +
+                         (ballInLibrary ? ", a ball tool in the library" : ", no ball tool"));
+            CGenerationWorld flat;
+            if (ballInLibrary) {
+                CGenerationTool ballTool;
+                ballTool.endType = CMillToolGeometry::END_BALL;
+                ballTool.slotDOC = 10;
+                CMillToolConfiguration ball = CGenerationWorld::MakeTool(ballTool);
+                ball.GetGeneralInfo().SetToolID("2");
+                ball.GetGeneralInfo().SetToolNumber("2");
+                ball.GetGeneralInfo().SetDescription("Ball tool");
+                flat.tools.AddTool(ball);
+            }
+            flat.pather = flat.MakePather(surface);
+            // The substitute is looked up in the library of the thread's services, as a job's
+            // worker does in its snapshot.
+            const CScopedTestServices services;
+            services->toolLibrary = flat.tools;
+            CCutToolPathConfig config = flat.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.3);
+            config.SetFilled(true);
+            config.SetPocketType(kind);
+            auto rep = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
+            rep->Polygons.front().SetClosedFilled(true, true);
+            const CToolPathGroupArray groups = flat.Generate(rep);
+            ASSERT_EQ(groups.size(), 1U);
+            ASSERT_FALSE(groups[0].regularRuns.empty());
+            const std::vector<std::string>& warnings = flat.pather->GetCutMessages().GetWarnings();
+            EXPECT_EQ(std::count(warnings.begin(), warnings.end(), noBallEnd),
+                      ballInLibrary ? 0 : 1);
+            std::set<double> levels;
+            for (const CToolPathSequence& sequence : groups[0].regularRuns) {
+                EXPECT_EQ(sequence.config.GetLibraryToolToUse(), ballInLibrary ? "2" : "1");
+                const P& first = sequence.points.back();
+                levels.insert(std::round((first.z - Height(first.x, first.y)) * 1e6) / 1e6);
+            }
+            // 0.3 deep in steps of at most 10 % (ball) or 40 % (flat) of the quarter inch.
+            EXPECT_EQ(levels.size(), ballInLibrary ? 12U : 3U);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,318 @@
+#include "toolpath/cutfloor.h"
+
+#include "core/programmingerror.h"
+#include "geometry/point2d.h"
+#include "toolpath/generatorlimits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <tuple>
+
+namespace {
+
+using namespace TOOLPATH_GENERATION;
+
+using P = CToolPathPoint;
+
+// A move is filed in the cells of points along it at most half a cell apart, so a move that
+// passes within a cell's side of a point is filed in a cell at most two cells from the point's.
+constexpr double kFilingStep = 0.5;
+constexpr int kCellsAround = 2;
+// The moves of a sequence given as a hint are boxed this many at a time.
+constexpr std::size_t kChunkMoves = 64;
+// A cell is at least this many tolerances wide, so that a move within the tolerance of a point is
+// filed in the point's cell or one beside it.
+constexpr double kToleranceCells = 4.0;
+
+double DistanceToMove(double x, double y, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double lengthSquared = dx * dx + dy * dy;
+    double t = 0.0;
+    if (lengthSquared > 0.0)
+        t = std::clamp(((x - ax) * dx + (y - ay) * dy) / lengthSquared, 0.0, 1.0);
+    const double ex = ax + t * dx - x;
+    const double ey = ay + t * dy - y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+}  // namespace
+
+CCutFloor::CCutFloor(CCutter cutter, double startDepth, double tolerance)
+    : m_cutter(cutter),
+      m_startDepth(startDepth),
+      m_tolerance(tolerance),
+      m_cell(std::max(2 * cutter.radius, kToleranceCells * tolerance))
+{
+    Require(tolerance > 0.0 && cutter.radius >= 0.0, "a floor needs a tolerance and a cutter");
+}
+
+std::int64_t CCutFloor::Column(double coordinate) const
+{
+    return static_cast<std::int64_t>(std::floor(coordinate / m_cell));
+}
+
+std::int64_t CCutFloor::CellKey(std::int64_t column, std::int64_t row)
+{
+    return (column << 32) ^ (row & 0xFFFFFFFF);
+}
+
+void CCutFloor::File(std::int64_t cell, std::uint32_t sequence, std::uint32_t move, double depth)
+{
+    // The moves of a run mostly stay in the cell of the move before: its stretches are kept at
+    // hand (the map's elements stay where they are when it grows).
+    if (m_lastStretches == nullptr || cell != m_lastCell) {
+        m_lastStretches = &m_cells[cell];
+        m_lastCell = cell;
+    }
+    std::vector<CStretch>& stretches = *m_lastStretches;
+    // Consecutive moves through one cell make one stretch.
+    if (!stretches.empty()) {
+        CStretch& last = stretches.back();
+        if (last.sequence == sequence && last.last + 1 >= move) {
+            last.last = move;
+            last.deepest = std::max(last.deepest, depth);
+            return;
+        }
+    }
+    stretches.push_back({sequence, move, move, depth});
+}
+
+const CToolPathPointsArray& CCutFloor::PointsOf(CSequenceNumber sequence) const
+{
+    const CRecorded& recorded = m_recorded.at(sequence);
+    return (*recorded.list)[recorded.index].points;
+}
+
+template <typename TVisit>
+bool CCutFloor::VisitCuttingMoves(const CToolPathPointsArray& points, CCancelToken cancel,
+                                  TVisit&& visit, std::size_t first, std::size_t end,
+                                  int kind) const
+{
+    // Each point's move kind holds until another.
+    end = std::min(end, points.size() > 0 ? points.size() - 1 : 0);
+    for (std::size_t k = first; k < end; ++k) {
+        if (k % kPointsBetweenCancelReads == 0 && cancel.IsCancelled()) return false;
+        const P& from = points[k];
+        const P& to = points[k + 1];
+        if ((from.GetFlags() & P::MOVE_KIND_MASK) != 0) kind = from.GetFlags() & P::MOVE_KIND_MASK;
+        Require((kind & (P::CIRCLE_CW | P::CIRCLE_CCW)) == 0, "a floor records straight moves");
+        if (kind == P::RAPID || std::min(from.z, to.z) <= m_startDepth + kSameDepth) continue;
+        if (visit(k, from, to, kind)) return true;
+    }
+    return true;
+}
+
+CCutFloor::CSequenceNumber CCutFloor::AddLast(const CToolPathSequenceArray& list)
+{
+    Require(!list.empty(), "a floor records a sequence of the list");
+    Require(m_recorded.size() < std::numeric_limits<std::uint32_t>::max() &&
+                list.back().points.size() < std::numeric_limits<std::uint32_t>::max(),
+            "a floor numbers its moves in 32 bits");
+    m_recorded.push_back({&list, list.size() - 1, {}});
+    return m_recorded.size() - 1;
+}
+
+bool CCutFloor::FileRecorded(CCancelToken cancel)
+{
+    // A long move is filed in many cells: the cancel is read between filings as well as moves.
+    std::size_t filings = 0;
+    bool cancelled = false;
+    for (; m_filed < m_recorded.size(); ++m_filed) {
+        const auto sequence = static_cast<std::uint32_t>(m_filed);
+        const bool visited = VisitCuttingMoves(
+            PointsOf(m_filed), cancel, [&](std::size_t k, const P& from, const P& to, int) {
+                const double length = from.GetDistanceXY(to);
+                const int steps =
+                    std::max(1, static_cast<int>(std::ceil(length / (kFilingStep * m_cell))));
+                for (int s = 0; s <= steps; ++s) {
+                    const double t = static_cast<double>(s) / steps;
+                    File(CellKey(Column(from.x + t * (to.x - from.x)),
+                                 Column(from.y + t * (to.y - from.y))),
+                         sequence, static_cast<std::uint32_t>(k), std::min(from.z, to.z));
+                }
+                filings += static_cast<std::size_t>(steps) + 1;
+                if (filings >= kPointsBetweenCancelReads) {
+                    filings = 0;
+                    cancelled = cancel.IsCancelled();
+                }
+                return cancelled;
+            });
+        if (!visited || cancelled) return false;
+    }
+    return true;
+}
+
+template <typename TVisit>
+void CCutFloor::VisitMovesAround(const CDPoint2D& at, int cells, double depth, TVisit&& visit) const
+{
+    const std::int64_t i0 = Column(at.x);
+    const std::int64_t j0 = Column(at.y);
+    for (std::int64_t i = i0 - cells; i <= i0 + cells; ++i) {
+        for (std::int64_t j = j0 - cells; j <= j0 + cells; ++j) {
+            const auto cell = m_cells.find(CellKey(i, j));
+            if (cell == m_cells.end()) continue;
+            for (const CStretch& stretch : cell->second) {
+                if (stretch.deepest < depth - kSameDepth) continue;
+                const CToolPathPointsArray& points = PointsOf(stretch.sequence);
+                for (std::uint32_t k = stretch.first; k <= stretch.last; ++k)
+                    if (visit(stretch.sequence, k, points[k], points[k + 1])) return;
+            }
+        }
+    }
+}
+
+bool CCutFloor::OnMoveAsDeep(CSequenceNumber sequence, const CDPoint2D& at, double depth)
+{
+    const CToolPathPointsArray& points = PointsOf(sequence);
+    bool found = false;
+    const auto onMove = [&](std::size_t, const P& a, const P& b, int) {
+        found = std::min(a.z, b.z) >= depth - kSameDepth &&
+                DistanceToMove(at.x, at.y, a.x, a.y, b.x, b.y) <= m_tolerance;
+        return found;
+    };
+    // A run entered on itself as cut at the level above starts there: its first moves are
+    // looked at before any box is made.
+    static_cast<void>(VisitCuttingMoves(points, CCancelToken(), onMove, 0, kChunkMoves));
+    if (found) return true;
+    std::vector<CChunk>& chunks = m_recorded[sequence].chunks;
+    if (chunks.empty() && points.size() > 1) {
+        chunks.resize((points.size() - 2) / kChunkMoves + 1);
+        static_cast<void>(VisitCuttingMoves(
+            points, CCancelToken(), [&](std::size_t k, const P& a, const P& b, int kind) {
+                CChunk& chunk = chunks[k / kChunkMoves];
+                if (!chunk.cuts) chunk = {a.x, a.y, a.x, a.y, std::min(a.z, b.z), k, kind, true};
+                chunk.minX = std::min({chunk.minX, a.x, b.x});
+                chunk.minY = std::min({chunk.minY, a.y, b.y});
+                chunk.maxX = std::max({chunk.maxX, a.x, b.x});
+                chunk.maxY = std::max({chunk.maxY, a.y, b.y});
+                chunk.deepest = std::max(chunk.deepest, std::min(a.z, b.z));
+                return false;
+            }));
+    }
+    for (std::size_t c = 1; c < chunks.size(); ++c) {
+        const CChunk& chunk = chunks[c];
+        if (!chunk.cuts || chunk.deepest < depth - kSameDepth || at.x < chunk.minX - m_tolerance ||
+            at.x > chunk.maxX + m_tolerance || at.y < chunk.minY - m_tolerance ||
+            at.y > chunk.maxY + m_tolerance)
+            continue;
+        // The chunk's moves from its first cutting one, with the move kind in force there.
+        static_cast<void>(VisitCuttingMoves(points, CCancelToken(), onMove, chunk.first,
+                                            (c + 1) * kChunkMoves, chunk.kind));
+        if (found) return true;
+    }
+    return false;
+}
+
+bool CCutFloor::OnMoveAsDeep(const CDPoint2D& at, double depth) const
+{
+    // A move that passes within the tolerance of the point has a filed point less than half a
+    // cell from it, in the point's own cell or one beside it.
+    bool found = false;
+    VisitMovesAround(at, 1, depth, [&](std::uint32_t, std::uint32_t, const P& a, const P& b) {
+        found = std::min(a.z, b.z) >= depth - kSameDepth &&
+                DistanceToMove(at.x, at.y, a.x, a.y, b.x, b.y) <= m_tolerance;
+        return found;
+    });
+    return found;
+}
+
+std::vector<CCutFloor::CMove> CCutFloor::MovesNear(const CDPoint2D& at, double depth) const
+{
+    const double reach = 2 * m_cutter.radius + m_tolerance;
+    std::vector<std::tuple<std::uint32_t, std::uint32_t>> found;
+    VisitMovesAround(at, kCellsAround, depth,
+                     [&](std::uint32_t sequence, std::uint32_t k, const P& a, const P& b) {
+                         if (std::min(a.z, b.z) >= depth - kSameDepth &&
+                             DistanceToMove(at.x, at.y, a.x, a.y, b.x, b.y) <= reach)
+                             found.emplace_back(sequence, k);
+                         return false;
+                     });
+    // A move filed in several cells is measured once.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<CMove> near;
+    near.reserve(found.size());
+    for (const auto& [sequence, k] : found) {
+        const CToolPathPointsArray& points = PointsOf(sequence);
+        const P& a = points[k];
+        const P& b = points[k + 1];
+        near.push_back({a.x, a.y, b.x, b.y, std::min(a.z, b.z)});
+    }
+    return near;
+}
+
+double CCutFloor::EntryTop(const CDPoint2D& at, double wanted,
+                           std::span<const CSequenceNumber> hints, CCancelToken cancel)
+{
+    if (wanted <= m_startDepth + kSameDepth) return wanted;
+    for (const CSequenceNumber hint : hints)
+        if (OnMoveAsDeep(hint, at, wanted)) return wanted;
+    if (!FileRecorded(cancel)) return m_startDepth;
+    if (OnMoveAsDeep(at, wanted) || ClearedTo(at, wanted, MovesNear(at, wanted))) return wanted;
+    const std::vector<CMove> near = MovesNear(at, m_startDepth);
+    // Moves no shallower than a depth clear the cutter no less than those no shallower than a
+    // deeper one, so the deepest cleared depth among those of the moves is found by halving.
+    std::vector<double> depths;
+    for (const CMove& move : near)
+        if (move.depth < wanted) depths.push_back(move.depth);
+    std::sort(depths.begin(), depths.end());
+    depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
+    double top = m_startDepth;
+    std::size_t low = 0;
+    std::size_t high = depths.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (ClearedTo(at, depths[middle], near)) {
+            top = depths[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return std::max(top, m_startDepth);
+}
+
+bool CCutFloor::ClearedTo(const CDPoint2D& at, double depth, const std::vector<CMove>& near) const
+{
+    std::vector<const CMove*> deep;
+    for (const CMove& move : near) {
+        if (move.depth < depth - kSameDepth) continue;
+        if (DistanceToMove(at.x, at.y, move.ax, move.ay, move.bx, move.by) <= m_tolerance)
+            return true;
+        deep.push_back(&move);
+    }
+    return m_cutter.flatEnd && Covered(at, at.x, at.y, m_cutter.radius, deep);
+}
+
+bool CCutFloor::Covered(const CDPoint2D& at, double cx, double cy, double half,
+                        const std::vector<const CMove*>& moves) const
+{
+    // Nothing of the square lies inside the footprint less its rim.
+    const double outsideX = std::max(std::abs(cx - at.x) - half, 0.0);
+    const double outsideY = std::max(std::abs(cy - at.y) - half, 0.0);
+    const double radius = m_cutter.radius;
+    if (std::hypot(outsideX, outsideY) > radius - m_tolerance) return true;
+    // A move within the radius less the half diagonal of every point of the square covers it;
+    // the moves that come within the radius of some point of it may cover parts of it.
+    const double diagonal = half * std::numbers::sqrt2;
+    std::vector<const CMove*> reaching;
+    bool centreCovered = false;
+    for (const CMove* move : moves) {
+        const double distance = DistanceToMove(cx, cy, move->ax, move->ay, move->bx, move->by);
+        if (distance + diagonal <= radius) return true;
+        if (distance - diagonal <= radius) reaching.push_back(move);
+        centreCovered = centreCovered || distance <= radius;
+    }
+    if (reaching.empty()) return false;
+    // A square within the tolerance counts by its centre.
+    if (diagonal <= m_tolerance) return centreCovered;
+    const double quarter = half / 2;
+    for (const double dx : {-quarter, quarter})
+        for (const double dy : {-quarter, quarter})
+            if (!Covered(at, cx + dx, cy + dy, quarter, reaching)) return false;
+    return true;
+}
