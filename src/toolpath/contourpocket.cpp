@@ -4,9 +4,12 @@
 // and then by b is shrinking by a + b), so the result is that of offsetting the original, up to
 // the chord tolerance of the round joins, at the cost of one offset of a short contour per level.
 // No contour is ever more than the tool radius from the last, so nothing the tool can reach is
-// left uncut.
+// left uncut, except where the levels of a pocket beside its outline step from the outline grown
+// to the outline shrunk: growing closes narrow bays and shrinking loses thin strokes, and where
+// that leaves stock between the two levels the outline itself is cut as a level between them.
 #include "cuts/parts/basepart.h"
 #include "geometry/axisalignedrect.h"
+#include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 #include "toolpath/contourtree.h"
 #include "toolpath/generatorlimits.h"
@@ -29,6 +32,10 @@ constexpr unsigned kLinkingStopped = 1261;
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
+// The share of the curve tolerance to which the check for stock left between the levels outside
+// and inside the outline rounds its offsets: finer than the levels themselves, so that it finds
+// stock thinner than the curve tolerance.
+constexpr double kStockCheckShare = 0.1;
 // Widths of cut this close are the same width.
 constexpr double kSameWidth = 0.00001;
 // The widest width of cut as a share of the tool radius: contours one radius apart at most
@@ -92,6 +99,46 @@ void SimplifyRing(CDPoint2DArray& ring, double tolerance)
     ring = std::move(kept);
 }
 
+// Offsets every piece of the region by distance (inward or outward), the pieces appended in turn.
+CPolygonObjectsArray OffsetRegion(const CPolygonObjectsArray& region, double distance, bool inward,
+                                  double tolerance, CCancelToken cancel)
+{
+    CPolygonObjectsArray out;
+    for (const CDPolygonWithHoles& piece : region) {
+        CPolygonObjectsArray offset;
+        piece.Offset(offset, distance, inward, tolerance, true, cancel);
+        out.insert(out.end(), offset.begin(), offset.end());
+    }
+    return out;
+}
+
+// Whether a tool of the radius, run round the edges of the last level outside the outline
+// (outward) and of the first level inside it (inward, maybe empty), leaves stock between them: a
+// place of the outward level farther than the radius from its own edge and from the inward level.
+// Deeper inside the inward level its own levels cut; beyond the outward level the levels before
+// it. The levels outside are the outline grown, which fills its narrow bays and its crotches,
+// those inside the outline shrunk, which loses its thin strokes, so where both happen nothing
+// runs between the two. The offsets of the check round corners within tolerance; stock thinner
+// than twice that is not told from their rounding.
+bool LeavesStockBetween(const CPolygonObjectsArray& outward, const CPolygonObjectsArray& inward,
+                        double radius, double tolerance, CCancelToken cancel)
+{
+    const double slack = 2 * tolerance;
+    const CPolygonObjectsArray farFromEdge =
+        OffsetRegion(outward, radius + slack, true, tolerance, cancel);
+    if (farFromEdge.empty()) return false;
+    const CPolygonObjectsArray nearInward =
+        OffsetRegion(inward, radius + slack, false, tolerance, cancel);
+    CPolygonObjectsArray left;
+    if (!CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, farFromEdge, nearInward, left,
+                               true))
+        return false;
+    double area = 0.0;
+    for (const CDPolygonWithHoles& piece : left)
+        area += piece.GetArea();
+    return area > slack * slack;
+}
+
 CToolPathPointsArray RunOf(const CDPoint2DArray& points)
 {
     CToolPathPointsArray run;
@@ -150,6 +197,8 @@ std::unique_ptr<CPocketStrategy> MakeContourPocket(CToolPathPlan& plan)
 // The settings of one contour-parallel pocket, worked out once.
 struct CContourPocket::CContourPlan : CPocketPlan
 {
+    // Half the tool's cut width at the cut depth.
+    double radius = 0.0;
     // Width and depth of cut of the wall pass.
     double fWOCBoundary = 0.0;
     double fDOCBoundary = 0.0;
@@ -195,6 +244,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
         return false;
 
     const double r = active.GetToolCutWidth() / 2;
+    plan.radius = r;
     // A wider step than the radius would leave ridges between contours whatever the stepover
     // asked for, so every width is held below it. A drag tool scratches lines rather than
     // clearing an area: its stepover is kept.
@@ -294,11 +344,8 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
         const bool inward = distance > 0;
         const double by = inward ? std::max(distance - baseDistance, m_pather.GetMinOffset())
                                  : std::max(-distance, m_pather.GetMinOffset());
-        for (const CDPolygonWithHoles& piece : inward ? base : CPolygonObjectsArray(1, source)) {
-            CPolygonObjectsArray offset;
-            piece.Offset(offset, by, inward, tolerance, true, cancel);
-            region.insert(region.end(), offset.begin(), offset.end());
-        }
+        region = OffsetRegion(inward ? base : CPolygonObjectsArray(1, source), by, inward,
+                              tolerance, cancel);
         if (inward) {
             base = region;
             baseDistance = distance;
@@ -328,13 +375,28 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
         regionAt(plan.locationOffset, region);
         addContours(region, boundaries, true);
     }
+    // The levels of a kind, outside the outline first (beside it) and then inside. Where they
+    // step across the outline and the step leaves stock between them (a bay the outer level
+    // bridged beside strokes the inner level lost), the outline itself is a level too: the tool
+    // on it reaches every place nearer than the levels on either side. A drag tool scratches
+    // lines rather than clearing an area.
+    const double checkTolerance = kStockCheckShare * tolerance;
     const auto makeLevels = [&](double width, CToolPathPointsArrayArray& contours) {
         startKind();
+        CPolygonObjectsArray outward;
         for (int l = 1; l <= levels; ++l) {
             if (cancel.IsCancelled()) return;
-            regionAt(plan.locationOffset + plan.fWOCBoundary + (l - 1) * width, region);
+            const double distance = plan.locationOffset + plan.fWOCBoundary + (l - 1) * width;
+            regionAt(distance, region);
+            if (distance >= -kNoOffset) {
+                if (distance > kNoOffset && !outward.empty() && !plan.drag &&
+                    LeavesStockBetween(outward, region, plan.radius, checkTolerance, cancel))
+                    addContours(CPolygonObjectsArray(1, source), contours, false);
+                outward.clear();
+            }
             if (region.empty()) return;
             addContours(region, contours, false);
+            if (distance < -kNoOffset) outward = region;
         }
     };
     if (plan.useFinish) makeLevels(plan.fWOCF, finishes);

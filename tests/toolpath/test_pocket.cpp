@@ -3,6 +3,7 @@
 // the finish allowance, grown back by the radius) must be cut, apart from a margin of the curve
 // tolerance along its edge; no swept disc may reach past the outline or into an island by more
 // than that tolerance. Every program also passes the G-code interpreter.
+#include "cuts/textcut.h"
 #include "generationfixture.h"
 #include "support/rs274judge.h"
 #include "writerfixture.h"
@@ -145,6 +146,95 @@ class CRaster
     std::vector<char> m_cells;
 };
 
+// What the raster shows of a pocket's runs.
+struct CCoverage
+{
+    // Samples of the tool's centre nearer to what must stay than it may come.
+    int gouges = 0;
+    // Cells the tool can reach that the runs at the pocket's floor left uncut, not counting a
+    // margin of the tolerance along the reachable region's edge.
+    int uncut = 0;
+};
+
+// The coverage of the groups' runs over the rings (even-odd). Tool centres may lie where the
+// signed distance to the rings (positive inside) is at least reach: the radius and the allowance
+// for a pocket inside its outline, less than zero for one beside it. What the tool can reach from
+// there must be cut by the moves at the depth measured (a pass's floor).
+CCoverage MeasureCoverage(const CToolPathGroupArray& groups,
+                          const std::vector<CDPoint2DArray>& rings, double r, double reach,
+                          double depth, double tolerance)
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const CDPoint2DArray& ring : rings) {
+        for (const CDPoint2D& p : ring) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    }
+    const double border = 0.5 + r + std::max(0.0, -reach);
+    x0 -= border;
+    y0 -= border;
+    x1 += border;
+    y1 += border;
+    CCoverage coverage;
+    CRaster cut(x0, y0, x1, y1);
+    const auto atDepth = [depth](const P& point) { return std::abs(point.z - depth) <= 1e-9; };
+    for (const CToolPathGroup& group : groups) {
+        for (const auto* runs : {&group.regularRuns, &group.finalRuns}) {
+            for (const CToolPathSequence& sequence : *runs) {
+                for (std::size_t i = 1; i < sequence.points.size(); ++i) {
+                    const P& a = sequence.points[i - 1];
+                    const P& b = sequence.points[i];
+                    if (std::max(a.z, b.z) <= 1e-9 || (b.GetFlags() & P::CENTRE) != 0) continue;
+                    const CDPoint2D a2(a.x, a.y);
+                    const CDPoint2D b2(b.x, b.y);
+                    if (atDepth(a) && atDepth(b)) cut.Sweep(a2, b2, r);
+                    const double length = a2.GetDistance(b2);
+                    const int samples = static_cast<int>(length / kCell) + 1;
+                    for (int s = 0; s <= samples; ++s) {
+                        const double t = static_cast<double>(s) / samples;
+                        const double d =
+                            SignedDistance(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), rings);
+                        if (d < reach - tolerance) ++coverage.gouges;
+                    }
+                }
+            }
+        }
+    }
+
+    // Reachable: within r of a centre where centres may lie.
+    CRaster centres(x0, y0, x1, y1);
+    CRaster reachable(x0, y0, x1, y1);
+    for (int j = 0; j < centres.Ny(); ++j)
+        for (int i = 0; i < centres.Nx(); ++i)
+            centres.At(i, j) = SignedDistance(centres.X(i), centres.Y(j), rings) >= reach;
+    for (int j = 1; j + 1 < centres.Ny(); ++j) {
+        for (int i = 1; i + 1 < centres.Nx(); ++i) {
+            if (!centres.At(i, j)) continue;
+            reachable.At(i, j) = 1;
+            if (!centres.At(i - 1, j) || !centres.At(i + 1, j) || !centres.At(i, j - 1) ||
+                !centres.At(i, j + 1)) {
+                const CDPoint2D p(centres.X(i), centres.Y(j));
+                reachable.Sweep(p, p, r);
+            }
+        }
+    }
+    const int margin = static_cast<int>(std::ceil(tolerance / kCell));
+    for (int j = margin; j + margin < reachable.Ny(); ++j) {
+        for (int i = margin; i + margin < reachable.Nx(); ++i) {
+            if (!reachable.At(i, j) || cut.At(i, j)) continue;
+            bool deep = true;
+            for (int dj = -margin; dj <= margin && deep; ++dj)
+                for (int di = -margin; di <= margin && deep; ++di)
+                    deep = reachable.At(i + di, j + dj) != 0;
+            if (deep) ++coverage.uncut;
+        }
+    }
+    return coverage;
+}
+
 class PocketCoverage : public ::testing::TestWithParam<CPocketCase>
 {};
 
@@ -158,7 +248,8 @@ TEST_P(PocketCoverage, CutsEverythingReachableAndNothingElse)
     CGenerationWorld world(tool);
     const double r = world.ToolRadius();
     const double allowance = 0.02;  // the finish allowance left on the walls
-    CCutToolPathConfig config = world.Config(kInside, 0.1);
+    const double depth = 0.1;
+    CCutToolPathConfig config = world.Config(kInside, depth);
     config.SetFilled(true);
     config.SetOffset(allowance);
     config.SetUseConnectedPaths(true);
@@ -177,71 +268,10 @@ TEST_P(PocketCoverage, CutsEverythingReachableAndNothingElse)
 
     std::vector<CDPoint2DArray> rings{c.shape.outline};
     rings.insert(rings.end(), c.shape.islands.begin(), c.shape.islands.end());
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (const CDPoint2D& p : c.shape.outline) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    CRaster cut(x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5);
-    const double tolerance = world.machine.GetCurveApproximation() + kCell;
-    int gouges = 0;
-    for (const CToolPathGroup& group : groups) {
-        for (const auto* runs : {&group.regularRuns, &group.finalRuns}) {
-            for (const CToolPathSequence& sequence : *runs) {
-                for (std::size_t i = 1; i < sequence.points.size(); ++i) {
-                    const P& a = sequence.points[i - 1];
-                    const P& b = sequence.points[i];
-                    if (std::max(a.z, b.z) <= 1e-9 || (b.GetFlags() & P::CENTRE) != 0) continue;
-                    const CDPoint2D a2(a.x, a.y);
-                    const CDPoint2D b2(b.x, b.y);
-                    cut.Sweep(a2, b2, r);
-                    const double length = a2.GetDistance(b2);
-                    const int samples = static_cast<int>(length / kCell) + 1;
-                    for (int s = 0; s <= samples; ++s) {
-                        const double t = static_cast<double>(s) / samples;
-                        const double d =
-                            SignedDistance(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), rings);
-                        if (d < r + allowance - tolerance) ++gouges;
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_EQ(gouges, 0) << "tool positions closer to a wall than radius and allowance";
-
-    // Reachable: within r of a centre at least r + allowance from every wall.
-    CRaster centres(x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5);
-    CRaster reachable(x0 - 0.5, y0 - 0.5, x1 + 0.5, y1 + 0.5);
-    for (int j = 0; j < centres.Ny(); ++j)
-        for (int i = 0; i < centres.Nx(); ++i)
-            centres.At(i, j) = SignedDistance(centres.X(i), centres.Y(j), rings) >= r + allowance;
-    for (int j = 1; j + 1 < centres.Ny(); ++j) {
-        for (int i = 1; i + 1 < centres.Nx(); ++i) {
-            if (!centres.At(i, j)) continue;
-            reachable.At(i, j) = 1;
-            if (!centres.At(i - 1, j) || !centres.At(i + 1, j) || !centres.At(i, j - 1) ||
-                !centres.At(i, j + 1)) {
-                const CDPoint2D p(centres.X(i), centres.Y(j));
-                reachable.Sweep(p, p, r);
-            }
-        }
-    }
-    // Uncut cells of the reachable region, not counting its edge margin.
-    const int margin = static_cast<int>(std::ceil(tolerance / kCell));
-    int uncut = 0;
-    for (int j = margin; j + margin < reachable.Ny(); ++j) {
-        for (int i = margin; i + margin < reachable.Nx(); ++i) {
-            if (!reachable.At(i, j) || cut.At(i, j)) continue;
-            bool deep = true;
-            for (int dj = -margin; dj <= margin && deep; ++dj)
-                for (int di = -margin; di <= margin && deep; ++di)
-                    deep = reachable.At(i + di, j + dj) != 0;
-            if (deep) ++uncut;
-        }
-    }
-    EXPECT_EQ(uncut, 0) << "uncut cells of " << kCell << " in";
+    const CCoverage coverage = MeasureCoverage(groups, rings, r, r + allowance, depth,
+                                               world.machine.GetCurveApproximation() + kCell);
+    EXPECT_EQ(coverage.gouges, 0) << "tool positions closer to a wall than radius and allowance";
+    EXPECT_EQ(coverage.uncut, 0) << "uncut cells of " << kCell << " in";
 
     EXPECT_TRUE(AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
 }
@@ -267,6 +297,91 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PocketCoverage, ::testing::ValuesIn(PocketCases
                          [](const ::testing::TestParamInfo<CPocketCase>& param) {
                              return param.param.name;
                          });
+
+// A U of strokes thinner than the contours' first step into the outline, whose gap is narrower
+// than the last step beside it: grown by that step the U has no gap, shrunk by the next it has no
+// strokes.
+std::vector<CDPolygonWithHoles> NarrowU()
+{
+    CDPolygonWithHoles u;
+    u.GetOuter().GetPoints() = CDPoint2DArray{{0, 0},       {0.22, 0},    {0.22, 0.6}, {0.16, 0.6},
+                                              {0.16, 0.06}, {0.06, 0.06}, {0.06, 0.6}, {0, 0.6}};
+    return {u};
+}
+
+// The letters of a text, a polygon each (with its counters as holes).
+std::vector<CDPolygonWithHoles> Letters(const char* text, int points)
+{
+    CTextCut cut;
+    static_cast<void>(cut.SetText(text));
+    static_cast<void>(cut.SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false)));
+    static_cast<void>(cut.SetSizing(points));
+    std::vector<CCutPolygonRep> reps;
+    cut.GetPolygonRepresentations(reps, EToleranceKind::Machine, true);
+    std::vector<CDPolygonWithHoles> letters;
+    for (const CCutPolygonRep& rep : reps)
+        letters.insert(letters.end(), rep.Polygons.begin(), rep.Polygons.end());
+    return letters;
+}
+
+// Contour pockets whose levels step across the outline: beside it (location outside) the levels
+// are the outline grown, which bridges narrow bays and fills crotches, and the first level inside
+// it the outline shrunk, which loses thin strokes. Whatever the tool can reach from beside the
+// outline is cut at the floor, and under a finish pass at the roughing's floor too;
+// inside the outline and on it the levels only shrink and always did.
+TEST(Pocket, ContourLevelsAcrossTheOutlineLeaveNoBayUncut)
+{
+    constexpr int kOutside = CCutToolPathConfig::LOCATION_OUTSIDE;
+    constexpr int kOnLine = CCutToolPathConfig::LOCATION_ON_LINE;
+    const struct
+    {
+        const char* name;
+        std::vector<CDPolygonWithHoles> polygons;
+        int location;
+        bool finish;
+    } cases[] = {
+        {"NarrowUBeside", NarrowU(), kOutside, false},
+        {"NarrowUBesideUnderAFinishPass", NarrowU(), kOutside, true},
+        {"LettersBeside", Letters("MX", 72), kOutside, false},
+        {"NarrowLettersBeside", Letters("MWmw", 72), kOutside, false},
+        {"LettersOnTheLine", Letters("MX", 72), kOnLine, false},
+        {"LettersInside", Letters("MX", 288), kInside, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.polygons.empty());
+        CGenerationTool tool;
+        tool.useFinish = c.finish;
+        tool.slotFinishWOC = 20.0;
+        CGenerationWorld world(tool);
+        const double r = world.ToolRadius();
+        const double depth = 0.3;
+        // The roughing's floor: the finish pass takes the last 40 % of the diameter.
+        const double floor = c.finish ? depth - 0.4 * 2 * r : depth;
+        CCutToolPathConfig config = world.Config(c.location, depth);
+        config.SetFilled(true);
+        config.SetUseConnectedPaths(true);
+        auto rep = std::make_shared<CCutPolygonRep>(config, "Pocket");
+        std::vector<CDPoint2DArray> rings;
+        for (CDPolygonWithHoles polygon : c.polygons) {
+            polygon.SetClosedFilled(true, true);
+            for (const CDPointSequence& ring : polygon.GetSequences())
+                rings.push_back(ring.GetPoints());
+            rep->Polygons.push_back(std::move(polygon));
+        }
+        const auto groups = world.Generate(rep);
+        ASSERT_FALSE(groups.empty());
+        EXPECT_FALSE(world.pather->GetCutMessages().Failed());
+
+        const double reach = c.location == kInside ? r : c.location == kOutside ? -r : 0.0;
+        const CCoverage coverage = MeasureCoverage(groups, rings, r, reach, floor,
+                                                   world.machine.GetCurveApproximation() + kCell);
+        EXPECT_EQ(coverage.gouges, 0) << "tool positions beyond where the tool may go";
+        EXPECT_EQ(coverage.uncut, 0) << "uncut cells of " << kCell << " in";
+        EXPECT_TRUE(
+            AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
+    }
+}
 
 }  // namespace
 
