@@ -82,10 +82,8 @@ bool CCircleStrategy::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
     plan.start = config.GetStartDepth();
     plan.plungeType = config.GetEntryPlunge();
     plan.rampRings = plan.plungeType == CMillToolGeometry::PLUNGE_RAMP;
-    if (!plan.drag && plan.finish - plan.start < m_pather.GetMinDepthRange()) {
-        m_pather.GetCutMessages().AddWarning(kAbovePart);
-        return false;
-    }
+    // A circle above the part or a tool too narrow to have an effect is refused as a polygon is.
+    if (!m_pather.CheckCuttable(rep.Config)) return false;
     if (!plan.drag) {
         if (!config.GetUseFinishPass(plan.useFinish, STYLE_TYPE::SLOT))
             m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);

@@ -5,8 +5,9 @@
 //
 // The road of circle representations that keep their arcs (toolpathstrategy.h). The plan keeps
 // what every cut shares: the resolved configuration, entry moves, depth passes, the checks of a
-// step and the cut messages. A circle above the part gives a warning and nothing; a step that is
-// not above zero an error and an empty group. A cancel stops between rings and levels and leaves
+// step and the cut messages. A circle above the part, or one whose tool is too narrow to have an
+// effect, gives a warning and nothing, as a polygon does; a step that is not above zero an error
+// and an empty group. A cancel stops between rings and levels and leaves
 // what was made, which the caller discards.
 #pragma once
 

@@ -139,7 +139,7 @@ void CProfileStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup
                                      bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
-    if (!m_pather.CheckPolygonCut(*piece.config)) return;
+    if (!m_pather.CheckCuttable(*piece.config)) return;
     CDPolygonWithHoles polygon(*piece.polygon);
     Generate(polygon, piece.polygonIndex, *piece.config, group, forOutput, cancel,
              piece.tabOutline);

@@ -222,7 +222,7 @@ class CToolPather final : public CToolPathPlan
     }
     [[nodiscard]] double GetOffsetTolerance(bool forOutput) const override;
     bool CheckStep(double step) override;
-    bool CheckPolygonCut(const CCutToolPathConfig& config) override;
+    bool CheckCuttable(const CCutToolPathConfig& config) override;
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
     void SimplifyContour(CDPoint2DArray& points, bool closed) const override;
     void RemoveClosePoints(CToolPathPointsArray& run, bool closed) const override;
@@ -256,7 +256,9 @@ class CToolPather final : public CToolPathPlan
     [[nodiscard]] static double GetFinestEntryStep(const CCutToolPathConfig& config,
                                                    CMillToolGeometry::PLUNGE_TYPE plungeType);
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
-    // over at most four tool diameters; pecks (warning 831) where the path is too short.
+    // over at most four tool diameters; pecks (warning 831) where the path is too short, or where
+    // the ramp would take more passes than MAX_DEPTH_STEPS (a tool of no diameter has no stretch
+    // to ramp on).
     void GenerateRampedPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                               const CToolPathPointsArray& path, CToolPathPointsArray& out,
                               CEntryStyle style, CCancelToken cancel);

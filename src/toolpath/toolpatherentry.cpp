@@ -198,7 +198,16 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
     int passes = 1;
     double leg = drop / slope / 2;
     if (drop / slope > 2 * rampLimit) {
-        passes = std::max(1, static_cast<int>(std::ceil(drop / (2 * rampLimit) / slope)));
+        // Counted as a double: a tool of no diameter has no stretch of its path to ramp on, and
+        // would need endless passes. A ramp of more passes than a cut may take steps down pecks
+        // instead, as one along a path too short does.
+        const double needed = std::ceil(drop / (2 * rampLimit) / slope);
+        if (!(needed <= MAX_DEPTH_STEPS)) {
+            m_cutMessages.AddWarning(kRampFallsBackToPecks);
+            GenerateChipClearPlunge(config, top, first, out, style, cancel);
+            return;
+        }
+        passes = std::max(1, static_cast<int>(needed));
         leg = drop / (slope * 2 * passes);
     }
     const double dropPerPass = drop / passes;

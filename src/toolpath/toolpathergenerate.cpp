@@ -187,7 +187,7 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
     m_cutMessages.AddWarning(GetResourceStringWith(kBeyondStock, FormatPartLength(reach, units)));
 }
 
-bool CToolPather::CheckPolygonCut(const CCutToolPathConfig& config)
+bool CToolPather::CheckCuttable(const CCutToolPathConfig& config)
 {
     const CCutToolPathConfig resolved = Resolve(config);
     const bool drag = resolved.IsDragTool();

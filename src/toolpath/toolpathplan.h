@@ -107,9 +107,10 @@ class CToolPathPlan
     // ---- checks ------------------------------------------------------------------------------
     // False, with the cut error, when a step used to divide a length into passes is too small.
     virtual bool CheckStep(double step) = 0;
-    // False, with a warning, when a polygon of the configuration cannot be cut at all: it lies
-    // above the part, or the tool is too narrow (neither is judged for a drag tool).
-    virtual bool CheckPolygonCut(const CCutToolPathConfig& config) = 0;
+    // False, with a warning, when a polygon or circle of the configuration cannot be cut at all:
+    // it lies above the part, or the tool is too narrow to have an effect (neither is judged for a
+    // drag tool).
+    virtual bool CheckCuttable(const CCutToolPathConfig& config) = 0;
 
     // ---- contours (toolpathercontours.cpp) ---------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.

@@ -1,8 +1,12 @@
 #include "generationfixture.h"
+#include "support/rs274judge.h"
+#include "writerfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +239,61 @@ TEST(Circle, ADragToolConnectsItsRingsAndIsWarnedAbout)
     EXPECT_EQ(world.pather->GetCutMessages().GetWarnings(),
               std::vector<std::string>{
                   "Using a drag tool with connected toolpaths, this is an uncommon choice."});
+}
+
+// A tool too narrow to have an effect (a library file may hold a tool of no diameter, or a tiny
+// one whose depths and widths of cut are set large) is refused with the warning a polygon of the
+// same cut gets, whatever the circle's pattern, before any entry move is worked out; a tool just
+// wide enough cuts the circle.
+TEST(Circle, AToolTooNarrowToHaveAnEffectIsRefusedAsForAPolygon)
+{
+    constexpr const char* kTooNarrow = "ToolPath was set at a depth that would make the tool "
+                                       "diameter too small to have an effect.  It was skipped.";
+    const struct
+    {
+        const char* name;
+        double diameter;
+        bool refused;
+    } cases[] = {
+        {"NoDiameter", 0.0, true},
+        {"ATiny", 0.001, true},
+        {"BelowTheLimit", 0.019, true},
+        {"AtTheLimit", 0.02, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (filled ? " pocket" : " ring"));
+            CGenerationTool tool;
+            tool.diameter = c.diameter;
+            tool.plungeType = CMillToolGeometry::PLUNGE_RAMP;
+            tool.useFinish = true;
+            // Steps of a twentieth of an inch, whatever the diameter.
+            const double percent = c.diameter > 0 ? 5.0 / c.diameter : 0.0;
+            tool.slotDOC = tool.slotFinishDOC = tool.edgeDOC = percent;
+            tool.slotWOC = tool.edgeWOC = percent;
+            CGenerationWorld world(tool);
+            CCutToolPathConfig config = world.Config(kOn, 0.3);
+            config.SetFilled(filled);
+            config.SetUseConnectedPaths(true);
+            const auto circle = world.Generate(Circle(config, {0, 0}, 0.5));
+            const CResultWMessages circleMessages = world.pather->GetCutMessages();
+            EXPECT_TRUE(circleMessages.GetErrors().empty());
+            const auto polygon = world.Generate(CGenerationWorld::Profile(
+                config, CDPoint2DArray{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}, true));
+            const std::vector<std::string> polygonWarnings =
+                world.pather->GetCutMessages().GetWarnings();
+            if (c.refused) {
+                EXPECT_TRUE(circle.empty());
+                EXPECT_EQ(circleMessages.GetWarnings(), std::vector<std::string>{kTooNarrow});
+                EXPECT_EQ(polygonWarnings, std::vector<std::string>{kTooNarrow});
+            } else {
+                ASSERT_FALSE(circle.empty());
+                EXPECT_TRUE(polygonWarnings.empty());
+                EXPECT_TRUE(AcceptedByRs274(
+                    WriteProgram(*world.pather, EProgramDialect::GCode, circle), {1}));
+            }
+        }
+    }
 }
 
 TEST(Circle, AWidthOfCutOfZeroIsAnError)

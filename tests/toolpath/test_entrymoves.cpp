@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,32 @@ TEST(EntryMoves, APathTooShortToRampOnIsPeckedWithAWarning)
     EXPECT_EQ(world.pather->GetCutMessages().GetWarnings(),
               std::vector<std::string>{
                   "Unable to ramp start of toolpath, using peck plunge start instead."});
+}
+
+// A ramp runs to and fro along at most four diameters of its path: a tool of no diameter has no
+// stretch to ramp on, and a tiny one would need more passes than a cut may take steps. Either goes
+// straight down at the path's start instead, with the warning a path too short to ramp on gives.
+TEST(EntryMoves, ARampWithoutRoomForItsPassesIsPeckedWithAWarning)
+{
+    for (const double diameter : {0.0, 0.000002}) {
+        SCOPED_TRACE(diameter);
+        CGenerationTool tool;
+        tool.diameter = diameter;
+        tool.plungeType = CMillToolGeometry::PLUNGE_RAMP;
+        CGenerationWorld world(tool);
+        const CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.3);
+        CToolPathPointsArray out;
+        const CToolPathPointsArray path = Line(2, 0.3);
+        world.Plan().GeneratePlunge(CMillToolGeometry::PLUNGE_RAMP, config, 0.0, path, out, true,
+                                    kSlot, {});
+        const CToolPathPointsArray expected{P(0, 0, 0, P::PLUNGE | P::STYLE_SLOT), path.front()};
+        EXPECT_EQ(out, expected);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.front().GetFlags(), P::PLUNGE | P::STYLE_SLOT);
+        EXPECT_EQ(world.pather->GetCutMessages().GetWarnings(),
+                  std::vector<std::string>{
+                      "Unable to ramp start of toolpath, using peck plunge start instead."});
+    }
 }
 
 TEST(EntryMoves, ASlantedPeckIsWarnedAboutOncePerGenerator)
