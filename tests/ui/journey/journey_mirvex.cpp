@@ -6,7 +6,8 @@
 // stretched by a side handle of Size, a drag of a corner handle dropped with Escape, and mirrored
 // with the blue preview seen on the screen; the rectangle set to an outside profile with four
 // holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file, Save;
-// then the saved part is opened again and saved under a second name.
+// then the saved part is opened again and saved under a second name; last, a width typed into the
+// rectangle's editor without Enter is saved by Ctrl+S pressed in the box and undone by Ctrl+Z.
 //
 // The journey finds where to click from what the user sees: windows by their titles, controls by
 // their texts and the names assistive technology reads, design positions from the part's origin
@@ -59,6 +60,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,10 @@ constexpr double kEllipseTypedLeft =
     (kEllipseBox.left + kEllipseBox.right - kEllipseTypedWidth) / 2.0;
 constexpr double kEllipseTypedRight = kEllipseTypedLeft + kEllipseTypedWidth;
 constexpr double kEllipseStretchedRight = kEllipseTypedRight + kEllipseStretch;
+// The rectangle's width typed into its editor at the end and saved with Ctrl+S, and what a number
+// a ribbon box shows may miss the number kept by (its printed digits).
+constexpr double kRectangleTypedWidth = 3.5;
+constexpr double kShownDigits = 0.001;
 // Where a click selects nothing.
 constexpr CTabPlace kEmptySpace{9.5, 3.0};
 // The colours the user sees: an edited or selected cut's dotted red, the mirror's blue preview.
@@ -534,16 +540,28 @@ class CJourney
         });
     }
 
-    // Types text into the main window's ribbon field named name and presses Enter.
-    void TypeIntoRibbon(const QString& name, const QString& text)
+    // Whether a typed value is given with Enter or left in its field.
+    enum class EEnter
+    {
+        Press,
+        Leave
+    };
+    // Types text into the main window's ribbon field named name and presses Enter, or leaves the
+    // typing in the field (the focus there) until the field shows it.
+    void TypeIntoRibbon(const QString& name, const QString& text, EEnter enter = EEnter::Press)
     {
         Add(
             QStringLiteral("type %1 into \"%2\"").arg(text, name),
             [name] { return ShownControl<QLineEdit>(RunningMainFrame(), name) != nullptr; },
-            [this, name, text] {
+            [this, name, text, enter] {
                 m_input.Click(CentreOnScreen(*ShownControl<QLineEdit>(RunningMainFrame(), name)));
                 return m_input.PressKey("a", CXTestInput::EModifier::Control) &&
-                       m_input.Type(text) && m_input.PressKey("Return");
+                       m_input.Type(text) && (enter == EEnter::Leave || m_input.PressKey("Return"));
+            });
+        if (enter == EEnter::Leave)
+            WaitFor(QStringLiteral("see %1 typed into \"%2\"").arg(text, name), [name, text] {
+                const auto* field = ShownControl<QLineEdit>(RunningMainFrame(), name);
+                return field != nullptr && field->hasFocus() && field->text() == text;
             });
     }
 
@@ -883,6 +901,70 @@ class CJourney
             return fs::exists(m_again) &&
                    RunningMainFrame()->windowTitle().startsWith(QStringLiteral("again.MirvexPart"));
         });
+        Add(
+            QStringLiteral("remember the part saved again"), [] { return true; },
+            [this] {
+                m_againSaved = ReadBytes(m_again);
+                return !m_againSaved.empty();
+            });
+        SaveAndUndoATypedWidth();
+    }
+
+    // The rectangle's width in a part file's text (0 when it holds none).
+    static double RectangleWidth(const std::string& partText)
+    {
+        pugi::xml_document part;
+        if (!part.load_string(partText.c_str())) return 0.0;
+        return part.child("MirvexPartAndCutsData")
+            .find_child_by_attribute("NewCut", "Class", "CRectangleCut")
+            .first_element_by_path("CRectangleCutData/Rectangle/CDRectData/Width")
+            .text()
+            .as_double();
+    }
+
+    // What a ribbon field shows, as a number of the user's locale (nullopt: no number).
+    static std::optional<double> RibbonNumber(const QString& name)
+    {
+        const auto* field = ShownControl<QLineEdit>(RunningMainFrame(), name);
+        bool number = false;
+        const double shown = field != nullptr ? QLocale().toDouble(field->text(), &number) : 0.0;
+        return number ? std::optional(shown) : std::nullopt;
+    }
+
+    // The rectangle opened in its editor and a width typed without Enter, then Ctrl+S pressed
+    // with the focus still in the box: the file written holds the width the box shows and the
+    // title no mark of unsaved changes. Ctrl+Z, pressed in the box, undoes that width: the box
+    // shows the width saved before and the title the mark again. Done closes the editor.
+    void SaveAndUndoATypedWidth()
+    {
+        const QString width = QStringLiteral("Width");
+        SelectAgainAt(kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0);
+        ClickTab(QStringLiteral("Edit"));
+        ClickControl<QAbstractButton>({}, QStringLiteral("Edit"));
+        WaitFor(QStringLiteral("see the rectangle's editor open"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("Configuration")).bar != nullptr;
+        });
+        ClickTab(QStringLiteral("Configuration"));
+        TypeIntoRibbon(width, QStringLiteral("%1").arg(kRectangleTypedWidth), EEnter::Leave);
+        Add(
+            QStringLiteral("press Ctrl+S in the Width box"), [] { return true; },
+            [this] { return m_input.PressKey("s", CXTestInput::EModifier::Control); });
+        WaitFor(QStringLiteral("see the typed width saved"), [this, width] {
+            return ModalWindow() == nullptr && !RunningMainFrame()->isWindowModified() &&
+                   RectangleWidth(ReadBytes(m_again)) == kRectangleTypedWidth &&
+                   RibbonNumber(width) == kRectangleTypedWidth;
+        });
+        Add(
+            QStringLiteral("press Ctrl+Z in the Width box"), [] { return true; },
+            [this] { return m_input.PressKey("z", CXTestInput::EModifier::Control); });
+        WaitFor(QStringLiteral("see the typed width undone"), [this, width] {
+            const std::optional<double> shown = RibbonNumber(width);
+            return ModalWindow() == nullptr && RunningMainFrame()->isWindowModified() &&
+                   shown.has_value() &&
+                   std::abs(*shown - RectangleWidth(m_againSaved)) < kShownDigits;
+        });
+        ClickTab(QStringLiteral("Rectangle Cut"));
+        CloseShapeEditor();
     }
 
     // --- the results ----------------------------------------------------------------------------
@@ -1098,7 +1180,7 @@ class CJourney
     QString CheckReopened() const
     {
         const std::string saved = ReadBytes(m_part);
-        if (saved.empty() || saved != ReadBytes(m_again))
+        if (saved.empty() || saved != m_againSaved)
             return QStringLiteral("the part saved after reopening differs from the part saved; ");
         return {};
     }
@@ -1106,6 +1188,8 @@ class CJourney
     fs::path m_part;
     fs::path m_again;
     fs::path m_program;
+    // The part as first saved again, before the typed width was saved over it.
+    std::string m_againSaved;
     CXTestInput m_input;
     std::vector<CStep> m_steps;
     std::size_t m_step = 0;
