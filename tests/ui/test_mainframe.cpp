@@ -78,6 +78,15 @@ QAction* StyleEntry(const CProgram& program, unsigned look)
     return nullptr;
 }
 
+// Opens a copy of the part fixture and shows the window active, so that keys reach it.
+bool OpenShownAndActive(CProgram& program)
+{
+    if (!program.frame.OpenFile(program.CopyOfFixture())) return false;
+    program.frame.show();
+    program.frame.activateWindow();
+    return QTest::qWaitForWindowActive(&program.frame);
+}
+
 }  // namespace
 
 class CMainFrameTest : public QObject
@@ -459,10 +468,7 @@ class CMainFrameTest : public QObject
     void editsKeepTheZoom()
     {
         CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        program.frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        QVERIFY(OpenShownAndActive(program));
         CDesignView& view = *program.frame.GetTabbedView()->GetDesignView();
         QWidget* client = view.viewport();
         const QPoint off(client->width() / 4, client->height() / 3);
@@ -585,10 +591,7 @@ class CMainFrameTest : public QObject
     void undoAndRedoFromTheRibbon()
     {
         CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        program.frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        QVERIFY(OpenShownAndActive(program));
         CMirvexDoc& document = program.Document();
         for (int i = 0; i < 12; ++i)
             QVERIFY(document.GetCommandManager().DoCommand(
@@ -632,10 +635,7 @@ class CMainFrameTest : public QObject
     void aRefusedUndoIsToldAndTakesTheStepsBeforeIt()
     {
         CProgram program;
-        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        program.frame.show();
-        program.frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&program.frame));
+        QVERIFY(OpenShownAndActive(program));
         CMirvexDoc& document = program.Document();
         UNDO::CCommandManager& history = document.GetCommandManager();
         QVERIFY(history.DoCommand(std::make_unique<UNDO::CLayerVisible>(document, 1), false));
