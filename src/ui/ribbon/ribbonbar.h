@@ -1,6 +1,8 @@
-// CRibbonBar: the main window's ribbon, built once from the ribbon table (ribbontable.h): the
-// application button and its menu, the quick access bar (Undo, Redo, Save), the row of category
-// tabs with the Style and Help buttons at its right, and one page of panels per category.
+// CRibbonBar: the main window's ribbon: the application button and its menu, the quick access bar
+// (Undo, Redo, Save), the row of category tabs with the Style and Help buttons at its right, and
+// one page of panels per category. It is built once from the ribbon table (ribbontable.h) by
+// CRibbonBuilder (ribbonbuilder.h), which makes every element; the bar holds what it is at run
+// time: the road of its commands to the window's gate, the categories shown, the elements found.
 //
 // Commands: every command id of the table has one QAction (GetCommand), shared by every element
 // that carries the id, so that each copy sends the same command and shows the same enabled and
@@ -16,9 +18,9 @@
 // (ShowCategories); context categories carry a caption that is drawn in green above their tabs.
 // At start the default categories are shown and "Edit" is active.
 //
-// Building: the bar is made with every command, the application menu, the tab row, the quick
-// access bar and the pages of the default categories. The page of any other category (an
-// editor's, the 3D view's) is made the first time it is shown, its panels are asked for, or an
+// Building (ribbonbuilder.h): the bar is made with every command, the application menu, the tab
+// row, the quick access bar and the pages of the default categories. The page of any other category
+// (an editor's, the 3D view's) is made the first time it is shown, its panels are asked for, or an
 // element of one of its commands is looked up (FindElements and what stands on it), so that a
 // window that never opens an editor never pays for the editors' pages; what is made then is
 // what the bar would have made at start, found in the same order. The default categories hold
@@ -63,13 +65,10 @@ class CRibbonBar;
 class CRibbonKeyTips;
 class CRibbonLayerComboBox;
 class CRibbonUndoButton;
-class QHBoxLayout;
-class QLabel;
 class QAction;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
-class QVBoxLayout;
 class QToolButton;
 
 // A panel of a category: a caption under a row of element columns.
@@ -85,7 +84,7 @@ class CRibbonPanel final : public QFrame
     [[nodiscard]] const std::vector<QWidget*>& GetElements() const { return m_elements; }
 
   private:
-    friend class CRibbonBar;
+    friend class CRibbonBuilder;
     QString m_caption;
     std::vector<QWidget*> m_elements;
 };
@@ -110,7 +109,8 @@ class CRibbonCategory final : public QWidget
 
   private:
     friend class CRibbonBar;
-    // Has the bar make the page when it is not made yet.
+    friend class CRibbonBuilder;
+    // Has the bar's builder make the page when it is not made yet.
     void Build() const;
     // Whether an element of the page, made or still to be made, carries command id.
     [[nodiscard]] bool Holds(int id) const;
@@ -121,7 +121,8 @@ class CRibbonCategory final : public QWidget
     QString m_contextCaption;
     std::vector<CRibbonPanel*> m_panels;
     std::vector<int> m_hiddenElements;
-    // The bar that makes the page, the table rows of its panels and their command ids (sorted).
+    // The bar whose builder makes the page, the table rows of its panels and their command ids
+    // (sorted).
     CRibbonBar* m_bar = nullptr;
     std::size_t m_firstRow = 0;
     std::size_t m_endRow = 0;
@@ -234,6 +235,7 @@ class CRibbonBar final : public QWidget
     void CategoryActivated(int dataId);
 
   private:
+    friend class CRibbonBuilder;
     friend class CRibbonCategory;
     friend class CRibbonKeyTips;
 
@@ -241,69 +243,9 @@ class CRibbonBar final : public QWidget
     // a command held back has its elements show its state again. Answers whether it ran.
     static bool PassGate(QAction* command, const std::function<void()>& choose);
 
-    // The state of the walk through the table while the bar is built (ribbonbar.cpp).
-    struct CTableWalk;
-    // A field with its label before it, and the command the field sends (null: none).
-    struct CLabelledElement
-    {
-        QWidget* element;
-        QAction* command;
-    };
-
-    // Builds the bar in steps: the row of the application button and the quick access bar, the
-    // row of tabs above the category pages, the table's categories, panels and menus, and last
-    // the quick access buttons, which reuse the Undo and Redo buttons the table made.
-    void Build();
-    void BuildApplicationButton();
-    // The layout the quick access buttons go in.
-    QHBoxLayout* BuildTopRow(QVBoxLayout& layout);
-    // The row of tabs, which the Style and Help buttons close.
-    QHBoxLayout* BuildTabRow(QVBoxLayout& layout);
-    // Walks the table: makes every command, the application menu, the tab-row buttons and the
-    // elements that stand on no panel, and the categories with the rows of their panels; returns
-    // those elements (Undo and Redo) by command id.
-    std::map<int, QWidget*> BuildFromTable(QHBoxLayout& tabRow);
-    // A row of a category's page: a panel, an element or an entry of the element's drop-down.
-    void AddCategoryRow(CTableWalk& walk, const CRibbonRow& row);
-    // A row of a page made later: its command now, and the id its element will be filed under.
-    void NoteCategoryRow(CRibbonCategory& category, const CRibbonRow& row);
-    // Makes the page of the category with that data id, when it is not made yet.
-    void BuildCategory(int dataId);
-    void StartPanel(CTableWalk& walk, const CRibbonRow& row);
-    QToolButton* MakeTabRowButton(const CRibbonRow& row);
-    void AddApplicationMenuEntry(CTableWalk& walk, std::size_t index);
-    // An entry of the drop-down (or the split button's menu) of the element before it.
-    void AddOwnedItem(QToolButton& owner, const CRibbonRow& row);
-    QWidget* MakeHiddenElement(CRibbonCategory& category, const CRibbonRow& row);
-    void AddPanelElement(CTableWalk& walk, const CRibbonRow& row);
-    void BuildQuickAccess(QHBoxLayout& quickAccess, const std::map<int, QWidget*>& hiddenElements);
-
-    QAction* MakeCommand(const CRibbonRow& row);
-    // labelBefore: a label element standing just before this one, which names a field that has
-    // no label of its own.
-    QWidget* MakeElement(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore = nullptr);
-    // Marks the element as the row's and has it follow the row's command (null: none), which it
-    // answers.
-    QAction* AttachCommand(QWidget& element, const CRibbonRow& row);
-    CLabelledElement MakeLabelled(const CRibbonRow& row, QWidget* field, QWidget* parent,
-                                  QLabel* labelBefore);
-    QWidget* MakeColorButton(const CRibbonRow& row, QWidget* parent);
-    // A check box or a radio button.
-    QWidget* MakeToggle(const CRibbonRow& row, QWidget* parent);
-    // An edit box, or a spin box for a row marked so.
-    QWidget* MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
-    // A combo box: of items, of layers or of fonts.
-    QWidget* MakeComboField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
-    QWidget* MakeSlider(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
-    QToolButton* MakeButton(const CRibbonRow& row, QWidget* parent);
-    void AddSubItem(QToolButton* owner, const CRibbonRow& row);
-    void AddToMenu(QMenu* menu, const CRibbonRow& row);
-    void BuildGallery(QToolButton* button, const CRibbonRow& row);
-    void BuildColorMenu(QToolButton* button, const CRibbonRow& row);
+    // Shows the page of the tab the user activated, making it first when it is not made yet.
+    void ShowTab(int tab);
     void RefreshTabs(int activeId);
-    // Gives an element (a widget or a menu entry) the properties of its row; a widget is filed
-    // under its command id.
-    void MarkElement(QObject& element, const CRibbonRow& row);
     // Files an element under its command id, in the order of its row in the table (order).
     void FileElement(QWidget& element, int id, std::size_t order);
     // The elements filed under a command id so far, in FindElements' order; makes no page.
