@@ -355,6 +355,34 @@ class CBeneathAQuestionTest : public QObject
         QVERIFY(program.Document().GetPart() != nullptr);
     }
 
+    // Beneath "File Changed" the cut list takes no selection from assistive technology and says
+    // so, as while an editor is open: a row's selection answers false and selects nothing. Once
+    // the question has its answer (Cancel), the tree takes selections again.
+    void theCutListSaysItTakesNoSelectionBeneathAQuestion()
+    {
+        CShownProgram program;
+        CMultiTreeWidget& tree = *program.frame.GetCutListPane()->GetView()->GetTreeWidget();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&tree);
+        QVERIFY(face != nullptr && face->tableInterface() != nullptr);
+        QAccessibleTableInterface* table = face->tableInterface();
+        QVERIFY(program.Document().GetSelectedCuts().empty());
+        bool asked = false;
+        CDialogScript script;
+        script.Then([&](QWidget* question) {
+            const auto answered = qScopeGuard([question] {
+                qobject_cast<CXTaskDialog*>(question)->FindButton(kCancelButton)->click();
+            });
+            asked = true;
+            QVERIFY(!table->selectRow(0));
+            QVERIFY(program.Document().GetSelectedCuts().empty());
+            QVERIFY(!table->isRowSelected(0));
+        });
+        CloseTheChangedPart(program);
+        QVERIFY(asked);
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("File Changed")});
+        QVERIFY(table->selectRow(0));
+    }
+
     // The cases as they were met: the "3D View" tab pressed beneath the rectangle editor's offset
     // question and beneath its Undo Warning (Width 6, then Ctrl+Z twice, the second undo leaving
     // the editor), and "ToolPath & Machine" with Materials pressed beneath "File Changed": the

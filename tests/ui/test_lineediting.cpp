@@ -609,7 +609,8 @@ class TestLineEditing : public QObject
     }
 
     // In the main window, typed positions (in the user's locale, here with a decimal comma):
-    // "Add" on a new line sets its start and then adds a segment to the typed point; "Apply" in
+    // "Add" on a new line sets its start and then adds a segment to the typed point, and is off
+    // while a box holds no number; "Apply" in
     // the point-shift editor moves the selected point there.
     void typedPositions()
     {
@@ -649,13 +650,9 @@ class TestLineEditing : public QObject
         QVERIFY(!LineOf(editor->GetEditedCut()).IsDefined());
         type(RIBBON_COMMAND::kAddX, QStringLiteral("4"));
         type(RIBBON_COMMAND::kAddY, QStringLiteral("abc"));
-        {
-            QString message;
-            CDialogScript script;
-            script.EscapeMessage(message);
-            add();
-            QVERIFY2(message.startsWith(QStringLiteral("Enter a number: ")), qPrintable(message));
-        }
+        // A box that holds no number keeps Add off.
+        program.frame.UpdateFromDocument();
+        QVERIFY(!program.IsEnabled(RIBBON_COMMAND::kAddAtPosition));
         QVERIFY2(!LineOf(editor->GetEditedCut()).IsDefined(), "no number, no segment");
         type(RIBBON_COMMAND::kAddY, QStringLiteral("3"));
         add();

@@ -319,9 +319,9 @@ class TestRibbonValues : public QObject
         QVERIFY(!shown.field->isModified());
     }
 
-    // Ctrl+Z gives up what was typed and not yet given, as Escape does, sending nothing; once the
-    // box's value is given (Enter), Ctrl+Z and Ctrl+Y pressed in the box are the window's Undo and
-    // Redo, not the box's own.
+    // Ctrl+Z and Ctrl+Y pressed in the box are the window's Undo and Redo, not the box's own: with
+    // typing pending, Ctrl+Z gives it up, as Escape does, and then sends Undo, and Ctrl+Y so
+    // too with Redo; once the box's value is given (Enter), they send Undo and Redo alone.
     void undoKeysInABox_data()
     {
         QTest::addColumn<int>("index");
@@ -332,11 +332,15 @@ class TestRibbonValues : public QObject
     {
         QFETCH(int, index);
         CGatedRibbon shown(kTypedBoxes[static_cast<std::size_t>(index)]);
-        shown.Type();
-        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
-        QVERIFY(shown.Take().isEmpty());
-        QCOMPARE(shown.field->text(), shown.inForce);
-        QVERIFY(!shown.field->isModified());
+        for (const int key : {Qt::Key_Z, Qt::Key_Y}) {
+            shown.Type();
+            shown.Press(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(key)));
+            QCOMPARE(shown.Take(),
+                     QStringList{QString::number(key == Qt::Key_Z ? RIBBON_COMMAND::kUndo
+                                                                  : RIBBON_COMMAND::kRedo)});
+            QCOMPARE(shown.field->text(), shown.inForce);
+            QVERIFY(!shown.field->isModified());
+        }
 
         shown.Type();
         shown.Press(QKeyCombination(Qt::Key_Return));

@@ -17,6 +17,8 @@ class CGateState final : public QObject
     explicit CGateState(QWidget& window) : QObject(&window) { setObjectName(kName); }
 
     int running = 0;
+    // The box left with typing whose value is still on its way (NoteLeftWithTyping).
+    QPointer<QWidget> leftWithTyping;
 };
 
 CGateState& StateOf(const QWidget& widget)
@@ -55,6 +57,14 @@ CTypedEntry* EntryOf(QWidget& focus)
     return nullptr;
 }
 
+void ApplyOrGiveUp(CTypedEntry& entry, ETypedText typed)
+{
+    if (typed == ETypedText::Apply)
+        entry.ApplyTypedText();
+    else
+        entry.GiveUpTypedText();
+}
+
 }  // namespace
 
 bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
@@ -64,21 +74,33 @@ bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
     if (state.running > 0 || IsHeldByQuestion(m_widget)) return false;
     // Before the command counts as running: the box's own command passes the gate too.
     if (CTypedEntry* entry = FindTypedEntry();
-        entry != nullptr && (command == nullptr || !entry->IsOwnCommand(*command))) {
-        if (typed == ETypedText::Apply)
-            entry->ApplyTypedText();
-        else
-            entry->GiveUpTypedText();
-    }
+        entry != nullptr && (command == nullptr || !entry->IsOwnCommand(*command)))
+        ApplyOrGiveUp(*entry, typed);
     const CRunning running(state);
     run();
     return true;
 }
 
+void CCommandGate::ApplyTypedTextBeforePress() const
+{
+    const CGateState& state = StateOf(m_widget);
+    if (state.running > 0 || IsHeldByQuestion(m_widget)) return;
+    if (CTypedEntry* entry = FindTypedEntry()) entry->ApplyTypedText();
+}
+
 CTypedEntry* CCommandGate::FindTypedEntry() const
 {
-    QWidget* focus = m_widget.window()->focusWidget();
-    if (focus == nullptr) return nullptr;
-    CTypedEntry* entry = EntryOf(*focus);
-    return entry != nullptr && entry->HoldsTypedText() ? entry : nullptr;
+    CGateState& state = StateOf(m_widget);
+    for (QWidget* box : {m_widget.window()->focusWidget(), state.leftWithTyping.data()}) {
+        CTypedEntry* entry = box != nullptr ? EntryOf(*box) : nullptr;
+        if (entry != nullptr && entry->HoldsTypedText()) return entry;
+    }
+    // Whatever the box left did with its typing, it is no longer on its way.
+    state.leftWithTyping = nullptr;
+    return nullptr;
+}
+
+void CCommandGate::NoteLeftWithTyping(QWidget& box) const
+{
+    StateOf(m_widget).leftWithTyping = &box;
 }

@@ -11,15 +11,24 @@
 //   it before any other command runs: the box applies it as Enter does, and a value the box
 //   refuses is refused without a word and the box shows the value in force again, so that what is
 //   saved, kept or undone is what the screen showed. A command that gives the user's work up (an
-//   editor's Cancel) has the box give its typing up instead. The box's own command, the one its
-//   Enter or its leaving sends, passes without that.
-// The rows of tabs and the cut list run no command: they ask the question rule themselves.
+//   editor's Cancel) has the box give its typing up instead, and so do the commands of the
+//   document's history (Undo and Redo, on every road): the typing is given up, as Escape gives it
+//   up, and the history then steps as asked, so that the step asked for is the one undone or
+//   redone. The box's own command, the one its Enter or its leaving sends, passes without that.
+// A press that runs no command but acts on what the window holds (a press or a key in the design
+// view or the cut list, a row selected by assistive technology, the start of a handle's drag)
+// has the box give its typing first too (ApplyTypedTextBeforePress), to what it was typed for,
+// before the press changes the selection or starts its drag. The rows of tabs and the cut list
+// run no command: they ask the question rule themselves.
 //
 // Contract:
 // - The box asked is the one that holds the keyboard focus of the window (QWidget::focusWidget of
 //   the top-level window: the window's own focus, kept while another window or a drop-down has
-//   the keyboard), or the field whose focus proxy it is (a spin box or a list with a field). A box
-//   the user has left has sent its value already.
+//   the keyboard), or the field whose focus proxy it is (a spin box or a list with a field); else
+//   the box the user has just left with typing in it, whose value is on its way to its command
+//   (the box gives it once the event that moved the focus has returned, NoteLeftWithTyping): a
+//   press that took the focus from the box is handled before that, and the box gives its value
+//   then.
 // - A gate made for any widget of a window is that window's gate: what it keeps (the commands
 //   running) lives with the window.
 // - A command that closes the window lets the close come after it has returned: the close is a
@@ -76,8 +85,16 @@ class CCommandGate
     bool Run(const std::function<void()>& run, const QObject* command = nullptr,
              ETypedText typed = ETypedText::Apply) const;
 
+    // A press that is no command (see above) is about to act: unless a question holds the window
+    // or a command runs, the box holding typed text applies it now, as Enter does.
+    void ApplyTypedTextBeforePress() const;
+
     // The box of the window that holds typed text (null: none).
     [[nodiscard]] CTypedEntry* FindTypedEntry() const;
+
+    // box, a CTypedEntry of the window, was left holding typed text that it gives to its command
+    // once the event under way has returned: until then the gate asks it as the focused box.
+    void NoteLeftWithTyping(QWidget& box) const;
 
   private:
     const QWidget& m_widget;

@@ -162,6 +162,11 @@ class CEditors : public QObject
     [[nodiscard]] virtual bool CanZoom() const;
 
     // --- events the view passes on (client pixels) ---------------------------------------------
+    // A left press at point is coming once the value typed into a box is applied, which may move
+    // what the editor shows: the editor notes what the press falls on as the screen shows it now
+    // (a handle of its frame), and the press that follows goes on with that, so the user drags
+    // the handle pressed. Nothing in editors whose presses fall on nothing a typed value moves.
+    virtual void NotePressOnShown(QPoint /*point*/) {}
     virtual void OnLButtonDown(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}
     virtual void OnMouseMove(QPoint /*point*/, Qt::MouseButtons /*buttons*/) {}
     virtual void OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/) {}

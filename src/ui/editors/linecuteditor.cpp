@@ -840,9 +840,10 @@ bool CLineCutEditor::OnUpdateLineCommand(CCommandUi& ui)
         ui.enabled = selecting && CountSelectedPoints() > 0;
         break;
     case RIBBON_COMMAND::kAddAtPosition: {
+        // What the boxes show as the user types: text that is no number keeps Add off.
         const CRibbonFields fields = GetRibbonFields();
-        ui.enabled = drawing && !fields.GetText(RIBBON_COMMAND::kAddX).isEmpty() &&
-                     !fields.GetText(RIBBON_COMMAND::kAddY).isEmpty();
+        ui.enabled = drawing && fields.ReadNumber(RIBBON_COMMAND::kAddX).has_value() &&
+                     fields.ReadNumber(RIBBON_COMMAND::kAddY).has_value();
         break;
     }
     case RIBBON_COMMAND::kAddX:

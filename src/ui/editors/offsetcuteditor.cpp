@@ -171,8 +171,7 @@ double COffsetCutEditor::ReadDistance() const
 {
     const CRibbonFields fields = GetRibbonFields();
     if (!fields.Has(RIBBON_COMMAND::kOffsetDistance)) return m_distance;
-    const QString typed = fields.GetText(RIBBON_COMMAND::kOffsetDistance);
-    return std::max(0.0, ReadUserNumber(QLocale(), typed).value_or(0.0));
+    return std::max(0.0, fields.ReadNumber(RIBBON_COMMAND::kOffsetDistance).value_or(0.0));
 }
 
 bool COffsetCutEditor::TakeDistanceBox()

@@ -37,6 +37,11 @@ std::optional<double> CRibbonFields::TakeNumber(int id, ENumberRule rule) const
     return m_values != nullptr ? m_values->TakeNumber(m_own, id, rule) : std::nullopt;
 }
 
+std::optional<double> CRibbonFields::ReadNumber(int id, ENumberRule rule) const
+{
+    return m_values != nullptr ? m_values->ReadNumber(m_own, id, rule) : std::nullopt;
+}
+
 std::optional<QString> CRibbonFields::TakeListedText(int id) const
 {
     return m_values != nullptr ? m_values->TakeListedText(m_own, id) : std::nullopt;

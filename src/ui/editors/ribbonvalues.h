@@ -67,6 +67,11 @@ class CRibbonValues
     // The number typed under rule, taken; nothing when it is refused or there is no field.
     [[nodiscard]] virtual std::optional<double> TakeNumber(CCategories own, int id,
                                                            ENumberRule rule) = 0;
+    // The number the field shows under rule, read as taking it would read it, without a word and
+    // without taking it (a button that hangs on the field follows what it shows); nothing when
+    // taking it would refuse it or there is no field.
+    [[nodiscard]] virtual std::optional<double> ReadNumber(CCategories own, int id,
+                                                           ENumberRule rule) const = 0;
 
     // --- lists ---------------------------------------------------------------------------------
     // The text of a list when it names one of the list's items, taken; any other text is refused
@@ -115,6 +120,8 @@ class CRibbonFields
     void SetText(int id, const QString& text) const;
     [[nodiscard]] std::optional<std::string> TakeText(int id) const;
     [[nodiscard]] std::optional<double> TakeNumber(int id,
+                                                   ENumberRule rule = ENumberRule::Any) const;
+    [[nodiscard]] std::optional<double> ReadNumber(int id,
                                                    ENumberRule rule = ENumberRule::Any) const;
 
     [[nodiscard]] std::optional<QString> TakeListedText(int id) const;

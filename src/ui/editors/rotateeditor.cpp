@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -136,8 +137,16 @@ bool CRotateEditor::HitTestHandles(QPoint point) const
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys
 
+void CRotateEditor::NotePressOnShown(QPoint point)
+{
+    if (!AreCutsAlive()) return;
+    LayOutHandles(GetHandleBox());
+    m_pressOnShownHandle = HitTestHandles(point);
+}
+
 void CRotateEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
+    const std::optional<bool> onShownHandle = std::exchange(m_pressOnShownHandle, std::nullopt);
     if (!AreCutsAlive()) return;
     if (IsPanOrZoomMode()) {
         m_ptLastMouse = point;
@@ -146,7 +155,8 @@ void CRotateEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifier
     if (!IsToolMode()) return;
     // The handles as the present view shows them (the view may have moved since the last paint).
     LayOutHandles(GetHandleBox());
-    if (!HitTestHandles(point)) return;
+    // A handle the screen showed under the press is the one pressed, whatever a typed angle did.
+    if (!onShownHandle.value_or(HitTestHandles(point))) return;
     m_bLButtonDown = true;
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BackUpCuts();

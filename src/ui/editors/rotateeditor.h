@@ -27,6 +27,7 @@
 #include <QRect>
 
 #include <array>
+#include <optional>
 
 class CRotateEditor final : public CCutSetEditor
 {
@@ -47,6 +48,7 @@ class CRotateEditor final : public CCutSetEditor
     // --- CEditors ------------------------------------------------------------------------------
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
 
+    void NotePressOnShown(QPoint point) override;
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
@@ -79,6 +81,8 @@ class CRotateEditor final : public CCutSetEditor
     bool OnUpdateAngleCommand(CCommandUi& ui) const;
 
     std::array<QRect, 4> m_handles;
+    // Whether a press noted before a typed angle turned the cuts fell on a handle as shown.
+    std::optional<bool> m_pressOnShownHandle;
     QPoint m_clientCentre;
     CDPoint2D m_centre;
     double m_lastAngle = 0.0;

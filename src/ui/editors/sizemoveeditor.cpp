@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,16 @@ CClientBox ClientBoxOf(const CEditors& editor, const CDAxisAlignedRect& box)
     const QPoint b = editor.ModelToScreen(lr);
     return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
             std::max(a.y(), b.y())};
+}
+
+QPoint CentreOf(const CClientBox& box)
+{
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+bool IsHandle(ETrackerHit hit)
+{
+    return hit != ETrackerHit::Nothing && hit != ETrackerHit::Middle;
 }
 
 }  // namespace
@@ -104,15 +115,27 @@ void CSizeMoveEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys
 
+void CSizeMoveEditor::NotePressOnShown(QPoint point)
+{
+    m_shownPress.reset();
+    if (!AreCutsAlive() || IsPanOrZoomMode()) return;
+    PlaceTracker();
+    const ETrackerHit hit = m_tracker.HitTest(point);
+    m_shownPress =
+        CShownPress{hit, IsHandle(hit) ? CentreOf(m_tracker.GetHandleRect(hit)) : QPoint()};
+}
+
 void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
+    const std::optional<CShownPress> shown = std::exchange(m_shownPress, std::nullopt);
     if (!AreCutsAlive()) return;
     if (IsPanOrZoomMode()) {
         m_ptLastMouse = point;
         return;
     }
     PlaceTracker();
-    const ETrackerHit hit = m_tracker.HitTest(point);
+    // The press falls where the screen showed the frame, also when a typed value has moved it.
+    const ETrackerHit hit = shown ? shown->hit : m_tracker.HitTest(point);
     if (hit == ETrackerHit::Nothing) return;
     m_bLButtonDown = true;
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
@@ -128,7 +151,13 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
     }
     m_moving = false;
     m_resize.emplace(hit, m_tracker.GetRect(), m_bounds, GetHost().GetDisplayRotation());
+    m_handleShift = shown ? CentreOf(m_tracker.GetHandleRect(hit)) - shown->handleCentre : QPoint();
     SetCursorId(m_resize->GetCursorId());
+}
+
+CDScale2D CSizeMoveEditor::ResizeFactors(QPoint point) const
+{
+    return m_resize->ComputeScale(point + m_handleShift);
 }
 
 void CSizeMoveEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
@@ -169,7 +198,7 @@ void CSizeMoveEditor::MoveStep()
 void CSizeMoveEditor::ResizeStep()
 {
     // Every step starts again from the geometry of the press, so no error builds up.
-    const CDScale2D factors = m_resize->ComputeScale(m_lastMouse);
+    const CDScale2D factors = ResizeFactors(m_lastMouse);
     const CMatrix3DSlow matrix = ScaleMatrix2D(factors, m_resize->GetAnchor());
     ChangeLive([this, &matrix, &factors] {
         for (const CSharedPointerWContainer& cut : m_cuts) {
@@ -197,7 +226,7 @@ void CSizeMoveEditor::EndDrag(bool record)
         command = std::make_unique<UNDO::CTranslateCutCommand>(
             GetDocument(), m_cuts, CDDelta2D(ScreenToModel(m_lastMouse), m_moveStart));
     } else if (record && m_resize && m_lastMouse != m_pressPoint) {
-        const CDScale2D factors = m_resize->ComputeScale(m_lastMouse);
+        const CDScale2D factors = ResizeFactors(m_lastMouse);
         command = std::make_unique<UNDO::CResizeCutCommand>(GetDocument(), m_cuts, factors.GetX(),
                                                             factors.GetY(), m_resize->GetAnchor());
     }

@@ -56,6 +56,7 @@ class CSizeMoveEditor final : public CCutSetEditor
     // --- CEditors ------------------------------------------------------------------------------
     void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) override;
 
+    void NotePressOnShown(QPoint point) override;
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) override;
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons) override;
     void OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers) override;
@@ -75,6 +76,8 @@ class CSizeMoveEditor final : public CCutSetEditor
     // The chosen corner (or the centre) of box, model coordinates.
     [[nodiscard]] CDPoint2D GetOriginPoint(const CDAxisAlignedRect& box) const;
 
+    // The scale factors of the resize drag with the mouse at point.
+    [[nodiscard]] CDScale2D ResizeFactors(QPoint point) const;
     // One step of a move or resize drag at the (snapped) mouse point.
     void MoveStep();
     void ResizeStep();
@@ -93,7 +96,19 @@ class CSizeMoveEditor final : public CCutSetEditor
     // Writes the four value boxes, each where it changed and the user does not work in it.
     void ShowRibbonValues() const;
 
+    // What a press noted before a typed value moved the frame falls on: the part of the frame as
+    // the screen showed it and, for a handle, the centre of its square then.
+    struct CShownPress
+    {
+        ETrackerHit hit = ETrackerHit::Nothing;
+        QPoint handleCentre;
+    };
+    std::optional<CShownPress> m_shownPress;
     std::optional<CTrackerDrag> m_resize;
+    // How far the handle dragged moved between the screen the user pressed on and the frame the
+    // drag starts from: the mouse is read that much further, so the handle follows the mouse's
+    // travel from where it is now.
+    QPoint m_handleShift;
     bool m_moving = false;
     CDPoint2D m_moveStart;
     CDPoint2D m_moveLast;

@@ -53,6 +53,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
@@ -187,6 +188,14 @@ void CMainFrame::UpdateRoutedCommands()
     m_routedCommands = std::move(answered);
 }
 
+void CMainFrame::OnBoxTyped()
+{
+    CDesignView& view = GetDesignView();
+    view.HoldRibbonFields(true);
+    const auto release = qScopeGuard([&view] { view.HoldRibbonFields(false); });
+    UpdateRoutedCommands();
+}
+
 std::span<const CMainFrame::CFrameCommand> CMainFrame::FrameCommands()
 {
     using namespace RIBBON_COMMAND;
@@ -268,6 +277,9 @@ void CMainFrame::CreateRibbon()
         connect(command, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
     CDesignView& view = GetDesignView();
     connect(&view, &CDesignView::CommandStatesChanged, this, &CMainFrame::UpdateFromDocument);
+    // A button whose state hangs on a box (an offset's Apply, a typed point's Add) follows what the
+    // box shows as the user types, not only the value the box last gave.
+    connect(m_ribbon, &CRibbonBar::BoxTyped, this, &CMainFrame::OnBoxTyped);
     connect(m_ribbon, &CRibbonBar::CategoryActivated, &view, &CDesignView::OnChangeRibbonCategory);
     CreateLookMenu();
 }

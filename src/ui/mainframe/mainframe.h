@@ -252,6 +252,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void UpdateLayerControls();
     // The states of the commands the design view and its editor decide.
     void UpdateRoutedCommands();
+    // A box was typed into: the states follow what it shows (an offset's Apply), the fields
+    // stay as they show.
+    void OnBoxTyped();
     // The grid commands follow the design view's grid.
     void UpdateGridCommands();
     // Runs one of the grid commands (Show, Ticks, Snap, Tick Interval) on the design view.

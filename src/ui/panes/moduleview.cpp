@@ -7,6 +7,7 @@
 #include "ui/base/windowquestion.h"
 #include "ui/panes/multitreewidget.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,7 +98,15 @@ const CLayerArray* CModuleView::GetLayers() const
 
 void CModuleView::FollowSelectMode()
 {
-    m_widget->SetTakesSelections(m_document.IsSelectMode());
+    m_widget->SetTakesSelections(m_document.IsSelectMode() && !IsHeldByQuestion(*this));
+}
+
+bool CModuleView::event(QEvent* event)
+{
+    // Qt tells every widget of a window that a modal window blocks it, or no longer does.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        FollowSelectMode();
+    return QWidget::event(event);
 }
 
 void CModuleView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)

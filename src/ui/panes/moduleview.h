@@ -18,8 +18,9 @@
 // selection (items on locked layers left out), and the other views follow (hint 1 from this
 // view). While an editor is open (no select mode), without a part or without cuts, and while a
 // question stands over the window, the tree refuses presses, navigation keys and the selections
-// assistive technology asks for; while an editor is open it answers assistive technology so too (a
-// row's selection through the tree's table interface answers false). Dragging is not offered.
+// assistive technology asks for; while an editor is open or a question stands over the window it
+// answers assistive technology so too (a row's selection through the tree's table interface
+// answers false). Dragging is not offered.
 //
 // User-interface thread only.
 #pragma once
@@ -49,9 +50,10 @@ class CModuleView final : public QWidget, public CDocumentObserver, public CMult
 
     [[nodiscard]] CMultiTreeCtrl& GetTree() { return m_tree; }
     [[nodiscard]] CMultiTreeWidget* GetTreeWidget() const { return m_widget; }
-    // Has the tree tell assistive technology whether it takes selections: in select mode only.
-    // The document names no change of its mode, so this follows every hint and the main window
-    // calls it whenever it brings itself up to date (after every command, an editor's end).
+    // Has the tree tell assistive technology whether it takes selections: in select mode, with
+    // no question over the window. The document names no change of its mode, so this follows
+    // every hint and the main window calls it whenever it brings itself up to date (after every
+    // command, an editor's end); a question opening or closing over the window calls it too.
     void FollowSelectMode();
 
     // --- CDocumentObserver ---------------------------------------------------------------------
@@ -62,6 +64,9 @@ class CModuleView final : public QWidget, public CDocumentObserver, public CMult
     void OnSelChanged(const CMultiTreeCtrl::CItem* newItem,
                       const CMultiTreeCtrl::CItem* oldItem) override;
     [[nodiscard]] const CLayerArray* GetLayers() const override;
+
+  protected:
+    bool event(QEvent* event) override;
 
   private:
     using CCutSet = std::unordered_set<const CBaseCut*>;

@@ -1,6 +1,7 @@
 #include "ui/panes/multitreewidget.h"
 
 #include "cuts/layer.h"
+#include "ui/base/commandgate.h"
 #include "ui/base/drawingicon.h"
 
 #include <QAbstractItemModel>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -430,12 +432,38 @@ void CMultiTreeWidget::ShowSelection()
     m_selection->Show(selected, IndexOf(m_control.GetFocusItem()));
 }
 
+QModelIndexList CMultiTreeWidget::AfterTypedTextApplied(const QModelIndexList& indexes)
+{
+    // The rows from the top down to each index: how the rows asked are found again should the
+    // value applied have had the rows laid out anew.
+    std::vector<std::vector<int>> paths;
+    for (QModelIndex index : indexes) {
+        std::vector<int>& path = paths.emplace_back();
+        for (; index.isValid(); index = index.parent())
+            path.insert(path.begin(), index.row());
+    }
+    const int resets = m_resetCount;
+    CCommandGate(*this).ApplyTypedTextBeforePress();
+    if (resets == m_resetCount) return indexes;
+    QModelIndexList found;
+    for (const std::vector<int>& path : paths) {
+        QModelIndex index;
+        for (const int row : path)
+            index = m_model->index(row, 0, index);
+        if (index.isValid()) found.append(index);
+    }
+    return found;
+}
+
 void CMultiTreeWidget::OnSelectionAsked(const QItemSelection& selection,
                                         QItemSelectionModel::SelectionFlags command)
 {
     using ERequest = CMultiTreeCtrl::ERequest;
     if (m_structureChanging) return;
-    const QModelIndexList asked = selection.indexes();
+    // A selection by assistive technology is a press of the user's: a value typed into a box
+    // goes to what it was typed for before the selection changes.
+    const QModelIndexList asked = AfterTypedTextApplied(selection.indexes());
+    if (m_structureChanging) return;
     if (command.testFlag(QItemSelectionModel::Clear) && asked.isEmpty())
         m_control.OnSelectionRequest(nullptr, ERequest::Only);
     bool first = true;
@@ -461,6 +489,8 @@ void CMultiTreeWidget::OnSelectionAsked(const QItemSelection& selection,
 
 void CMultiTreeWidget::mousePressEvent(QMouseEvent* event)
 {
+    // Before the press selects: a value typed into a box goes to what it was typed for.
+    CCommandGate(*this).ApplyTypedTextBeforePress();
     setFocus(Qt::MouseFocusReason);
     CItem* item = nullptr;
     const QPoint point = event->position().toPoint();
@@ -508,6 +538,7 @@ void CMultiTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void CMultiTreeWidget::keyPressEvent(QKeyEvent* event)
 {
     using EKey = CMultiTreeCtrl::EKey;
+    CCommandGate(*this).ApplyTypedTextBeforePress();
     EKey which = EKey::Other;
     switch (event->key()) {
     case Qt::Key_Up:

@@ -62,9 +62,14 @@ bool CRibbonBar::PassGate(QAction* command, const std::function<void()>& choose)
 {
     const auto* ribbon = qobject_cast<const QWidget*>(command->parent());
     assert(ribbon != nullptr && "a command of a ribbon");
-    // Cancel gives up the editor's work, what a box holds typed with it.
+    // Cancel gives up the editor's work, what a box holds typed with it. Undo and Redo give the
+    // typing up too, so that they step through the history as it stood: applied first, the typing
+    // would be a new step, which Undo would take back and after which nothing is left to redo.
+    const int id = command->data().toInt();
     const ETypedText typed =
-        command->data().toInt() == RIBBON_COMMAND::kCancel ? ETypedText::GiveUp : ETypedText::Apply;
+        id == RIBBON_COMMAND::kCancel || id == RIBBON_COMMAND::kUndo || id == RIBBON_COMMAND::kRedo
+            ? ETypedText::GiveUp
+            : ETypedText::Apply;
     const bool taken = CCommandGate(*ribbon).Run(
         [command, &choose] {
             if (choose) choose();

@@ -233,6 +233,9 @@ class CRibbonBar final : public QWidget
   signals:
     // The user activated another category.
     void CategoryActivated(int dataId);
+    // The user changed the text of a box by typing (a value not given yet): the states of the
+    // commands that hang on what a box shows are to be asked again.
+    void BoxTyped();
 
   private:
     friend class CRibbonBuilder;

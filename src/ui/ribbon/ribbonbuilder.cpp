@@ -795,9 +795,20 @@ QWidget* CRibbonBuilder::MakeToggle(const CRibbonRow& row, QWidget* parent)
     return element;
 }
 
-QWidget* CRibbonBuilder::MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+CRibbonEdit* CRibbonBuilder::MakeTypingField() const
 {
     auto* field = new CRibbonEdit;
+    // The user types into the box that has the focus; text written into another box from outside
+    // (assistive technology writes through its own road) is no typing to follow.
+    QObject::connect(field, &QLineEdit::textEdited, &m_bar, [bar = &m_bar, field] {
+        if (field->hasFocus()) emit bar->BoxTyped();
+    });
+    return field;
+}
+
+QWidget* CRibbonBuilder::MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore)
+{
+    CRibbonEdit* field = MakeTypingField();
     QWidget* box = field;
     if ((row.flags & (kSpin | kDecimal)) == (kSpin | kDecimal))
         box = new CRibbonSpinBox<QDoubleSpinBox>(row, *field);
@@ -820,7 +831,7 @@ QWidget* CRibbonBuilder::MakeComboField(const CRibbonRow& row, QWidget* parent, 
     if (row.kind == ERibbonRow::FontCombo) {
         auto* fonts = new QFontComboBox;
         fonts->setFontFilters(QFontComboBox::ScalableFonts);
-        field = new CRibbonEdit;
+        field = MakeTypingField();
         fonts->setLineEdit(field);
         // A name typed is taken only when it names a face the list holds: never added to it.
         fonts->setInsertPolicy(QComboBox::NoInsert);
@@ -833,7 +844,7 @@ QWidget* CRibbonBuilder::MakeComboField(const CRibbonRow& row, QWidget* parent, 
     } else {
         box = new QComboBox;
         if ((row.flags & kHasEdit) != 0) {
-            field = new CRibbonEdit;
+            field = MakeTypingField();
             box->setLineEdit(field);
             // A typed number is taken as typed: completing "1" to "10" would change what the user
             // asked for.

@@ -22,6 +22,7 @@
 
 class CRibbonBar;
 class CRibbonCategory;
+class CRibbonEdit;
 class QAction;
 class QHBoxLayout;
 class QLabel;
@@ -87,6 +88,8 @@ class CRibbonBuilder final
     QWidget* MakeColorButton(const CRibbonRow& row, QWidget* parent);
     // A check box or a radio button.
     QWidget* MakeToggle(const CRibbonRow& row, QWidget* parent);
+    // A box's field that takes typing, its typing told to the bar (CRibbonBar::BoxTyped).
+    [[nodiscard]] CRibbonEdit* MakeTypingField() const;
     // An edit box, or a spin box for a row marked so.
     QWidget* MakeEditField(const CRibbonRow& row, QWidget* parent, QLabel* labelBefore);
     // A combo box: of items, of layers or of fonts.

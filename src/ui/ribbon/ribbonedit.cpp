@@ -104,6 +104,8 @@ bool CRibbonEdit::IsOwnCommand(const QObject& command) const
 
 void CRibbonEdit::ApplyTypedText()
 {
+    // The value goes now: the entry sent when the box was left has nothing left to give.
+    ++m_typingRound;
     const QScopedValueRollback now(m_applyingNow, true);
     if (QAbstractSpinBox* spin = Spin()) {
         // Read as Enter reads it: a new value sends the command (SendBoxValue), now; anything
@@ -117,6 +119,7 @@ void CRibbonEdit::ApplyTypedText()
 
 void CRibbonEdit::GiveUpTypedText()
 {
+    ++m_typingRound;
     ShowValueInForce();
 }
 
@@ -126,12 +129,12 @@ bool CRibbonEdit::event(QEvent* event)
     if (event->type() == QEvent::ParentChange)
         if (QAbstractSpinBox* spin = Spin()) spin->installEventFilter(this);
     // A line edit takes the keys of undo and redo for its own typing. Here they are the window's
-    // (the document's history), except Ctrl+Z while typed text is pending, which gives it up
-    // (keyPressEvent). A spin box and a list pass the question on to their field.
+    // (the document's history, whose commands give pending typing up first). A spin box and a
+    // list pass the question on to their field.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (IsHistoryKey(key)) {
-            event->setAccepted(key.matches(QKeySequence::Undo) && isModified());
+            event->ignore();
             return true;
         }
     }
@@ -167,14 +170,19 @@ void CRibbonEdit::focusOutEvent(QFocusEvent* event)
     }
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    if (isModified())
+    if (isModified()) {
+        // The press that took the focus comes before the entry: it has the gate apply it first.
+        CCommandGate(*this).NoteLeftWithTyping(*this);
         SendEntry(EReading::Away);
-    else
+    } else {
         ShowValueInForce();
+    }
 }
 
 void CRibbonEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Undo reaches the box only while the window has nothing to undo: the typing goes all the
+    // same, as the window's Undo gives it up.
     const bool undo = event->matches(QKeySequence::Undo);
     if ((event->key() == Qt::Key_Escape || undo) && isModified()) {
         ShowValueInForce();
@@ -210,8 +218,10 @@ void CRibbonEdit::SendEntry(EReading reading)
     ++m_entriesUnderWay;
     QMetaObject::invokeMethod(
         this,
-        [this, reading, command = m_command] {
+        [this, reading, command = m_command, round = m_typingRound] {
             --m_entriesUnderWay;
+            // Typing the gate applied or gave up meanwhile is no entry any more.
+            if (reading == EReading::Away && round != m_typingRound) return;
             RunEntry(reading, command);
         },
         Qt::QueuedConnection);

@@ -24,13 +24,17 @@
 //   disabled or read-only box takes nothing from outside.
 // - Before any other command of the window runs, whatever road it came by, the window's gate
 //   (commandgate.h) has the box that holds typed text give it to its command now, read away as a
-//   box left is read; a command that gives the user's work up (Cancel) has it given up instead.
+//   box left is read; a command that gives the user's work up (Cancel) and the history's commands
+//   have it given up instead. So does a press that acts on the window's document without a
+//   command (a selection, a drag), also when the press itself took the focus from the box: the
+//   box's value then goes before the press acts, not after it.
 // - A question that holds the command back (CRibbonBar::Send) leaves the value unapplied: the box
 //   shows the value in force again.
-// - Escape gives up what was typed: the box shows the value in force again. Ctrl+Z does so too
-//   while typed text is pending; otherwise the keys of undo and redo (Ctrl+Z, Ctrl+Y, the
-//   platform's own) are the window's, not the box's: they undo and redo the document, as they do
-//   from the view, and the box keeps no history of its own typing.
+// - Escape gives up what was typed: the box shows the value in force again. The keys of undo and
+//   redo (Ctrl+Z, Ctrl+Y, the platform's own) are the window's, not the box's: they undo and redo
+//   the document, as they do from the view, giving up pending typing first (the gate's rule for
+//   the history's commands), and the box keeps no history of its own typing. Ctrl+Z that reaches
+//   the box (the window having nothing to undo) gives pending typing up all the same.
 // - A command the box sent because it was left or written from outside reads it "away": a number
 //   the box refuses is then refused without a word and the box shows the value in force again
 //   (TakeNumber); a command sent by Enter refuses it with a message naming the box
@@ -121,4 +125,7 @@ class CRibbonEdit final : public QLineEdit, public CTypedEntry
     int m_entriesUnderWay = 0;
     // While the gate has the box apply its typed text: its command runs now.
     bool m_applyingNow = false;
+    // Counts the times the gate applied or gave up the typing: an entry sent away before that
+    // has nothing left to give.
+    int m_typingRound = 0;
 };

@@ -86,6 +86,7 @@ class CDAxisAlignedRect;
 class CMatrix3DSlow;
 class CMirvexDoc;
 class CQtCanvas;
+class QMouseEvent;
 class QPainter;
 class QPrinter;
 
@@ -293,6 +294,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     [[nodiscard]] CRibbonBar* GetRibbon() const;
     // The frame's ribbon's fields as the editors read and write them (null without a ribbon).
     [[nodiscard]] CRibbonValues* GetRibbonValues() override;
+    // While held, the editors' states write nothing into the ribbon's fields (the window asks the
+    // states again as the user types, for the buttons that follow the typing).
+    void HoldRibbonFields(bool held);
     [[nodiscard]] int GetShownCategory() const override;
     // The frame's settings (null without a frame).
     [[nodiscard]] const QSettings* GetSettings() const override;
@@ -361,6 +365,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // scaled again only when the picture, its placement or the view's scale, pan or turn changed.
     void DrawTraceImage(QPainter& painter);
     [[nodiscard]] QTransform TraceImageTransform() const;
+    // A press or a key that acts on the document (press: the mouse's, null for a key): a box of
+    // the window holding typed text gives it first (CCommandGate), the editor having noted what
+    // a left press falls on as the screen shows it before the value moves it.
+    void ApplyTypedTextBeforePress(const QMouseEvent* press);
     // The select tool's press, move and release.
     void OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers);
     void OnSelectMove(QPoint point);

@@ -16,6 +16,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandgate.h"
 #include "ui/base/commandids.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editors.h"
@@ -96,9 +97,20 @@ constexpr int kRotateCommands[] = {
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys
 
+void CDesignView::ApplyTypedTextBeforePress(const QMouseEvent* press)
+{
+    const CCommandGate gate(*this);
+    if (gate.FindTypedEntry() == nullptr) return;
+    if (CEditors* editor = GetMouseEditor();
+        editor != nullptr && press != nullptr && press->button() == Qt::LeftButton)
+        editor->NotePressOnShown(press->position().toPoint());
+    gate.ApplyTypedTextBeforePress();
+}
+
 void CDesignView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
+    ApplyTypedTextBeforePress(event);
     if (CEditors* editor = GetMouseEditor()) {
         if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
         if (event->button() == Qt::RightButton) editor->OnRButtonDown(point);
@@ -159,6 +171,7 @@ void CDesignView::mouseDoubleClickEvent(QMouseEvent* /*event*/)
 
 void CDesignView::keyPressEvent(QKeyEvent* event)
 {
+    ApplyTypedTextBeforePress(nullptr);
     if (CEditors* editor = GetMouseEditor()) {
         if (!editor->OnKeyPress(event->key(), event->modifiers())) event->ignore();
         return;
@@ -327,6 +340,12 @@ CRibbonValues* CDesignView::GetRibbonValues()
     if (m_ribbonValues == nullptr || !m_ribbonValues->IsOf(*ribbon))
         m_ribbonValues = std::make_unique<CRibbonBarValues>(*ribbon);
     return m_ribbonValues.get();
+}
+
+void CDesignView::HoldRibbonFields(bool held)
+{
+    // The values of the window's ribbon, made when first asked for.
+    if (GetRibbonValues() != nullptr) m_ribbonValues->HoldFields(held);
 }
 
 int CDesignView::GetShownCategory() const

@@ -105,6 +105,7 @@ QString CRibbonBarValues::GetText(CCategories own, int id) const
 
 void CRibbonBarValues::ShowText(CCategories own, int id, const QString& text)
 {
+    if (m_fieldsHeld) return;
     QWidget* field = FindText(own, id);
     if (field == nullptr) return;
     if (IsInUse(*field)) {
@@ -117,6 +118,7 @@ void CRibbonBarValues::ShowText(CCategories own, int id, const QString& text)
 
 void CRibbonBarValues::SetText(CCategories own, int id, const QString& text)
 {
+    if (m_fieldsHeld) return;
     QWidget* field = FindText(own, id);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->setText(text);
@@ -130,6 +132,12 @@ std::optional<std::string> CRibbonBarValues::TakeText(CCategories own, int id)
     if (box == nullptr) return std::nullopt;
     box->Confirm();
     return box->text().toStdString();
+}
+
+std::optional<double> CRibbonBarValues::ReadNumber(CCategories own, int id, ENumberRule rule) const
+{
+    const auto* box = Find<CRibbonEdit>(own, id);
+    return box != nullptr ? NumberIn(*box, rule) : std::nullopt;
 }
 
 std::optional<double> CRibbonBarValues::TakeNumber(CCategories own, int id, ENumberRule rule)
@@ -164,6 +172,7 @@ std::optional<std::uint32_t> CRibbonBarValues::GetChoice(CCategories own, int id
 
 void CRibbonBarValues::ShowChoice(CCategories own, int id, std::uint32_t data)
 {
+    if (m_fieldsHeld) return;
     auto* list = Find<QComboBox>(own, id);
     if (list == nullptr || IsInUse(*list)) return;
     const int index = FindItem(*list, data);
@@ -173,6 +182,7 @@ void CRibbonBarValues::ShowChoice(CCategories own, int id, std::uint32_t data)
 void CRibbonBarValues::ShowItems(CCategories own, int id, std::span<const CRibbonItem> items,
                                  std::optional<std::size_t> chosen)
 {
+    if (m_fieldsHeld) return;
     auto* list = Find<QComboBox>(own, id);
     if (list == nullptr || IsInUse(*list)) return;
     const QSignalBlocker blocker(list);

@@ -19,12 +19,18 @@ class CRibbonBarValues final : public CRibbonValues
 
     // Whether these are the values of that ribbon.
     [[nodiscard]] bool IsOf(const CRibbonBar& ribbon) const { return &ribbon == &m_ribbon; }
+    // While held, nothing is written into the fields (ShowText, SetText, ShowChoice, ShowItems):
+    // the commands' states asked again as the user types follow the typing, and every field
+    // shows what it showed, the one typed into among them.
+    void HoldFields(bool held) { m_fieldsHeld = held; }
 
     [[nodiscard]] bool HasField(CCategories own, int id) const override;
     [[nodiscard]] QString GetText(CCategories own, int id) const override;
     void ShowText(CCategories own, int id, const QString& text) override;
     void SetText(CCategories own, int id, const QString& text) override;
     [[nodiscard]] std::optional<std::string> TakeText(CCategories own, int id) override;
+    [[nodiscard]] std::optional<double> ReadNumber(CCategories own, int id,
+                                                   ENumberRule rule) const override;
     [[nodiscard]] std::optional<double> TakeNumber(CCategories own, int id,
                                                    ENumberRule rule) override;
     [[nodiscard]] std::optional<QString> TakeListedText(CCategories own, int id) override;
@@ -47,4 +53,5 @@ class CRibbonBarValues final : public CRibbonValues
     [[nodiscard]] QWidget* FindText(CCategories own, int id) const;
 
     const CRibbonBar& m_ribbon;
+    bool m_fieldsHeld = false;
 };
