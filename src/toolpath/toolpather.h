@@ -176,8 +176,9 @@ class CToolPather final : public CToolPathPlan
     // tolerance of offsets (the machine's, else 0.05 inch). First of all, a cut that would take
     // more than MAX_DEPTH_STEPS steps down is refused with an error and nothing is made, even
     // with cancel already set. Afterwards the deepest point is checked against the part's
-    // thickness and the tool's lengths (not for a drag tool), and a cut that gives nothing says
-    // so in the cut messages.
+    // thickness and the tool's lengths (a drag tool's too: its point has no flute length, but it
+    // can still be pressed through the part), and a cut that gives nothing says so in the cut
+    // messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                 CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
 
@@ -305,7 +306,8 @@ class CToolPather final : public CToolPathPlan
     bool CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInLayers);
     // The cut error text, which refuses to divide the cut into passes.
     void RefusePasses(const std::string& text);
-    // The deepest point of the groups against the part's thickness and the tool's lengths.
+    // The deepest point of the groups against the part's thickness and the tool's lengths (the
+    // flute length only for a tool with flutes).
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
     // A warning naming how far the groups' cutting moves reach beyond the stock's edge, when

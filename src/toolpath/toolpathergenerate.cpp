@@ -5,6 +5,7 @@
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "machine/toolgeometry.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/stockreach.h"
 #include "toolpath/toolpather.h"
@@ -121,7 +122,7 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
 
-    if (!config.IsDragTool() && !cancel.IsCancelled()) CheckDepth(out, config, cancel);
+    if (!cancel.IsCancelled()) CheckDepth(out, config, cancel);
     if (!cancel.IsCancelled()) CheckStockEdge(out, config);
     // A cut that silently gives nothing would be missing from the program unnoticed.
     if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
@@ -170,10 +171,13 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
         }
     }
     // A cut exactly through the part is what a cut-out asks for; only deeper reaches the bed.
+    // Whatever the kind of tool: a drag tool pressed through the part scratches the bed too.
     if (deepest > m_partThickness + kSameDepth) m_cutMessages.AddWarning(kDeeperThanPart);
     if (config.GetToolFreeLength() < deepest)
         m_cutMessages.AddError(kDeeperThanFreeLength);
-    else if (config.GetToolCuttingLength() < deepest)
+    else if (CMillToolGeometry::HasFlutes(config.GetToolEndType()) &&
+             config.GetToolCuttingLength() < deepest)
+        // A drag tool's point has no flutes, so no flute length to go past.
         m_cutMessages.AddWarning(kDeeperThanFlutes);
 }
 

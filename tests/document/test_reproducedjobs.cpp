@@ -242,6 +242,27 @@ class ReproducedEdge : public CDocumentTest
     CTempFolder folder;
 };
 
+// A circle scratched by a drag tool (free length 1 inch) at its own final depth, deeper than the
+// part (10 inches thick): the press through the part is told, and past the tool's free length it
+// is an error that keeps the program from being written. An ordinary press changes nothing.
+TEST_F(ReproducedEdge, ADragToolPressedThroughThePartIsTold)
+{
+    const std::string part = GetResourceString(1120);
+    const std::string free = GetResourceString(1122);
+    for (const double depth : {1e6, 12.5}) {
+        SCOPED_TRACE(depth);
+        const CToolPathJobOutcome outcome = RunJob("drag-through-part-1e6", FinalDepth(depth));
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(FirstCutMessages(outcome, false), std::vector<std::string>{part})
+            << Describe(outcome.Results);
+        EXPECT_EQ(FirstCutMessages(outcome, true), std::vector<std::string>{free});
+        EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1250)});
+    }
+    const CToolPathJobOutcome pressed = RunJob("drag-through-part-1e6", FinalDepth(0.01));
+    ASSERT_EQ(pressed.Files.size(), 1U) << Describe(pressed.Results);
+    EXPECT_TRUE(pressed.Results.empty()) << Describe(pressed.Results);
+}
+
 // An inside circle no wider than its tool gives nothing to cut: beside another cut the program is
 // written and the circle is named as every cut that gives no tool path is; alone, the job says
 // that the cuts give no tool path and names it too.
