@@ -48,7 +48,7 @@ void CPocketStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup&
 {
     group.RemoveAll();
     const CCutToolPathConfig& config = *piece.config;
-    if (!m_pather.CheckCuttable(config)) return;
+    if (!m_pather.CheckCuttable(config, CToolPathPlan::ENarrowestTool::SmallestCutWidth)) return;
     if (piece.polygon != nullptr) {
         GeneratePocketSequence(*piece.polygon, config, group, forOutput, cancel);
         return;

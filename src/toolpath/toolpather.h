@@ -223,7 +223,7 @@ class CToolPather final : public CToolPathPlan
     }
     [[nodiscard]] double GetOffsetTolerance(bool forOutput) const override;
     bool CheckStep(double step) override;
-    bool CheckCuttable(const CCutToolPathConfig& config) override;
+    bool CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest) override;
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
     void SimplifyContour(CDPoint2DArray& points, bool closed) const override;
     void RemoveClosePoints(CToolPathPointsArray& run, bool closed) const override;
@@ -252,10 +252,14 @@ class CToolPather final : public CToolPathPlan
     [[nodiscard]] const CBasePart& GetPart() const;
 
     // ---- entry moves ----
+    // The step of a chip-clearing peck with the configuration's tool: a fifth of its diameter, at
+    // least the point tolerance; infinity for a tool too thin to peck (generatorlimits.h), which
+    // plunges in one.
+    [[nodiscard]] double GetPeckStep(const CCutToolPathConfig& config) const;
     // The shallowest step down an entry of the plunge type takes with the configuration's tool
     // (a peck, a lap of a ramp); infinity for a straight plunge, which goes down in one.
-    [[nodiscard]] static double GetFinestEntryStep(const CCutToolPathConfig& config,
-                                                   CMillToolGeometry::PLUNGE_TYPE plungeType);
+    [[nodiscard]] double GetFinestEntryStep(const CCutToolPathConfig& config,
+                                            CMillToolGeometry::PLUNGE_TYPE plungeType) const;
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
     // over at most four tool diameters; pecks (warning 831) where the path is too short, or where
     // the ramp would take more passes than MAX_DEPTH_STEPS (a tool of no diameter has no stretch

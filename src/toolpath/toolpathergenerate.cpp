@@ -191,7 +191,7 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
     m_cutMessages.AddWarning(GetResourceStringWith(kBeyondStock, FormatPartLength(reach, units)));
 }
 
-bool CToolPather::CheckCuttable(const CCutToolPathConfig& config)
+bool CToolPather::CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest)
 {
     const CCutToolPathConfig resolved = Resolve(config);
     const bool drag = resolved.IsDragTool();
@@ -200,7 +200,11 @@ bool CToolPather::CheckCuttable(const CCutToolPathConfig& config)
         m_cutMessages.AddWarning(kAbovePart);
         return false;
     }
-    if (resolved.GetToolCutWidth() / 2 < m_minHalfCutWidth && !drag) {
+    const double halfWidth = resolved.GetToolCutWidth() / 2;
+    // Written so that a width that is not a number is refused too.
+    const bool wideEnough =
+        narrowest == ENarrowestTool::AnyWidth ? halfWidth > 0 : halfWidth >= m_minHalfCutWidth;
+    if (!wideEnough && !drag) {
         m_cutMessages.AddWarning(kToolTooNarrow);
         return false;
     }

@@ -263,6 +263,17 @@ TEST_F(ReproducedEdge, ADragToolPressedThroughThePartIsTold)
     EXPECT_TRUE(pressed.Results.empty()) << Describe(pressed.Results);
 }
 
+// A circle cut with a 0.0001 inch tool pecked 0.5 inch deep is judged by the depth steps it
+// takes with pecks no finer than the point tolerance, as its depths of cut are: it is no longer
+// refused for 25,000 passes; its depth of cut (0.0001 inch) is what refuses it, by name.
+TEST_F(ReproducedEdge, ANarrowToolPeckedDeepIsJudgedByItsDepthOfCut)
+{
+    const CToolPathJobOutcome outcome = RunJob("circle-narrow-tool-pecked-deep");
+    EXPECT_EQ(FirstCutMessages(outcome, true), std::vector<std::string>{GetResourceString(1242)})
+        << Describe(outcome.Results);
+    EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
+}
+
 // An inside circle no wider than its tool gives nothing to cut: beside another cut the program is
 // written and the circle is named as every cut that gives no tool path is; alone, the job says
 // that the cuts give no tool path and names it too.
