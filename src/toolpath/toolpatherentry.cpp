@@ -20,12 +20,8 @@ using P = CToolPathPoint;
 
 // A path point this little below the start depth needs no plunge.
 constexpr double kNoPlungeDepth = 0.0001;
-// Ramps run along at most this many tool diameters of the path.
-constexpr double kRampDiameters = 4.0;
-// Ramp angles steeper than this (degrees) plunge straight down.
-constexpr int kStraightPlungeAngle = 80;
-constexpr double kMinRampAngle = 5.0 * kDegreesToRadians;
-constexpr double kMaxRampAngle = 70.0 * kDegreesToRadians;
+constexpr double kMinRampAngle = kMinRampAngleDegrees * kDegreesToRadians;
+constexpr double kMaxRampAngle = kMaxRampAngleDegrees * kDegreesToRadians;
 // The layered passes serve angles this close to vertical (π/2 − 0.05, single precision).
 constexpr double kLayeredAngle = 1.5207963705062866;
 constexpr double kHelixMinAngle = 0.0872664663526747;

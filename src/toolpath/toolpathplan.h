@@ -93,6 +93,11 @@ class CToolPathPlan
     [[nodiscard]] virtual ELengthUnit GetPartUnits() const = 0;
     // The adjustment surface the runs are lifted onto (none: IsNone).
     [[nodiscard]] virtual const std::shared_ptr<const CAdjustmentSurface>& GetSurface() const = 0;
+    // Whether a pocket of the configuration is cut on the adjustment surface by a ball-end tool
+    // standing in for its own: substitute then becomes that configuration, resolved. False
+    // without a surface, or when the library holds no ball tool that can stand in.
+    virtual bool GetSurfaceSubstitute(const CCutToolPathConfig& config,
+                                      CCutToolPathConfig& substitute) const = 0;
     [[nodiscard]] virtual double GetPointTolerance() const = 0;
     [[nodiscard]] virtual double GetMinDepthRange() const = 0;
     [[nodiscard]] virtual double GetMinOffset() const = 0;

@@ -263,6 +263,24 @@ TEST_F(ReproducedEdge, ADragToolPressedThroughThePartIsTold)
     EXPECT_TRUE(pressed.Results.empty()) << Describe(pressed.Results);
 }
 
+// A zig-zag pocket of a circle 3 inches in radius cut 10 inches deep in steps and widths of
+// 0.001 inch: exactly as many depth steps as a cut may take, and far more moves than a job can
+// hold. It is refused by name before any of it is made (it once ran out of memory after more than
+// a minute), and so is the same pocket an inch deep.
+TEST_F(ReproducedEdge, APocketOfMoreMovesThanAJobHoldsIsRefusedByName)
+{
+    for (const double depth : {10.0, 1.0}) {
+        SCOPED_TRACE(depth);
+        const CToolPathJobOutcome outcome = RunJob("pocket-10000-fine-steps", FinalDepth(depth));
+        EXPECT_TRUE(outcome.Files.empty());
+        const std::vector<std::string> errors = FirstCutMessages(outcome, true);
+        ASSERT_EQ(errors.size(), 1U) << Describe(outcome.Results);
+        EXPECT_TRUE(errors.front().starts_with("The cut would take about ")) << errors.front();
+        // Refused for its numbers only, and said so rather than that the cuts give nothing.
+        EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
+    }
+}
+
 // A circle cut with a 0.0001 inch tool pecked 0.5 inch deep is judged by the depth steps it
 // takes with pecks no finer than the point tolerance, as its depths of cut are: it is no longer
 // refused for 25,000 passes; its depth of cut (0.0001 inch) is what refuses it, by name.
