@@ -13,6 +13,14 @@
 // in a job (the peak is reset before each); the cut once took 15 GB within a minute, and 2 GB
 // before a 6 GB address space ran out. Goal: a few megabytes.
 //
+// ReportedPassesJob does the same for a reported zig-zag pocket of a circle 3 inches in radius
+// with a 0.02 inch tool whose depth and width of cut are 0.001 inch, 10 inches deep as reported
+// (argument 100: exactly the 10,000 depth steps a cut may take) and 1 inch deep (10), and
+// ReportedPassesEndMillJob for the same pocket cut with a 1/8 inch end mill at a depth of cut of
+// 1 % with a finish pass, 12.5 inches deep. Each would make far more moves than a job can hold and
+// is refused before any is made; made, the pocket 1 inch deep wrote 15 million lines at a peak of
+// 1 GB, and the others ran out of memory. Goal: a few megabytes.
+//
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
 // generate and cut the shapes in parallel. Goal: under 1 s on 8 cores; the two runs give the
@@ -34,6 +42,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -174,29 +184,35 @@ bool ResetPeakResident()
     return static_cast<bool>(clear);
 }
 
-void ReportedDepthJob(benchmark::State& state)
+// The peak resident memory (megabytes above what was resident before) of the job of a part of the
+// test data with its tool library, the part's cuts first changed by `change`, and the lines of the
+// program it wrote (0 when it wrote none).
+void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengthUnit units,
+                        const std::function<void(CMirvexDoc&)>& change = {})
 {
     const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
     CMirvexDoc document;
     const CScopedDocumentServices active(document);
-    if (!TestServices().toolLibrary.Load(data / "finish-depth-1e6.tools").Succeeded() ||
-        !document.OnOpenDocument(data / "finish-depth-1e6.MirvexPart")) {
+    if (!TestServices().toolLibrary.Load(data / (name + ".tools")).Succeeded() ||
+        !document.OnOpenDocument(data / (name + ".MirvexPart"))) {
         state.SkipWithError("the reported part did not open");
         return;
     }
+    if (change) change(document);
     const fs::path folder =
-        fs::temp_directory_path() / ("mirvex-bench-depth-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("mirvex-bench-reported-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     CToolPathOptions options;
     options.SetDefaults(CMillMachineConfiguration());
     options.FileName = folder / "reported.nc";
-    options.Units = ELengthUnit::Millimetres;
+    options.Units = units;
     const CToolPathJobInput input =
         PrepareToolPathJob(document, options,
                            {std::make_shared<const CMillMachineConfiguration>(),
                             TestServices().GetToolLibrarySnapshot(),
                             std::make_shared<const CMaterial>(TestServices().materials)});
     double peak = 0.0;
+    double lines = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!ResetPeakResident()) {
@@ -208,9 +224,63 @@ void ReportedDepthJob(benchmark::State& state)
         const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
         benchmark::DoNotOptimize(outcome.Files.size());
         peak = std::max(peak, ResidentMegabytes("VmHWM:") - before);
+        lines = 0.0;
+        for (const fs::path& file : outcome.Files) {
+            std::ifstream program(file);
+            lines += static_cast<double>(std::count(std::istreambuf_iterator<char>(program),
+                                                    std::istreambuf_iterator<char>(), '\n'));
+        }
     }
     state.counters["peak_mb"] = peak;
+    state.counters["lines"] = lines;
     fs::remove_all(folder);
+}
+
+void ReportedDepthJob(benchmark::State& state)
+{
+    MeasureReportedJob(state, "finish-depth-1e6", ELengthUnit::Millimetres);
+}
+
+// The cut of the part, changed as a user could change it.
+void ChangeCut(CMirvexDoc& document, const std::function<void(CCutToolPathConfig&)>& change)
+{
+    CBaseCut& cut = *document.GetCutList().front()->GetCut();
+    CCutToolPathConfig config = cut.GetToolPathConfig();
+    change(config);
+    cut.SetToolPathConfig(config, false);
+}
+
+// A zig-zag pocket of a circle 3 inches in radius with a 0.02 inch tool whose depth and width of
+// cut are 0.001 inch, as reported (10 inches deep: 10,000 depth steps) and 1 inch deep.
+void ReportedPassesJob(benchmark::State& state)
+{
+    const double depth = static_cast<double>(state.range(0)) / 10;
+    MeasureReportedJob(
+        state, "pocket-10000-fine-steps", ELengthUnit::Inches, [depth](CMirvexDoc& document) {
+            ChangeCut(document,
+                      [depth](CCutToolPathConfig& config) { config.SetFinishDepth(depth); });
+        });
+}
+
+// The same pocket cut with an ordinary 1/8 inch end mill at a depth of cut of 1 % (0.00125
+// inch) with a finish pass, 12.5 inches deep: 10,000 depth steps.
+void ReportedPassesEndMillJob(benchmark::State& state)
+{
+    MeasureReportedJob(
+        state, "pocket-10000-fine-steps", ELengthUnit::Inches, [](CMirvexDoc& document) {
+            CMillToolConfiguration& tool = TestServices().toolLibrary.GetTools()[0];
+            tool.GetGeometry().SetMainDiameter(0.125);
+            for (CMillToolConfigurationGeneric& settings : tool.GetConfigurations())
+                for (const auto style :
+                     {TOOL_CONSTANTS::STYLE_TYPE::EDGE, TOOL_CONSTANTS::STYLE_TYPE::SLOT}) {
+                    settings.SetDOC(1.0, style, true);
+                    settings.SetDOC(1.0, style, false);
+                    settings.SetWOC(40.0, style, true);
+                    settings.SetWOC(40.0, style, false);
+                    settings.SetUseFinish(true, style);
+                }
+            ChangeCut(document, [](CCutToolPathConfig& config) { config.SetFinishDepth(12.5); });
+        });
 }
 
 void View3DFirstMesh(benchmark::State& state)
@@ -232,6 +302,8 @@ BENCHMARK(WholeJobOfCuts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(ReportedDepthJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReportedPassesJob)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReportedPassesEndMillJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -641,6 +641,10 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1262, "The cut would take %1 passes to go from a depth of %2 to %3, more than the "
                        "%4 one cut may take: check its start and final depths and its tool's "
                        "depth of cut.  The cut was skipped."},
+    CStringEntry{1263,
+                 "The cut would take about %1 moves of the tool, more than the %2 one cut may "
+                 "take: check its depths and its tool's depth of cut, width of cut and "
+                 "stepover.  The cut was skipped."},
     CStringEntry{1280,
                  "The file is a PDF document, which cannot be imported. Save the drawing as an "
                  "Illustrator file of version 8 or older, or as EPS, and import that."},

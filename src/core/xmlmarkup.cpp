@@ -52,18 +52,19 @@ bool HoldsNul(std::string_view text)
     return text.find('\0') != std::string_view::npos;
 }
 
-// Whether a parsed text is a document's top level: an element, and besides it nothing but markup
-// (declarations, comments, instructions; white space between them is dropped). Text or
-// character data outside the root element is not XML.
+// Whether a parsed text is a document's top level: one element, and besides it nothing but
+// markup (declarations, comments, instructions; white space between them is dropped). Text or
+// character data outside the root element is not XML, and neither is a second root element: the
+// fragment parse takes both, where a reader would read the first and drop the rest unseen.
 bool IsDocumentLevel(const pugi::xml_document& document)
 {
-    bool element = false;
+    int elements = 0;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) return false;
-        element = element || type == pugi::node_element;
+        if (type == pugi::node_element && ++elements > 1) return false;
     }
-    return element;
+    return elements == 1;
 }
 
 // No node. Positions are cleared by copying it: pugixml compiles even the constructor of an

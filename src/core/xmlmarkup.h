@@ -109,10 +109,9 @@ class CXmlMarkup
     // --- Whole document ---
 
     // Replaces the document by the parsed text (empty text: an empty document) and resets the
-    // positions. Text that is not XML (unended elements, mismatched tags, no element at all,
-    // text or character data outside the root element, a NUL character anywhere) leaves an
-    // empty document and answers false; whether it has one root element is HasSingleRoot's
-    // answer.
+    // positions. Text that is not XML (unended elements, mismatched tags, no element at all, a
+    // second root element, text or character data outside the root element, a NUL character
+    // anywhere) leaves an empty document and answers false, as Load does for such a file.
     bool SetDocument(std::string_view text);
     // As SetDocument, but the text is parsed where it lies instead of being copied: the markup
     // keeps the string as long as the document lives. A part file of many cuts is hundreds of
@@ -125,7 +124,8 @@ class CXmlMarkup
     // nodes would read as children of an element at depth - 1 (CXmlDocumentStream writes a long
     // document so, a piece at a time).
     void AppendDocument(std::string& text, unsigned depth = 0) const;
-    // True when the document parsed without structural errors and has exactly one root element.
+    // True when the document has exactly one root element: a text parsed has, unless it was empty;
+    // a document written may have none or several.
     [[nodiscard]] bool HasSingleRoot() const;
     // Reads a file (UTF-8, or the encoding its byte-order mark or declaration gives) and resets
     // the positions. A file that cannot be read, does not parse or has not exactly one root

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -94,7 +95,10 @@ void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out,
                                           EToleranceKind approximation) const
 {
     EnsureOutline();
+    const std::size_t before = out.size();
     GetRepresentations(out, approximation, false, false);
+    if (out.size() == before && HasOutline())
+        out.push_back(std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false)));
 }
 
 double CBaseCut::GetArea() const

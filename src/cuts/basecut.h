@@ -172,7 +172,10 @@ class CBaseCut
     // appended to out.
     void GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, EToleranceKind approximation,
                                    bool forceFilled) const;
-    // The geometry as the tool is to cut it, appended to out.
+    // The geometry as the tool is to cut it, appended to out. A cut that has an outline but gives
+    // no geometry to cut (its tool does not fit inside it) appends one polygon representation
+    // without polygons under its name, so that whoever makes its tool paths can say that it
+    // gives none instead of leaving it out unnamed; an undefined cut appends nothing.
     void GetToolPathRepresentations(CCutRepresentationArray& out,
                                     EToleranceKind approximation) const;
     // The summed area of the filled raw polygons (tolerance kind Coarse).

@@ -351,10 +351,14 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     ECutsBlock block = ECutsBlock::None;
     CAResultWMessages cuts = TitledCutResults(shapes, writers.CutReports(), block);
     CAResultWMessages results;
-    if (!writers.AnythingToCut()) {
+    if (block != ECutsBlock::None) {
+        // Said first: a cut refused for its numbers or its errors gives no tool path either, and
+        // the user needs to hear why rather than that nothing was there to cut.
+        general.AddError(ProgramBlockedSentence(block, general));
+    } else if (!writers.AnythingToCut()) {
         // A program without a single cut would only move the machine about.
         general.AddError(kNothingToCut);
-    } else if (block != ECutsBlock::None || general.Failed()) {
+    } else if (general.Failed()) {
         general.AddError(ProgramBlockedSentence(block, general));
     } else {
         outcome.Files = SavePrograms(options, toolIds, programs, results);

@@ -80,7 +80,8 @@ using CToolPathProgress = std::function<void(int)>;
 // Runs the whole job on the calling thread. cancel may be set from any thread; the job then stops
 // at its next check and changes no file. Nothing is thrown: a failure of the job or of one cut's
 // generation becomes an error result, and a job whose cuts give no tool path at all writes no
-// program and says so (1340).
+// program and says so (1340), unless a cut with errors or refused for its numbers explains why
+// (1250, 1251).
 [[nodiscard]] CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input,
                                                  CCancelToken cancel,
                                                  const CToolPathProgress& progress = {});

@@ -82,8 +82,9 @@ bool CCircleStrategy::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
     plan.start = config.GetStartDepth();
     plan.plungeType = config.GetEntryPlunge();
     plan.rampRings = plan.plungeType == CMillToolGeometry::PLUNGE_RAMP;
-    // A circle above the part or a tool too narrow to have an effect is refused as a polygon is.
-    if (!m_pather.CheckCuttable(rep.Config)) return false;
+    // A circle above the part is refused as a polygon is; its arcs are cut with a tool of any
+    // width (a fine end mill, a V-bit engraving shallow), so only a tool of no width is refused.
+    if (!m_pather.CheckCuttable(rep.Config, CToolPathPlan::ENarrowestTool::AnyWidth)) return false;
     if (!plan.drag) {
         if (!config.GetUseFinishPass(plan.useFinish, STYLE_TYPE::SLOT))
             m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);

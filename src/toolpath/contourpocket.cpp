@@ -153,6 +153,76 @@ void Close(CToolPathPointsArray& run)
     if (!run.empty()) run.push_back(run.front());
 }
 
+// The levels of one pocket, each the region at a distance into the source polygon (negative: out
+// of it), and the contours of a level as the pocket cuts them. Inward levels are offset from the
+// kind's last inward level (exact, as erosion composes); outward ones from the source itself.
+class CPocketLevels
+{
+  public:
+    CPocketLevels(const CToolPathPlan& pather, const CDPolygonWithHoles& source, double tolerance,
+                  bool climb, bool reverseWalls)
+        : m_pather(pather),
+          m_source(source),
+          m_tolerance(tolerance),
+          m_climb(climb),
+          m_reverseWalls(reverseWalls)
+    {}
+
+    [[nodiscard]] const CDPolygonWithHoles& GetSource() const { return m_source; }
+    // The next levels start from the source again.
+    void StartKind()
+    {
+        m_base.assign(1, m_source);
+        m_baseDistance = 0.0;
+    }
+    // Replaces region by the region at distance (none left: empty).
+    void RegionAt(double distance, CPolygonObjectsArray& region, CCancelToken cancel)
+    {
+        region.clear();
+        if (std::abs(distance) <= kNoOffset) {
+            region.assign(1, m_source);
+            return;
+        }
+        const bool inward = distance > 0;
+        const double by = inward ? std::max(distance - m_baseDistance, m_pather.GetMinOffset())
+                                 : std::max(-distance, m_pather.GetMinOffset());
+        region = OffsetRegion(inward ? m_base : CPolygonObjectsArray(1, m_source), by, inward,
+                              m_tolerance, cancel);
+        if (inward) {
+            m_base = region;
+            m_baseDistance = distance;
+        }
+    }
+    // Appends the contours of the region, each running the way it is cut: the walls as every
+    // other road cuts them, the contours inside one way round, counter-clockwise for climb.
+    void AddContours(const CPolygonObjectsArray& region, CToolPathPointsArrayArray& contours,
+                     bool walls) const
+    {
+        for (const CDPolygonWithHoles& piece : region) {
+            for (const CDPointSequence& ring : piece.GetSequences()) {
+                CDPoint2DArray points = ring.GetPoints();
+                m_pather.SimplifyContour(points, true);
+                if (points.empty()) continue;
+                const bool ccw =
+                    GetSequenceWinding(points) == CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
+                const bool keep = walls ? !m_reverseWalls : ccw == m_climb;
+                if (!keep) points.Reverse();
+                contours.push_back(RunOf(points));
+            }
+        }
+    }
+
+  private:
+    const CToolPathPlan& m_pather;
+    const CDPolygonWithHoles& m_source;
+    double m_tolerance;
+    bool m_climb;
+    bool m_reverseWalls;
+    // The last inward level of the kind and its distance.
+    CPolygonObjectsArray m_base;
+    double m_baseDistance = 0.0;
+};
+
 class CContourPocket final : public CPocketStrategy
 {
   public:
@@ -172,6 +242,17 @@ class CContourPocket final : public CPocketStrategy
                             CToolPathPointsArrayArray& boundaries,
                             CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
                             CCancelToken cancel);
+    // Up to `levels` levels of one kind, width apart, outside the outline first (beside it) and
+    // then inside, their contours appended to contours.
+    void MakeLevels(const CContourPlan& plan, CPocketLevels& offsets, int levels, double width,
+                    CToolPathPointsArrayArray& contours, CCancelToken cancel) const;
+    // The outline itself as a level between the last level outside it (outward) and the first
+    // inside (inward), where the tool on those two would leave stock between them.
+    void AddOutlineLevelWhereStockIsLeft(const CContourPlan& plan, const CPocketLevels& offsets,
+                                         const CPolygonObjectsArray& outward,
+                                         const CPolygonObjectsArray& inward,
+                                         CToolPathPointsArrayArray& contours,
+                                         CCancelToken cancel) const;
     // The contours linked into runs when connected paths are on, else each closed on its own;
     // false when cancelled.
     bool LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
@@ -305,12 +386,11 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
                                         CToolPathPointsArrayArray& finishes,
                                         CToolPathPointsArrayArray& roughs, CCancelToken cancel)
 {
-    const double tolerance = plan.tolerance;
     // The polygon's rings are thinned within half the curve tolerance, so that thinning and the
     // chords of the offsets together stay within it.
     CDPolygonWithHoles source(polygon);
     for (CDPointSequence& ring : source.GetSequences())
-        SimplifyRing(ring.GetPoints(), tolerance / 2);
+        SimplifyRing(ring.GetPoints(), plan.tolerance / 2);
     const CDPoint2DArray& outline = source.GetOuter().GetPoints();
     if (outline.size() < 3) return;
     const CDAxisAlignedRect bounds(outline);
@@ -321,90 +401,65 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
 
     TOOL_CONSTANTS::DIRECTION_TYPE direction = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     plan.active.GetBoundaryDirection(direction);
-    const bool climb = direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB;
     // The walls are cut as every other road cuts them: the offset gives the outline
     // counter-clockwise and the islands clockwise, each with the material on its right.
     const bool reverseWalls = plan.active.GetBoundaryWinding(CCutToolPathConfig::LOCATION_INSIDE) ==
                               CCutToolPathConfig::EPathWinding::Clockwise;
-
-    // Region of one level, offset from the kind's last level (exact for inward offsets) or, for
-    // outward offsets, from the polygon itself.
-    CPolygonObjectsArray base;
-    double baseDistance = 0.0;
-    const auto startKind = [&] {
-        base.assign(1, source);
-        baseDistance = 0.0;
-    };
-    const auto regionAt = [&](double distance, CPolygonObjectsArray& region) {
-        region.clear();
-        if (std::abs(distance) <= kNoOffset) {
-            region.assign(1, source);
-            return;
-        }
-        const bool inward = distance > 0;
-        const double by = inward ? std::max(distance - baseDistance, m_pather.GetMinOffset())
-                                 : std::max(-distance, m_pather.GetMinOffset());
-        region = OffsetRegion(inward ? base : CPolygonObjectsArray(1, source), by, inward,
-                              tolerance, cancel);
-        if (inward) {
-            base = region;
-            baseDistance = distance;
-        }
-    };
-    // Contours of one level, each running the way its kind is cut.
-    const auto addContours = [&](const CPolygonObjectsArray& region,
-                                 CToolPathPointsArrayArray& contours, bool boundary) {
-        for (const CDPolygonWithHoles& piece : region) {
-            for (const CDPointSequence& ring : piece.GetSequences()) {
-                CDPoint2DArray points = ring.GetPoints();
-                m_pather.SimplifyContour(points, true);
-                if (points.empty()) continue;
-                // The contours inside run one way round, counter-clockwise for climb.
-                const bool ccw =
-                    GetSequenceWinding(points) == CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE;
-                const bool keep = boundary ? !reverseWalls : ccw == climb;
-                if (!keep) points.Reverse();
-                contours.push_back(RunOf(points));
-            }
-        }
-    };
-
-    CPolygonObjectsArray region;
+    CPocketLevels offsets(m_pather, source, plan.tolerance,
+                          direction == TOOL_CONSTANTS::DIRECTION_TYPE::CLIMB, reverseWalls);
     if (!plan.drag) {
-        startKind();
-        regionAt(plan.locationOffset, region);
-        addContours(region, boundaries, true);
+        CPolygonObjectsArray walls;
+        offsets.StartKind();
+        offsets.RegionAt(plan.locationOffset, walls, cancel);
+        offsets.AddContours(walls, boundaries, true);
     }
-    // The levels of a kind, outside the outline first (beside it) and then inside. Where they
-    // step across the outline and the step leaves stock between them (a bay the outer level
-    // bridged beside strokes the inner level lost), the outline itself is a level too: the tool
-    // on it reaches every place nearer than the levels on either side. A drag tool scratches
-    // lines rather than clearing an area.
-    const double checkTolerance = kStockCheckShare * tolerance;
-    const auto makeLevels = [&](double width, CToolPathPointsArrayArray& contours) {
-        startKind();
-        CPolygonObjectsArray outward;
-        for (int l = 1; l <= levels; ++l) {
-            if (cancel.IsCancelled()) return;
-            const double distance = plan.locationOffset + plan.fWOCBoundary + (l - 1) * width;
-            regionAt(distance, region);
-            if (distance >= -kNoOffset) {
-                if (distance > kNoOffset && !outward.empty() && !plan.drag &&
-                    LeavesStockBetween(outward, region, plan.radius, checkTolerance, cancel))
-                    addContours(CPolygonObjectsArray(1, source), contours, false);
-                outward.clear();
-            }
-            if (region.empty()) return;
-            addContours(region, contours, false);
-            if (distance < -kNoOffset) outward = region;
-        }
-    };
-    if (plan.useFinish) makeLevels(plan.fWOCF, finishes);
+    if (plan.useFinish) MakeLevels(plan, offsets, levels, plan.fWOCF, finishes, cancel);
     if (plan.finishOnly) return;
     if (plan.useFinish && std::abs(plan.fWOCF - plan.fWOCR) <= kSameWidth)
         roughs = finishes;
     else
-        makeLevels(plan.fWOCR, roughs);
+        MakeLevels(plan, offsets, levels, plan.fWOCR, roughs, cancel);
+}
+
+void CContourPocket::MakeLevels(const CContourPlan& plan, CPocketLevels& offsets, int levels,
+                                double width, CToolPathPointsArrayArray& contours,
+                                CCancelToken cancel) const
+{
+    // The levels of a kind, outside the outline first (beside it) and then inside, each width
+    // further in than the last.
+    offsets.StartKind();
+    CPolygonObjectsArray region;
+    CPolygonObjectsArray outward;
+    for (int l = 1; l <= levels; ++l) {
+        if (cancel.IsCancelled()) return;
+        const double distance = plan.locationOffset + plan.fWOCBoundary + (l - 1) * width;
+        offsets.RegionAt(distance, region, cancel);
+        if (distance >= -kNoOffset) {
+            if (distance > kNoOffset && !outward.empty())
+                AddOutlineLevelWhereStockIsLeft(plan, offsets, outward, region, contours, cancel);
+            outward.clear();
+        }
+        if (region.empty()) return;
+        offsets.AddContours(region, contours, false);
+        if (distance < -kNoOffset) outward = region;
+    }
+}
+
+void CContourPocket::AddOutlineLevelWhereStockIsLeft(const CContourPlan& plan,
+                                                     const CPocketLevels& offsets,
+                                                     const CPolygonObjectsArray& outward,
+                                                     const CPolygonObjectsArray& inward,
+                                                     CToolPathPointsArrayArray& contours,
+                                                     CCancelToken cancel) const
+{
+    // Where the levels step across the outline and the step leaves stock between them (a bay
+    // the outer level bridged beside strokes the inner level lost), the outline itself is a
+    // level too: the tool on it reaches every place nearer than the levels on either side. A
+    // drag tool scratches lines rather than clearing an area.
+    if (plan.drag || !LeavesStockBetween(outward, inward, plan.radius,
+                                         kStockCheckShare * plan.tolerance, cancel))
+        return;
+    offsets.AddContours(CPolygonObjectsArray(1, offsets.GetSource()), contours, false);
 }
 
 bool CContourPocket::LinkPocketContours(const CContourPlan& plan,

@@ -28,6 +28,24 @@ inline constexpr double kNoOffset = 0.00001;
 inline constexpr double kDragMinContourStepoverInches = 0.01;
 inline constexpr double kDragMinZigZagSpacingInches = 0.005;
 
+// Cosine of the largest angle at which the contour clean-up counts a point as straight through
+// its neighbours.
+inline constexpr double kStraightCosine = 0.9998;
+
+// Pecks are this share of the tool's diameter (never finer than the point tolerance, as no depth
+// of cut is); a tool so thin (or of no diameter) that this share of it is shorter than
+// kShortestPeck plunges in one.
+inline constexpr double kPeckShare = 0.2;
+inline constexpr double kShortestPeck = 0.00001;
+
+// Ramps run along at most this many tool diameters of the path, at an angle limited to
+// kMinRampAngleDegrees .. kMaxRampAngleDegrees; ramp angles steeper than kStraightPlungeAngle
+// (degrees) plunge straight down.
+inline constexpr double kRampDiameters = 4.0;
+inline constexpr int kStraightPlungeAngle = 80;
+inline constexpr double kMinRampAngleDegrees = 5.0;
+inline constexpr double kMaxRampAngleDegrees = 70.0;
+
 // Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
 // pocket, and writing it into fresh memory takes longer than a cancel may wait.
 inline constexpr std::size_t kPointsBetweenCancelReads = 4096;

@@ -48,7 +48,7 @@ void CPocketStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup&
 {
     group.RemoveAll();
     const CCutToolPathConfig& config = *piece.config;
-    if (!m_pather.CheckCuttable(config)) return;
+    if (!m_pather.CheckCuttable(config, CToolPathPlan::ENarrowestTool::SmallestCutWidth)) return;
     if (piece.polygon != nullptr) {
         GeneratePocketSequence(*piece.polygon, config, group, forOutput, cancel);
         return;
@@ -146,9 +146,7 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
         }
     }
     if (!IsNone(m_pather.GetSurface().get())) {
-        CCutToolPathConfig ballEnd(active);
-        if (config.GetBallEndConfig(ballEnd)) {
-            m_pather.ResolveInto(ballEnd, active);
+        if (m_pather.GetSurfaceSubstitute(config, active)) {
             // The drag flag and style were taken from the configuration's own tool and hold for
             // the substitute only while it is a ball tool, which is never a drag tool.
             Require(active.GetToolEndType() == CMillToolGeometry::END_BALL && !plan.drag,

@@ -139,7 +139,8 @@ void CProfileStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup
                                      bool forOutput, CCancelToken cancel)
 {
     group.RemoveAll();
-    if (!m_pather.CheckCuttable(*piece.config)) return;
+    if (!m_pather.CheckCuttable(*piece.config, CToolPathPlan::ENarrowestTool::SmallestCutWidth))
+        return;
     CDPolygonWithHoles polygon(*piece.polygon);
     Generate(polygon, piece.polygonIndex, *piece.config, group, forOutput, cancel,
              piece.tabOutline);

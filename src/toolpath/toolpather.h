@@ -98,6 +98,13 @@ class CToolPather final : public CToolPathPlan
     // (its point tolerance, 0.0005 inch) this still cuts 5 inches deep, past the reach of the
     // tools of the routers and mills this program drives.
     static constexpr double MAX_DEPTH_STEPS = 10'000;
+    // The most moves of the tool (points of its runs, about the lines of its program) one cut may
+    // take, as estimated before any is made (cutsize.h): every move is held while its program is
+    // written (some 70 bytes a move: a cut of 15 million took a job 1 GB) and drawn by the 3D
+    // view, so a cut of more is refused. This keeps one cut within about a gigabyte and is far
+    // beyond what a part needs: a sheet of 24 by 48 inches pocketed 3/4 inch deep with a 1/8 inch
+    // tool takes some 20 thousand.
+    static constexpr double MAX_CUT_MOVES = 10'000'000;
     // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
     // is written in pieces of this size.
     static constexpr std::size_t PASS_TEXT_RESERVE = 10'240'000;
@@ -174,12 +181,17 @@ class CToolPather final : public CToolPathPlan
     // Replaces out by the groups of one representation (not null): one per piece that gives
     // anything, in the order of the pieces (toolpathstrategy.h). forOutput chooses the curve
     // tolerance of offsets (the machine's, else 0.05 inch). First of all, a cut that would take
-    // more than MAX_DEPTH_STEPS steps down is refused with an error and nothing is made, even
-    // with cancel already set. Afterwards the deepest point is checked against the part's
-    // thickness and the tool's lengths (not for a drag tool), and a cut that gives nothing says
-    // so in the cut messages.
+    // more than MAX_DEPTH_STEPS steps down or more than MAX_CUT_MOVES moves is refused with an
+    // error and nothing is made, even with cancel already set (a pocket on an adjustment surface
+    // is judged with the ball-end tool that cuts it). Afterwards the deepest point is checked
+    // against the part's thickness and the tool's lengths (a drag tool's too: its point has no
+    // flute length, but it can still be pressed through the part), and a cut that gives nothing
+    // says so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                 CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
+    // The moves of the tool generating the representation would make, as estimated before any is
+    // made (each road's estimate, cutsize.h): the figure compared with MAX_CUT_MOVES.
+    [[nodiscard]] double EstimateMoves(const CCutRepresentationBase& rep, bool forOutput) const;
 
     // ---- writing -------------------------------------------------------------------------
     // The first lines of a program in the dialect; they also choose the rate unit of the
@@ -220,9 +232,11 @@ class CToolPather final : public CToolPathPlan
     {
         return m_surface;
     }
+    bool GetSurfaceSubstitute(const CCutToolPathConfig& config,
+                              CCutToolPathConfig& substitute) const override;
     [[nodiscard]] double GetOffsetTolerance(bool forOutput) const override;
     bool CheckStep(double step) override;
-    bool CheckCuttable(const CCutToolPathConfig& config) override;
+    bool CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest) override;
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
     void SimplifyContour(CDPoint2DArray& points, bool closed) const override;
     void RemoveClosePoints(CToolPathPointsArray& run, bool closed) const override;
@@ -251,10 +265,14 @@ class CToolPather final : public CToolPathPlan
     [[nodiscard]] const CBasePart& GetPart() const;
 
     // ---- entry moves ----
+    // The step of a chip-clearing peck with the configuration's tool: a fifth of its diameter, at
+    // least the point tolerance; infinity for a tool too thin to peck (generatorlimits.h), which
+    // plunges in one.
+    [[nodiscard]] double GetPeckStep(const CCutToolPathConfig& config) const;
     // The shallowest step down an entry of the plunge type takes with the configuration's tool
     // (a peck, a lap of a ramp); infinity for a straight plunge, which goes down in one.
-    [[nodiscard]] static double GetFinestEntryStep(const CCutToolPathConfig& config,
-                                                   CMillToolGeometry::PLUNGE_TYPE plungeType);
+    [[nodiscard]] double GetFinestEntryStep(const CCutToolPathConfig& config,
+                                            CMillToolGeometry::PLUNGE_TYPE plungeType) const;
     // A zig-zag descent at the ramp angle (limited to 5..70 degrees) along the start of path,
     // over at most four tool diameters; pecks (warning 831) where the path is too short, or where
     // the ramp would take more passes than MAX_DEPTH_STEPS (a tool of no diameter has no stretch
@@ -297,15 +315,27 @@ class CToolPather final : public CToolPathPlan
                          CCancelToken cancel);
 
     // ---- checks ----
+    struct CCutPieces;
+    // The representation's pieces (toolpathstrategy.h), its resolved configuration and the
+    // ball-end tool that stands in for it on an adjustment surface, into parts.
+    void TakeApart(const CCutRepresentationBase& rep, CCutPieces& parts) const;
+    [[nodiscard]] double EstimateMoves(const CCutPieces& parts, bool forOutput) const;
+    // The shallowest step down a piece cut with the configuration takes: of its entries and,
+    // cutsInLayers, of its depths of cut (none finer than the point tolerance, which CheckStep
+    // refuses where it divides a depth).
+    [[nodiscard]] double GetFinestStep(const CCutToolPathConfig& config, bool cutsInLayers) const;
     // False, with the cut error naming the steps, the depths and MAX_DEPTH_STEPS, when the cut
-    // from its start to its effective finish depth would take more steps down than that: its
-    // finest step is the shallowest of its entries' and, cutsInLayers, of its depths of cut (none
-    // finer than the point tolerance, which CheckStep refuses where it divides a depth). Cheap,
-    // and asked before anything of the cut is made.
-    bool CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInLayers);
+    // from its start to its effective finish depth would take more steps down than that by the
+    // finest step of any of its pieces, each with the tool that cuts it. Cheap, and asked before
+    // anything of the cut is made.
+    bool CheckDepthSteps(const CCutPieces& parts);
+    // False, with the cut error naming the moves and MAX_CUT_MOVES, when the pieces would take
+    // more moves than that all told. Cheap, and asked before anything of the cut is made.
+    bool CheckCutSize(const CCutPieces& parts, bool forOutput);
     // The cut error text, which refuses to divide the cut into passes.
     void RefusePasses(const std::string& text);
-    // The deepest point of the groups against the part's thickness and the tool's lengths.
+    // The deepest point of the groups against the part's thickness and the tool's lengths (the
+    // flute length only for a tool with flutes).
     void CheckDepth(const CToolPathGroupArray& groups, const CCutToolPathConfig& config,
                     CCancelToken cancel);
     // A warning naming how far the groups' cutting moves reach beyond the stock's edge, when

@@ -1,16 +1,12 @@
 // The contour clean-up every road shares: points closer than the point tolerance and points
 // straight through their neighbours dropped.
 #include "geometry/polygonwithholes.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <utility>
 
-namespace {
-
-// Cosine of the largest angle at which a point still counts as straight through.
-constexpr double kStraightCosine = 0.9998;
-
-}  // namespace
+using TOOLPATH_GENERATION::kStraightCosine;
 
 int CToolPather::SimplifyPolygon(CDPolygonWithHoles& polygon) const
 {

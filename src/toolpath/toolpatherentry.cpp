@@ -20,16 +20,8 @@ using P = CToolPathPoint;
 
 // A path point this little below the start depth needs no plunge.
 constexpr double kNoPlungeDepth = 0.0001;
-// Pecks are a fifth of the tool's diameter; a tool so thin that its pecks would be shorter than
-// kShortestPeck plunges in one.
-constexpr double kPeckShare = 0.2;
-constexpr double kShortestPeck = 0.00001;
-// Ramps run along at most this many tool diameters of the path.
-constexpr double kRampDiameters = 4.0;
-// Ramp angles steeper than this (degrees) plunge straight down.
-constexpr int kStraightPlungeAngle = 80;
-constexpr double kMinRampAngle = 5.0 * kDegreesToRadians;
-constexpr double kMaxRampAngle = 70.0 * kDegreesToRadians;
+constexpr double kMinRampAngle = kMinRampAngleDegrees * kDegreesToRadians;
+constexpr double kMaxRampAngle = kMaxRampAngleDegrees * kDegreesToRadians;
 // The layered passes serve angles this close to vertical (π/2 − 0.05, single precision).
 constexpr double kLayeredAngle = 1.5207963705062866;
 constexpr double kHelixMinAngle = 0.0872664663526747;
@@ -109,8 +101,10 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
         m_plungeAxisWarned = true;
     }
     out.push_back(WithFlags(top, P::PLUNGE | bits));
-    double peck = kPeckShare * config.GetToolDiameter();
-    const int count = peck > kShortestPeck ? static_cast<int>(std::ceil(length / peck)) : 0;
+    double peck = GetPeckStep(config);
+    // The depth steps of the cut were counted with this peck before anything was made, so the
+    // count fits an int.
+    const int count = std::isfinite(peck) ? static_cast<int>(std::ceil(length / peck)) : 0;
     if (count <= 1) {
         out.push_back(WithFlags(bottom, 0));
         return;
@@ -130,13 +124,21 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
     }
 }
 
+double CToolPather::GetPeckStep(const CCutToolPathConfig& config) const
+{
+    const double peck = kPeckShare * config.GetToolDiameter();
+    // A step finer than the point tolerance would peck a deep hole in more steps than any depth
+    // of cut is divided into.
+    return peck > kShortestPeck ? std::max(peck, m_pointTolerance)
+                                : std::numeric_limits<double>::infinity();
+}
+
 double CToolPather::GetFinestEntryStep(const CCutToolPathConfig& config,
-                                       CMillToolGeometry::PLUNGE_TYPE plungeType)
+                                       CMillToolGeometry::PLUNGE_TYPE plungeType) const
 {
     constexpr double kNoStep = std::numeric_limits<double>::infinity();
     const double diameter = config.GetToolDiameter();
-    const double peck = kPeckShare * diameter;
-    const double pecks = peck > kShortestPeck ? peck : kNoStep;
+    const double pecks = GetPeckStep(config);
     switch (plungeType) {
     case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
         return pecks;

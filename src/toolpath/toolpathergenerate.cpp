@@ -1,10 +1,13 @@
 // The generator's entry for one cut representation: each piece cut by the strategy of its road
-// (toolpathstrategy.h), and the checks every road shares (the depth steps a cut may take, depth
-// range, tool width, steps, the depth reached).
+// (toolpathstrategy.h), and the checks every road shares (the depth steps and the moves a cut may
+// take, depth range, tool width, steps, the depth reached).
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/parts/basepart.h"
+#include "machine/toolgeometry.h"
+#include "toolpath/adjustmentsurface.h"
+#include "toolpath/cutsize.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/stockreach.h"
 #include "toolpath/toolpather.h"
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@ constexpr unsigned kNoToolPath = 1241;
 constexpr unsigned kStepTooSmall = 1242;
 constexpr unsigned kBeyondStock = 3050;
 constexpr unsigned kTooManyDepthSteps = 1262;
+constexpr unsigned kTooManyMoves = 1263;
 // A tool that reaches past the stock's edge by no more than this only touches it (a profile
 // round the whole part, rounding of the offsets).
 constexpr double kStockEdgeToleranceInches = 0.001;
@@ -98,6 +103,30 @@ ELengthUnit CToolPather::GetPartUnits() const
     return GetPart().GetUnits();
 }
 
+// The pieces of a representation and the configurations that cut them.
+struct CToolPather::CCutPieces
+{
+    CCutToolPathConfig config;
+    // The ball-end tool that cuts a pocket on an adjustment surface in place of the cut's own,
+    // when one stands in.
+    std::optional<CCutToolPathConfig> substitute;
+    std::vector<CToolPathPiece> pieces;
+
+    [[nodiscard]] const CCutToolPathConfig& CuttingConfig(const CToolPathRoad& road) const
+    {
+        return road.cutsWithSurfaceSubstitute && substitute ? *substitute : config;
+    }
+};
+
+void CToolPather::TakeApart(const CCutRepresentationBase& rep, CCutPieces& parts) const
+{
+    // Filled in place: a configuration's copies leave its pin to the tool library behind.
+    ResolveInto(rep.Config, parts.config);
+    parts.substitute.emplace();
+    if (!GetSurfaceSubstitute(rep.Config, *parts.substitute)) parts.substitute.reset();
+    parts.pieces = GetPieces(rep);
+}
+
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                          CToolPathGroupArray& out, bool forOutput,
                                          CCancelToken cancel)
@@ -106,45 +135,77 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     assert(rep && "a representation to generate from");
     if (!rep) return;
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
-    const CCutToolPathConfig config = Resolve(rep->Config);
-    const std::vector<CToolPathPiece> pieces = GetPieces(*rep);
-    // Judged before anything is made: the steps of a cut no job can hold would take all memory
-    // long before any later check.
-    const bool cutsInLayers = std::ranges::any_of(
-        pieces, [](const CToolPathPiece& piece) { return CToolPathRoad::Of(piece).cutsInLayers; });
-    if (!CheckDepthSteps(config, cutsInLayers)) return;
+    CCutPieces parts;
+    TakeApart(*rep, parts);
+    // Judged before anything is made: the steps and moves of a cut no job can hold would take all
+    // memory long before any later check.
+    if (!CheckDepthSteps(parts) || !CheckCutSize(parts, forOutput)) return;
 
-    for (const CToolPathPiece& piece : pieces) {
+    for (const CToolPathPiece& piece : parts.pieces) {
         if (cancel.IsCancelled()) break;
         CToolPathGroup& group = out.emplace_back();
         CToolPathRoad::Of(piece).make(piece, *this)->GeneratePiece(piece, group, forOutput, cancel);
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
 
-    if (!config.IsDragTool() && !cancel.IsCancelled()) CheckDepth(out, config, cancel);
-    if (!cancel.IsCancelled()) CheckStockEdge(out, config);
+    if (!cancel.IsCancelled()) CheckDepth(out, parts.config, cancel);
+    if (!cancel.IsCancelled()) CheckStockEdge(out, parts.config);
     // A cut that silently gives nothing would be missing from the program unnoticed.
     if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
         m_cutMessages.AddWarning(kNoToolPath);
 }
 
-bool CToolPather::CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInLayers)
+double CToolPather::EstimateMoves(const CCutRepresentationBase& rep, bool forOutput) const
+{
+    CCutPieces parts;
+    TakeApart(rep, parts);
+    return EstimateMoves(parts, forOutput);
+}
+
+double CToolPather::EstimateMoves(const CCutPieces& parts, bool forOutput) const
+{
+    CCutSizeScale scale;
+    scale.pointTolerance = m_pointTolerance;
+    scale.minOffset = m_minOffset;
+    scale.curveTolerance = GetOffsetTolerance(forOutput);
+    // Projected runs are divided into stretches of the curve approximation.
+    scale.surfaceStep = IsNone(m_surface.get()) ? 0.0 : m_curveApproximation;
+    scale.units = GetPart().GetUnits();
+    double moves = 0.0;
+    for (const CToolPathPiece& piece : parts.pieces) {
+        const CToolPathRoad& road = CToolPathRoad::Of(piece);
+        moves += road.estimateMoves(piece, parts.CuttingConfig(road), scale);
+    }
+    return moves;
+}
+
+double CToolPather::GetFinestStep(const CCutToolPathConfig& config, bool cutsInLayers) const
+{
+    double finest = GetFinestEntryStep(config, config.GetEntryPlunge());
+    if (!cutsInLayers) return finest;
+    using TOOL_CONSTANTS::STYLE_TYPE;
+    for (const STYLE_TYPE style : {STYLE_TYPE::SLOT, STYLE_TYPE::EDGE}) {
+        for (const bool finishPass : {false, true}) {
+            double step = 0.0;
+            if (config.GetDepthOfCut(step, style, finishPass) && step > 0)
+                finest = std::min(finest, std::max(step, m_pointTolerance));
+        }
+    }
+    return finest;
+}
+
+bool CToolPather::CheckDepthSteps(const CCutPieces& parts)
 {
     // A drag tool scratches in one pass, plunged straight.
+    const CCutToolPathConfig& config = parts.config;
     if (config.IsDragTool()) return true;
     const double start = config.GetStartDepth();
     const double finish = config.GetFinishDepth(true);
     if (finish - start <= 0) return true;
-    double finest = GetFinestEntryStep(config, config.GetEntryPlunge());
-    if (cutsInLayers) {
-        using TOOL_CONSTANTS::STYLE_TYPE;
-        for (const STYLE_TYPE style : {STYLE_TYPE::SLOT, STYLE_TYPE::EDGE}) {
-            for (const bool finishPass : {false, true}) {
-                double step = 0.0;
-                if (config.GetDepthOfCut(step, style, finishPass) && step > 0)
-                    finest = std::min(finest, std::max(step, m_pointTolerance));
-            }
-        }
+    double finest = std::numeric_limits<double>::infinity();
+    for (const CToolPathPiece& piece : parts.pieces) {
+        const CToolPathRoad& road = CToolPathRoad::Of(piece);
+        finest = std::min(finest, GetFinestStep(parts.CuttingConfig(road), road.cutsInLayers));
     }
     // Counted as doubles: the steps of a million by the finest step overflow an int.
     const double steps = std::ceil((finish - start - kPassEpsilon) / finest);
@@ -153,6 +214,16 @@ bool CToolPather::CheckDepthSteps(const CCutToolPathConfig& config, bool cutsInL
     RefusePasses(GetResourceStringWithArguments(
         kTooManyDepthSteps, {FormatDouble(0, steps), FormatPartLength(start, units),
                              FormatPartLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
+    return false;
+}
+
+bool CToolPather::CheckCutSize(const CCutPieces& parts, bool forOutput)
+{
+    const double moves = EstimateMoves(parts, forOutput);
+    // Written so that an estimate that is not a number is refused too.
+    if (moves <= MAX_CUT_MOVES) return true;
+    RefusePasses(GetResourceStringWithArguments(
+        kTooManyMoves, {FormatDouble(0, moves), FormatDouble(0, MAX_CUT_MOVES)}));
     return false;
 }
 
@@ -170,10 +241,13 @@ void CToolPather::CheckDepth(const CToolPathGroupArray& groups, const CCutToolPa
         }
     }
     // A cut exactly through the part is what a cut-out asks for; only deeper reaches the bed.
+    // Whatever the kind of tool: a drag tool pressed through the part scratches the bed too.
     if (deepest > m_partThickness + kSameDepth) m_cutMessages.AddWarning(kDeeperThanPart);
     if (config.GetToolFreeLength() < deepest)
         m_cutMessages.AddError(kDeeperThanFreeLength);
-    else if (config.GetToolCuttingLength() < deepest)
+    else if (CMillToolGeometry::HasFlutes(config.GetToolEndType()) &&
+             config.GetToolCuttingLength() < deepest)
+        // A drag tool's point has no flutes, so no flute length to go past.
         m_cutMessages.AddWarning(kDeeperThanFlutes);
 }
 
@@ -187,7 +261,7 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
     m_cutMessages.AddWarning(GetResourceStringWith(kBeyondStock, FormatPartLength(reach, units)));
 }
 
-bool CToolPather::CheckCuttable(const CCutToolPathConfig& config)
+bool CToolPather::CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest)
 {
     const CCutToolPathConfig resolved = Resolve(config);
     const bool drag = resolved.IsDragTool();
@@ -196,7 +270,11 @@ bool CToolPather::CheckCuttable(const CCutToolPathConfig& config)
         m_cutMessages.AddWarning(kAbovePart);
         return false;
     }
-    if (resolved.GetToolCutWidth() / 2 < m_minHalfCutWidth && !drag) {
+    const double halfWidth = resolved.GetToolCutWidth() / 2;
+    // Written so that a width that is not a number is refused too.
+    const bool wideEnough =
+        narrowest == ENarrowestTool::AnyWidth ? halfWidth > 0 : halfWidth >= m_minHalfCutWidth;
+    if (!wideEnough && !drag) {
         m_cutMessages.AddWarning(kToolTooNarrow);
         return false;
     }

@@ -20,6 +20,16 @@ constexpr double kVerticalSegment = 1e-9;
 
 }  // namespace
 
+bool CToolPather::GetSurfaceSubstitute(const CCutToolPathConfig& config,
+                                       CCutToolPathConfig& substitute) const
+{
+    if (IsNone(m_surface.get())) return false;
+    CCutToolPathConfig ballEnd(config);
+    if (!config.GetBallEndConfig(ballEnd)) return false;
+    ResolveInto(ballEnd, substitute);
+    return true;
+}
+
 void CToolPather::ProjectGroup(CToolPathGroup& group, CCancelToken cancel)
 {
     CToolPathPointsArray projected;

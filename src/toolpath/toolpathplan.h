@@ -93,6 +93,11 @@ class CToolPathPlan
     [[nodiscard]] virtual ELengthUnit GetPartUnits() const = 0;
     // The adjustment surface the runs are lifted onto (none: IsNone).
     [[nodiscard]] virtual const std::shared_ptr<const CAdjustmentSurface>& GetSurface() const = 0;
+    // Whether a pocket of the configuration is cut on the adjustment surface by a ball-end tool
+    // standing in for its own: substitute then becomes that configuration, resolved. False
+    // without a surface, or when the library holds no ball tool that can stand in.
+    virtual bool GetSurfaceSubstitute(const CCutToolPathConfig& config,
+                                      CCutToolPathConfig& substitute) const = 0;
     [[nodiscard]] virtual double GetPointTolerance() const = 0;
     [[nodiscard]] virtual double GetMinDepthRange() const = 0;
     [[nodiscard]] virtual double GetMinOffset() const = 0;
@@ -107,10 +112,18 @@ class CToolPathPlan
     // ---- checks ------------------------------------------------------------------------------
     // False, with the cut error, when a step used to divide a length into passes is too small.
     virtual bool CheckStep(double step) = 0;
+    // How narrow a tool may be and still cut: a polygon's offsets and fills are never made finer
+    // than the smallest cut width (the generator's minimum half cut width, doubled), while a
+    // circle's arcs follow the circle with any tool that has a width at all.
+    enum class ENarrowestTool
+    {
+        SmallestCutWidth,
+        AnyWidth,
+    };
     // False, with a warning, when a polygon or circle of the configuration cannot be cut at all:
-    // it lies above the part, or the tool is too narrow to have an effect (neither is judged for a
-    // drag tool).
-    virtual bool CheckCuttable(const CCutToolPathConfig& config) = 0;
+    // it lies above the part, or the tool is narrower than `narrowest` allows (neither is judged
+    // for a drag tool).
+    virtual bool CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest) = 0;
 
     // ---- contours (toolpathercontours.cpp) ---------------------------------------------------
     // Simplifies the outline (by its closed flag) and every hole (closed); returns the hole count.
@@ -131,8 +144,9 @@ class CToolPathPlan
                                 const CCutToolPathConfig& config, double zTop,
                                 const CToolPathPointsArray& path, CToolPathPointsArray& out,
                                 bool keepLast, CEntryStyle style, CCancelToken cancel) = 0;
-    // Pecks of a fifth of the tool diameter from top to bottom, each followed by a rapid retract
-    // to top and a rapid return to the approach clearance above the depth reached.
+    // Pecks of a fifth of the tool diameter (at least the point tolerance) from top to bottom,
+    // each followed by a rapid retract to top and a rapid return to the approach clearance above
+    // the depth reached.
     virtual void GenerateChipClearPlunge(const CCutToolPathConfig& config, const CDPoint3D& top,
                                          const CDPoint3D& bottom, CToolPathPointsArray& out,
                                          CEntryStyle style, CCancelToken cancel) = 0;

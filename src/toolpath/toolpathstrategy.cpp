@@ -31,8 +31,10 @@ constexpr unsigned kZigZagCaption = 1914;
 // so the circle road's rings of arcs cut the contour kind of a circle exactly; raster passes need
 // a polygon to cross.
 constexpr std::array kPocketKinds = {
-    CPocketKind{EPocketType::Contour, kContourCaption, "contour", &MakeContourPocket, true, false},
-    CPocketKind{EPocketType::ZigZag, kZigZagCaption, "zigZag", &MakeZigZagPocket, false, true},
+    CPocketKind{EPocketType::Contour, kContourCaption, "contour", &MakeContourPocket,
+                &EstimateContourPocketMoves, true, false},
+    CPocketKind{EPocketType::ZigZag, kZigZagCaption, "zigZag", &MakeZigZagPocket,
+                &EstimateZigZagPocketMoves, false, true},
 };
 
 static_assert(HasRowPerFileCode(kPocketKinds, &CPocketKind::type),
@@ -76,12 +78,18 @@ std::unique_ptr<CToolPathStrategy> MakePocket(const CToolPathPiece& piece, CTool
     return CPocketKind::Of(piece.config->GetPocketType()).make(plan);
 }
 
+double EstimatePocketMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
+                           const CCutSizeScale& scale)
+{
+    return CPocketKind::Of(piece.config->GetPocketType()).estimateMoves(piece, cutting, scale);
+}
+
 // One row per road; no two rows take the same piece.
 constexpr CToolPathRoad kRoads[] = {
-    {EToolPathRoad::Drill, &IsPoints, &Make<CDrillStrategy>, false},
-    {EToolPathRoad::Circle, &IsArcCircle, &Make<CCircleStrategy>},
-    {EToolPathRoad::Pocket, &IsPocketArea, &MakePocket},
-    {EToolPathRoad::Profile, &IsOutline, &Make<CProfileStrategy>},
+    {EToolPathRoad::Drill, &IsPoints, &Make<CDrillStrategy>, &EstimateDrillMoves, false},
+    {EToolPathRoad::Circle, &IsArcCircle, &Make<CCircleStrategy>, &EstimateCircleMoves},
+    {EToolPathRoad::Pocket, &IsPocketArea, &MakePocket, &EstimatePocketMoves, true, true},
+    {EToolPathRoad::Profile, &IsOutline, &Make<CProfileStrategy>, &EstimateProfileMoves},
 };
 
 }  // namespace

@@ -21,10 +21,12 @@
 // messages and stops at a cancel, leaving what it made, which the caller discards.
 //
 // A new road is one class that implements CToolPathStrategy, one value of EToolPathRoad and one
-// row in the table; nothing else in the generator asks which road it takes.
+// row in the table, with the road's estimate of the moves it makes (cutsize.h); nothing else in
+// the generator asks which road it takes.
 #pragma once
 
 #include "core/canceltoken.h"
+#include "toolpath/cutsize.h"
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathplan.h"
 
@@ -87,9 +89,14 @@ struct CToolPathRoad
     // The strategy for a piece the road takes, working with the plan.
     std::unique_ptr<CToolPathStrategy> (*make)(const CToolPathPiece& piece,
                                                CToolPathPlan& plan) = nullptr;
+    // The moves the road's strategy would make of a piece (cutsize.h), judged before it is made.
+    CEstimateMoves estimateMoves = nullptr;
     // Whether the road cuts down in layers of the tool's depth of cut; a drill plunges each hole
     // in one.
     bool cutsInLayers = true;
+    // Whether a piece of the road is cut on an adjustment surface by the ball-end substitute of
+    // its tool (the pockets), rather than by its own tool.
+    bool cutsWithSurfaceSubstitute = false;
 
     // Every road.
     [[nodiscard]] static std::span<const CToolPathRoad> Roads();

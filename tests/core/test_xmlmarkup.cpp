@@ -726,7 +726,9 @@ TEST(XmlDocument, HasSingleRoot)
         {"<a/>", true, true},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b/></a>\n", true, true},
         {"<a></b>", false, false},
-        {"<a/><b/>", true, false},
+        // A second root is refused as Load refuses it: a reader would take the first alone.
+        {"<a/><b/>", false, false},
+        {"<a/><!-- c --><a/>", false, false},
         {"<a>", false, false},
         {"<a><b></a></b>", false, false},
         {"</a>", false, false},

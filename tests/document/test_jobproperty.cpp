@@ -24,14 +24,17 @@
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
+#include "toolpath/adjustmentsurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <span>
 #include <sstream>
@@ -289,6 +292,101 @@ TEST(ToolPathJobProperty, FinishValuesOfAPassSwitchedOffChangeNoProgram)
         EXPECT_TRUE(SameProgram(ProgramOf(document, *services, options), typed)) << "far off";
     }
     EXPECT_GT(switchedOff, 0) << "the seeds hold finish passes that are off";
+}
+
+// ---- what a cut would make --------------------------------------------------------------------
+
+// The moves one cut of a document makes and the estimate the generator judged it by beforehand.
+struct CMovesMade
+{
+    double estimate = 0.0;
+    double made = 0.0;
+    std::string cut;
+};
+
+// Every shape of the seed's document, estimated and then made as the job makes it (on an
+// adjustment surface for every third seed, where runs follow the surface).
+std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind)
+{
+    CScopedTestServices services;
+    InstallLibraries(*services);
+    CMirvexDoc document;
+    const CScopedDocumentServices bound(document);
+    static_cast<void>(MakeRandomDocument(seed, document, *services, kind));
+    CToolPathOptions options;
+    options.SetDefaults(CMillMachineConfiguration());
+    options.FileName = "unused.nc";
+    const CToolPathJobInput input =
+        PrepareToolPathJob(document, options, GetToolPatherLibraries(*services));
+    // A dome much wider than the part: runs down a steep wall are divided until the division gives
+    // up (and the cut is refused), which no estimate foresees.
+    std::shared_ptr<CAdjustmentSurface> surface;
+    if (seed % 3 == 0) {
+        const CBasePart& part = *input.Source.GetPart()->GetPart();
+        surface = std::make_shared<CAdjustmentSurface>();
+        EXPECT_TRUE(
+            surface->SetHemisphere(3 * std::max(part.GetWidth(), part.GetHeight())).Succeeded());
+    }
+    const CScopedThreadServices worker(input.Source.GetServices().GetServices());
+    const std::unique_ptr<CToolPather> pather =
+        CToolPather::Create(options.Units, input.Source.GetPart(), surface, options.XYRotation,
+                            input.Source.GetLibraries());
+    std::vector<CMovesMade> moves;
+    for (const auto& shape : input.Source.GetShapes()) {
+        CMovesMade& cut = moves.emplace_back();
+        cut.cut = "seed " + std::to_string(seed) + ", cut " + shape->Name;
+        cut.estimate = pather->EstimateMoves(*shape, true);
+        pather->ClearCutMessages();
+        CToolPathGroupArray groups;
+        pather->GenerateToolPathGroups(shape, groups, true);
+        for (const CToolPathGroup& group : groups)
+            for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
+                for (const CToolPathSequence& sequence : *runs)
+                    cut.made += static_cast<double>(sequence.points.size());
+    }
+    return moves;
+}
+
+// The moves a cut is refused for are estimated before it is made; on random documents of every
+// cut kind and of pockets the estimate stays within a small factor of the moves made, so that
+// the bound holds what it promises (no cut makes many times the moves it was let through for)
+// and refuses nothing it should make (no estimate is many times what is made). Cuts that make
+// little are left out: their fixed moves (entries, links) dominate and say nothing of the bound.
+TEST(ToolPathJobProperty, TheMovesACutIsJudgedByFollowTheMovesItMakes)
+{
+    constexpr double kMadeAtMost = 4.0;       // times the estimate
+    constexpr double kEstimateAtMost = 16.0;  // times what is made
+    constexpr double kSmallCut = 2000.0;
+    constexpr double kLargeEstimate = 20000.0;
+    double highestMade = 0.0;
+    double highestEstimate = 0.0;
+    int judged = 0;
+    for (const ERandomDocumentKind kind :
+         {ERandomDocumentKind::EveryCut, ERandomDocumentKind::Pockets}) {
+        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds)) {
+            for (const CMovesMade& cut : MovesOfSeed(seed, kind)) {
+                if (cut.made >= kSmallCut) {
+                    ++judged;
+                    const double made = cut.made / cut.estimate;
+                    highestMade = std::max(highestMade, made);
+                    EXPECT_LE(made, kMadeAtMost) << cut.cut << ": " << cut.made << " moves made, "
+                                                 << cut.estimate << " estimated";
+                }
+                if (cut.estimate >= kLargeEstimate && cut.made > 0) {
+                    ++judged;
+                    const double estimate = cut.estimate / cut.made;
+                    highestEstimate = std::max(highestEstimate, estimate);
+                    EXPECT_LE(estimate, kEstimateAtMost)
+                        << cut.cut << ": " << cut.made << " moves made, " << cut.estimate
+                        << " estimated";
+                }
+            }
+        }
+    }
+    std::cout << judged << " cuts judged; made at most " << highestMade
+              << " times the estimate, estimated at most " << highestEstimate
+              << " times what was made\n";
+    EXPECT_GT(judged, 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and judged as every program is, by rs274 and by the stock its own feed moves have cut. Beside
 // them, a part whose depth no job can hold.
 #include "core/applicationservices.h"
+#include "core/stringtable.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
 #include "support/clearedstock.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -183,6 +185,142 @@ TEST_F(ReproducedDepth, ADepthNoJobCanHoldIsRefusedByNameBeforeAnythingIsMade)
                 if (error.starts_with(refused)) refusedCuts.push_back(result.GetTitle());
         EXPECT_EQ(refusedCuts, std::vector<std::string>{"Cut k3"}) << Describe(outcome.Results);
     }
+}
+
+// ---- the edges of what a job makes --------------------------------------------------------------
+
+// Parts reported at the edges of what a job builds, each opened with its tool library, changed
+// as a user could, and machined in inches.
+class ReproducedEdge : public CDocumentTest
+{
+  protected:
+    CToolPathJobOutcome RunJob(const std::string& name,
+                               const std::function<void(CMirvexDoc&)>& change = {})
+    {
+        const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
+        EXPECT_TRUE(services->toolLibrary.Load(data / (name + ".tools")).Succeeded());
+        EXPECT_TRUE(document.OnOpenDocument(data / (name + ".MirvexPart")));
+        if (change) change(document);
+        CToolPathOptions options;
+        options.SetDefaults(CMillMachineConfiguration());
+        options.FileName = folder / "program.nc";
+        options.Units = ELengthUnit::Inches;
+        return RunToolPathJob(
+            PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)),
+            CCancelToken());
+    }
+
+    // A change of the first cut's final depth.
+    static std::function<void(CMirvexDoc&)> FinalDepth(double depth)
+    {
+        return [depth](CMirvexDoc& changed) {
+            CBaseCut& cut = *changed.GetCutList().front()->GetCut();
+            CCutToolPathConfig config = cut.GetToolPathConfig();
+            config.SetFinishDepth(depth);
+            cut.SetToolPathConfig(config, false);
+        };
+    }
+
+    // The messages of the first cut's result (both cuts of these parts are named "c").
+    static std::vector<std::string> FirstCutMessages(const CToolPathJobOutcome& outcome,
+                                                     bool errors)
+    {
+        for (const CResultWMessages& result : outcome.Results)
+            if (result.GetTitle() == GetResourceString(474) + " c")
+                return errors ? result.GetErrors() : result.GetWarnings();
+        return {};
+    }
+
+    // The errors of the results about the whole program.
+    static std::vector<std::string> GeneralErrors(const CToolPathJobOutcome& outcome)
+    {
+        if (outcome.Results.empty() || outcome.Results[0].GetTitle() != GetResourceString(514))
+            return {};
+        return outcome.Results[0].GetErrors();
+    }
+
+    CTempFolder folder;
+};
+
+// A circle scratched by a drag tool (free length 1 inch) at its own final depth, deeper than the
+// part (10 inches thick): the press through the part is told, and past the tool's free length it
+// is an error that keeps the program from being written. An ordinary press changes nothing.
+TEST_F(ReproducedEdge, ADragToolPressedThroughThePartIsTold)
+{
+    const std::string part = GetResourceString(1120);
+    const std::string free = GetResourceString(1122);
+    for (const double depth : {1e6, 12.5}) {
+        SCOPED_TRACE(depth);
+        const CToolPathJobOutcome outcome = RunJob("drag-through-part-1e6", FinalDepth(depth));
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(FirstCutMessages(outcome, false), std::vector<std::string>{part})
+            << Describe(outcome.Results);
+        EXPECT_EQ(FirstCutMessages(outcome, true), std::vector<std::string>{free});
+        EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1250)});
+    }
+    const CToolPathJobOutcome pressed = RunJob("drag-through-part-1e6", FinalDepth(0.01));
+    ASSERT_EQ(pressed.Files.size(), 1U) << Describe(pressed.Results);
+    EXPECT_TRUE(pressed.Results.empty()) << Describe(pressed.Results);
+}
+
+// A zig-zag pocket of a circle 3 inches in radius cut 10 inches deep in steps and widths of
+// 0.001 inch: exactly as many depth steps as a cut may take, and far more moves than a job can
+// hold. It is refused by name before any of it is made (it once ran out of memory after more than
+// a minute), and so is the same pocket an inch deep.
+TEST_F(ReproducedEdge, APocketOfMoreMovesThanAJobHoldsIsRefusedByName)
+{
+    for (const double depth : {10.0, 1.0}) {
+        SCOPED_TRACE(depth);
+        const CToolPathJobOutcome outcome = RunJob("pocket-10000-fine-steps", FinalDepth(depth));
+        EXPECT_TRUE(outcome.Files.empty());
+        const std::vector<std::string> errors = FirstCutMessages(outcome, true);
+        ASSERT_EQ(errors.size(), 1U) << Describe(outcome.Results);
+        EXPECT_TRUE(errors.front().starts_with("The cut would take about ")) << errors.front();
+        // Refused for its numbers only, and said so rather than that the cuts give nothing.
+        EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
+    }
+}
+
+// A circle cut with a 0.0001 inch tool pecked 0.5 inch deep is judged by the depth steps it
+// takes with pecks no finer than the point tolerance, as its depths of cut are: it is no longer
+// refused for 25,000 passes; its depth of cut (0.0001 inch) is what refuses it, by name.
+TEST_F(ReproducedEdge, ANarrowToolPeckedDeepIsJudgedByItsDepthOfCut)
+{
+    const CToolPathJobOutcome outcome = RunJob("circle-narrow-tool-pecked-deep");
+    EXPECT_EQ(FirstCutMessages(outcome, true), std::vector<std::string>{GetResourceString(1242)})
+        << Describe(outcome.Results);
+    EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
+}
+
+// An inside circle no wider than its tool gives nothing to cut: beside another cut the program is
+// written and the circle is named as every cut that gives no tool path is; alone, the job says
+// that the cuts give no tool path and names it too.
+TEST_F(ReproducedEdge, AnInsideCircleNarrowerThanItsToolIsNamed)
+{
+    const std::vector<std::string> noToolPath{GetResourceString(1241)};
+    const CToolPathJobOutcome beside = RunJob("inside-circle-narrower-than-tool");
+    ASSERT_EQ(beside.Files.size(), 1U) << Describe(beside.Results);
+    EXPECT_EQ(FirstCutMessages(beside, false), noToolPath) << Describe(beside.Results);
+
+    const CToolPathJobOutcome alone =
+        RunJob("inside-circle-narrower-than-tool",
+               [](CMirvexDoc& changed) { changed.RemoveCut(changed.GetCutList().back()); });
+    EXPECT_TRUE(alone.Files.empty());
+    EXPECT_EQ(GeneralErrors(alone), std::vector<std::string>{GetResourceString(1340)});
+    EXPECT_EQ(FirstCutMessages(alone, false), noToolPath) << Describe(alone.Results);
+}
+
+// A job whose only cut is refused for its numbers (the reported pocket cut 11 inches deep takes
+// more depth steps than a cut may take) says why no program was written, not that the cuts give
+// no tool path.
+TEST_F(ReproducedEdge, AJobWhoseOnlyCutIsRefusedSaysWhy)
+{
+    const CToolPathJobOutcome outcome = RunJob("pocket-10000-fine-steps", FinalDepth(11.0));
+    EXPECT_TRUE(outcome.Files.empty());
+    const std::vector<std::string> errors = FirstCutMessages(outcome, true);
+    ASSERT_EQ(errors.size(), 1U) << Describe(outcome.Results);
+    EXPECT_TRUE(errors.front().starts_with("The cut would take 11000 passes")) << errors.front();
+    EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // keep their geometry and the links among them, fit the part when the user agrees, and come and
 // go with undo and redo; what cannot be read is told and changes nothing.
 #include "../document/commandfixture.h"
+#include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/textcut.h"
 #include "filters/importcutscommand.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,14 +171,22 @@ TEST_F(ImportCutsCommand, DataThatCannotBeUsedIsToldAndMarkedUnusable)
     struct CCase
     {
         const char* name;
-        const char* text;
+        std::string text;
+        // Refused as a whole, with the one message of data that cannot be used.
+        bool whole = false;
     };
+    // A design followed by a second root element is no document, as a design file of two roots
+    // is none: the cuts of the first are not taken alone.
+    const std::string design = DesignOf(document, TopLevel());
     const CCase cases[] = {
-        {"not a design", "<Something/>"},
+        {"not a design", "<Something/>", true},
         {"no cut", "<MirvexExportedCutData Version=\"1.0.0.0\"/>"},
         {"unknown kind", "<MirvexExportedCutData><NewCut Class=\"CNoSuchCut\"/>"
                          "</MirvexExportedCutData>"},
+        {"a design and another root", design + "<Other/>", true},
+        {"a design twice", design + design, true},
     };
+    const std::vector<std::string> unusable{GetResourceString(426)};
     for (const CCase& each : cases) {
         SCOPED_TRACE(each.name);
         ResetTestServices();
@@ -189,6 +199,9 @@ TEST_F(ImportCutsCommand, DataThatCannotBeUsedIsToldAndMarkedUnusable)
         EXPECT_FALSE(command.Execute(false));
         ASSERT_EQ(services->reportedResults.size(), 1U);
         EXPECT_EQ(services->reportedResults[0].GetTitle(), "Clipboard Problems");
+        if (each.whole) {
+            EXPECT_EQ(services->reportedResults[0].GetErrors(), unusable);
+        }
     }
 }
 

@@ -782,6 +782,9 @@ TEST(ToolClipboard, RejectsDamagedDataAndLeavesTheConfigurationAlone)
         "<ClipBoard><CMillToolConfigurationGenericData><Material>5</Material>"
         "</CMillToolConfigurationGenericData></ClipBoard>",
         good.substr(0, 40) + std::string(1, '\0') + good.substr(40),
+        // A second root element: the text is refused as a file of two roots is.
+        good.substr(0, good.size() - 1) + good,
+        good.substr(0, good.size() - 1) + "<Other/>",
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data);

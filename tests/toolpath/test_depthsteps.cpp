@@ -1,16 +1,22 @@
-// The bound on the depth steps of one cut: every layer, peck or lap of a ramp is a copy of the
-// cut's path, so a cut whose depths would take more steps than a job can hold (a final depth of a
+// The bounds on what one cut may make. Every layer, peck or lap of a ramp is a copy of the cut's
+// path, so a cut whose depths would take more steps than a job can hold (a final depth of a
 // million, a start a million above the part) is refused by an error before any step is made, on
-// every road; a deep cut within the bound is cut as asked.
+// every road; a deep cut within the bound is cut as asked. Within the steps, the passes across
+// each layer are bounded too: a cut that would make more moves of the tool than a job can hold
+// (a pocket of a fine width of cut, many layers deep) is refused the same way, while the large
+// cuts of real parts are made.
 //
 // The refusal must come before anything of the cut is made: a generation cancelled from the start
 // still names it, so that these tests never build the steps they refuse.
 #include "cuts/cutrepresentation.h"
 #include "generationfixture.h"
+#include "support/testservices.h"
+#include "toolpath/adjustmentsurface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +28,7 @@ constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
 constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
 
 constexpr const char* kRefusedStart = "The cut would take ";
+constexpr const char* kTooManyMovesStart = "The cut would take about ";
 
 // The shape of one road, cut with the configuration.
 using CRoadShape =
@@ -178,6 +185,203 @@ TEST(DepthSteps, ACutAsDeepAsTheBoundAllowsIsCut)
     CGenerationWorld scratching(drag);
     EXPECT_FALSE(scratching.Generate(ClosedProfile(scratching.Config(kOn, 1e6))).empty());
     EXPECT_TRUE(Refusals(*scratching.pather).empty());
+}
+
+// The refusals among the cut messages that name the moves of the tool.
+std::vector<std::string> MoveRefusals(CToolPather& pather)
+{
+    std::vector<std::string> refusals;
+    for (const std::string& error : pather.GetCutMessages().GetErrors())
+        if (error.starts_with(kTooManyMovesStart)) refusals.push_back(error);
+    return refusals;
+}
+
+// A fine tool (0.02 inch) whose depth and width of cut are 5 % (0.001 inch): 10 inches deep is
+// exactly as many depth steps as a cut may take, so only the passes across each layer tell the
+// cuts below from a cut a job can hold.
+CGenerationTool FineTool()
+{
+    CGenerationTool fine;
+    fine.diameter = 0.02;
+    fine.slotDOC = fine.slotFinishDOC = fine.edgeDOC = 5.0;
+    fine.slotWOC = fine.edgeWOC = 5.0;
+    fine.stepover = 0.001;
+    return fine;
+}
+
+std::shared_ptr<const CCutRepresentationBase> Disc(CCutToolPathConfig config, double radius)
+{
+    config.SetFilled(true);
+    config.SetUseConnectedPaths(true);
+    auto rep = std::make_shared<CCutCircleRep>(config, "Disc");
+    rep->Circle = CDCircle(CDPoint2D(0, 0), radius);
+    return rep;
+}
+
+TEST(CutSize, ACutOfMoreMovesThanAJobHoldsIsRefusedBeforeAnyIsMade)
+{
+    const double deep = CToolPather::MAX_DEPTH_STEPS * 0.001;
+    // A star of a thousand spikes: no point of it is straight on.
+    CDPoint2DArray star;
+    for (int i = 0; i < 2000; ++i) {
+        const double radius = i % 2 == 0 ? 1.0 : 0.9;
+        star.push_back({radius * std::cos(i * 0.00314159), radius * std::sin(i * 0.00314159)});
+    }
+    CDPoint2DArray holes;
+    for (int i = 0; i < 2000; ++i)
+        holes.push_back({-2.0 + i * 0.002, 0.0});
+    const struct
+    {
+        const char* name;
+        std::function<std::shared_ptr<const CCutRepresentationBase>(CCutToolPathConfig)> shape;
+    } cases[] = {
+        {"a zig-zag pocket of a circle 3 inches in radius",
+         [](CCutToolPathConfig config) {
+             config.SetPocketType(EPocketType::ZigZag);
+             return Disc(config, 3.0);
+         }},
+        {"a contour pocket of the same circle",
+         [](CCutToolPathConfig config) {
+             config.SetPocketType(EPocketType::Contour);
+             return Disc(config, 3.0);
+         }},
+        {"the rings of the same circle",
+         [](CCutToolPathConfig config) {
+             config.SetPocketType(EPocketType::Contour);
+             config.SetUseConnectedPaths(false);
+             config.SetUseStepover(true);
+             config.SetStepover(0.001);
+             config.SetFilled(true);
+             auto rep = std::make_shared<CCutCircleRep>(config, "Rings");
+             rep->Circle = CDCircle(CDPoint2D(0, 0), 3.0);
+             return std::shared_ptr<const CCutRepresentationBase>(rep);
+         }},
+        {"a profile of a star of two thousand points",
+         [&star](const CCutToolPathConfig& config) {
+             return std::shared_ptr<const CCutRepresentationBase>(
+                 CGenerationWorld::Profile(config, star, true));
+         }},
+        {"two thousand holes pecked",
+         [&holes](CCutToolPathConfig config) {
+             config.SetPlungeType(CMillToolGeometry::PLUNGE_CHIP_CLEAR);
+             auto rep = std::make_shared<CCutSingularPointRep>(config, "Holes");
+             rep->Points = holes;
+             return std::shared_ptr<const CCutRepresentationBase>(rep);
+         }},
+    };
+    CGenerationWorld world(FineTool());
+    CCancelSource cancelled;
+    cancelled.Cancel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rep = c.shape(world.Config(kOn, deep));
+        EXPECT_GT(world.pather->EstimateMoves(*rep, true), CToolPather::MAX_CUT_MOVES);
+        // Nothing of the cut is made before it is judged, and within the depth steps it is the
+        // moves that refuse it.
+        EXPECT_TRUE(world.Generate(rep, cancelled.GetToken()).empty());
+        EXPECT_TRUE(Refusals(*world.pather).size() == MoveRefusals(*world.pather).size());
+        ASSERT_EQ(MoveRefusals(*world.pather).size(), 1U)
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+        EXPECT_TRUE(world.pather->CutErrorsRefusePassesOnly());
+    }
+
+    // The refusal names the moves and the bound; the reported pocket takes 30 times the bound.
+    static_cast<void>(
+        world.Generate(cases[0].shape(world.Config(kOn, deep)), cancelled.GetToken()));
+    const std::string refusal = MoveRefusals(*world.pather).at(0);
+    EXPECT_TRUE(refusal.ends_with(" moves of the tool, more than the 10000000 one cut may take: "
+                                  "check its depths and its tool's depth of cut, width of cut and "
+                                  "stepover.  The cut was skipped."))
+        << refusal;
+}
+
+// The same check sees the tool that cuts: on an adjustment surface a pocket is cut with the ball
+// end mill that stands in for its flat one, whose depth and width of cut count, and whose runs
+// are divided to follow the surface.
+TEST(CutSize, APocketOnASurfaceIsJudgedWithTheBallEndThatCutsIt)
+{
+    auto hemisphere = std::make_shared<CAdjustmentSurface>();
+    ASSERT_TRUE(hemisphere->SetHemisphere(4.0).Succeeded());
+    const std::shared_ptr<const CAdjustmentSurface> surface = hemisphere;
+    const struct
+    {
+        const char* name;
+        double ballDOC;  // per cent of the quarter inch
+        double ballWOC;
+        double depth;
+        const char* refusal;
+    } cases[] = {
+        {"the ball's depth of cut takes more depth steps", 0.25, 10.0, 7.0, kRefusedStart},
+        {"the ball's widths and depths of cut take more moves", 1.0, 0.5, 0.75, kTooManyMovesStart},
+    };
+    CCancelSource cancelled;
+    cancelled.Cancel();
+    for (const auto& c : cases) {
+        for (const EPocketType kind : {EPocketType::Contour, EPocketType::ZigZag}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (kind == EPocketType::Contour ? ", contour" : ", zig-zag"));
+            CGenerationWorld world;
+            CGenerationTool ballTool;
+            ballTool.endType = CMillToolGeometry::END_BALL;
+            ballTool.slotDOC = ballTool.slotFinishDOC = ballTool.edgeDOC = c.ballDOC;
+            ballTool.slotWOC = ballTool.edgeWOC = c.ballWOC;
+            CMillToolConfiguration ball = CGenerationWorld::MakeTool(ballTool);
+            ball.GetGeneralInfo().SetToolID("2");
+            ball.GetGeneralInfo().SetToolNumber("2");
+            ball.GetGeneralInfo().SetDescription("Ball tool");
+            ball.GetGeometry().SetFreeLength(10.0);
+            world.tools.AddTool(ball);
+            const CScopedTestServices services;
+            services->toolLibrary = world.tools;
+            CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, c.depth);
+            config.SetFilled(true);
+            config.SetPocketType(kind);
+            auto rep = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
+            rep->Polygons.front().SetClosedFilled(true, true);
+
+            // The flat tool alone takes neither.
+            world.pather = world.MakePather();
+            EXPECT_TRUE(world.Generate(rep, cancelled.GetToken()).empty());
+            EXPECT_TRUE(world.pather->GetCutMessages().GetErrors().empty());
+
+            world.pather = world.MakePather(surface);
+            EXPECT_TRUE(world.Generate(rep, cancelled.GetToken()).empty());
+            const std::vector<std::string>& errors = world.pather->GetCutMessages().GetErrors();
+            ASSERT_EQ(errors.size(), 1U) << testing::PrintToString(errors);
+            EXPECT_TRUE(errors.front().starts_with(c.refusal)) << errors.front();
+        }
+    }
+}
+
+// Large cuts of real parts are well within the bound: a 24 by 48 inch sheet pocketed 3/4 inch
+// deep with a 1/8 inch end mill (widths of cut of 40 %, depths of 50 %), either kind, with a
+// finish pass, and its outline cut round.
+TEST(CutSize, ASheetPocketedWithAnEighthInchToolIsMade)
+{
+    CGenerationTool eighth;
+    eighth.diameter = 0.125;
+    eighth.slotDOC = eighth.slotFinishDOC = eighth.edgeDOC = 50.0;
+    eighth.slotWOC = eighth.edgeWOC = 40.0;
+    eighth.useFinish = true;
+    eighth.plungeType = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+    CGenerationWorld world(eighth);
+    const CDPoint2DArray sheet = Rectangle(-24, -12, 24, 12);
+    for (const EPocketType kind : {EPocketType::Contour, EPocketType::ZigZag}) {
+        SCOPED_TRACE(kind == EPocketType::Contour ? "contour" : "zig-zag");
+        CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.75);
+        config.SetFilled(true);
+        config.SetPocketType(kind);
+        auto rep = CGenerationWorld::Profile(config, sheet, true);
+        rep->Polygons.front().SetClosedFilled(true, true);
+        const double estimate = world.pather->EstimateMoves(*rep, true);
+        EXPECT_LT(estimate, CToolPather::MAX_CUT_MOVES / 10);
+        const auto groups = world.Generate(rep);
+        EXPECT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+        const double moves = static_cast<double>(AllPoints(groups).size());
+        EXPECT_GT(moves, 0.0);
+        EXPECT_LT(moves, estimate) << "the estimate bounds what is made";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -241,11 +242,11 @@ TEST(Circle, ADragToolConnectsItsRingsAndIsWarnedAbout)
                   "Using a drag tool with connected toolpaths, this is an uncommon choice."});
 }
 
-// A tool too narrow to have an effect (a library file may hold a tool of no diameter, or a tiny
-// one whose depths and widths of cut are set large) is refused with the warning a polygon of the
-// same cut gets, whatever the circle's pattern, before any entry move is worked out; a tool just
-// wide enough cuts the circle.
-TEST(Circle, AToolTooNarrowToHaveAnEffectIsRefusedAsForAPolygon)
+// A circle's arcs are cut with a tool of any width (a fine end mill, a V-bit engraving shallow),
+// whatever the circle's pattern, where a polygon of the same cut refuses a tool narrower than the
+// smallest cut width. Only a tool of no width at all (a library file may hold a diameter of 0) is
+// refused, with the warning a polygon gets, before any entry move is worked out.
+TEST(Circle, ANarrowToolCutsTheCircleAndOnlyAToolOfNoWidthIsRefused)
 {
     constexpr const char* kTooNarrow = "ToolPath was set at a depth that would make the tool "
                                        "diameter too small to have an effect.  It was skipped.";
@@ -253,12 +254,12 @@ TEST(Circle, AToolTooNarrowToHaveAnEffectIsRefusedAsForAPolygon)
     {
         const char* name;
         double diameter;
-        bool refused;
+        bool circleRefused;
+        bool polygonRefused;
     } cases[] = {
-        {"NoDiameter", 0.0, true},
-        {"ATiny", 0.001, true},
-        {"BelowTheLimit", 0.019, true},
-        {"AtTheLimit", 0.02, false},
+        {"NoDiameter", 0.0, true, true},    {"ATiny", 0.001, false, true},
+        {"A64th", 1.0 / 64, false, true},   {"BelowTheLimit", 0.019, false, true},
+        {"AtTheLimit", 0.02, false, false},
     };
     for (const auto& c : cases) {
         for (const bool filled : {false, true}) {
@@ -282,17 +283,65 @@ TEST(Circle, AToolTooNarrowToHaveAnEffectIsRefusedAsForAPolygon)
                 config, CDPoint2DArray{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}, true));
             const std::vector<std::string> polygonWarnings =
                 world.pather->GetCutMessages().GetWarnings();
-            if (c.refused) {
+            EXPECT_EQ(polygonWarnings, c.polygonRefused ? std::vector<std::string>{kTooNarrow}
+                                                        : std::vector<std::string>{});
+            if (c.circleRefused) {
                 EXPECT_TRUE(circle.empty());
                 EXPECT_EQ(circleMessages.GetWarnings(), std::vector<std::string>{kTooNarrow});
-                EXPECT_EQ(polygonWarnings, std::vector<std::string>{kTooNarrow});
-            } else {
-                ASSERT_FALSE(circle.empty());
-                EXPECT_TRUE(polygonWarnings.empty());
-                EXPECT_TRUE(AcceptedByRs274(
-                    WriteProgram(*world.pather, EProgramDialect::GCode, circle), {1}));
+                continue;
             }
+            ASSERT_FALSE(circle.empty());
+            EXPECT_EQ(std::count(circleMessages.GetWarnings().begin(),
+                                 circleMessages.GetWarnings().end(), kTooNarrow),
+                      0);
+            double deepest = 0.0;
+            for (const P& point : AllPoints(circle))
+                deepest = std::max(deepest, point.z);
+            EXPECT_DOUBLE_EQ(deepest, 0.3);
+            EXPECT_TRUE(
+                AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, circle), {1}));
         }
+    }
+}
+
+// A peck is a fifth of the tool's diameter but never finer than the point tolerance, as no depth
+// of cut is: the holes of a 0.0001 inch tool 0.5 inch deep are pecked in steps of the point
+// tolerance, and its circle (stepping down 0.001 inch a pass) is cut, rather than both refused
+// for 25,000 passes.
+TEST(Circle, PecksOfAFineToolAreNoFinerThanThePointTolerance)
+{
+    CGenerationTool fine;
+    fine.diameter = 0.0001;
+    fine.slotDOC = fine.slotFinishDOC = fine.edgeDOC = 1000.0;
+    fine.slotWOC = fine.edgeWOC = 1000.0;
+    fine.plungeType = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+    CGenerationWorld world(fine);
+    const double tolerance = world.pather->GetPointTolerance();
+    const CCutToolPathConfig config = world.Config(kOn, 0.5);
+    for (const bool holes : {false, true}) {
+        SCOPED_TRACE(holes ? "holes" : "a circle");
+        const auto groups = holes ? world.Generate(Holes(config, {{0, 0}, {1, 0}}))
+                                  : world.Generate(Circle(config, {0, 0}, 0.5));
+        EXPECT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+        ASSERT_FALSE(groups.empty());
+        // Every peck short of the bottom ends in a rapid retract: a run that goes 0.5 inch down
+        // in pecks of at least the point tolerance retracts at most 0.5 / 0.0005 times.
+        std::size_t retracts = 0;
+        for (const CToolPathGroup& group : groups)
+            for (const auto* runs : {&group.regularRuns, &group.finalRuns})
+                for (const CToolPathSequence& sequence : *runs) {
+                    const auto inRun = static_cast<std::size_t>(
+                        std::count_if(sequence.points.begin(), sequence.points.end(),
+                                      [](const P& point) { return point.GetFlags() == P::RAPID; }));
+                    EXPECT_LE(static_cast<double>(inRun), 0.5 / tolerance);
+                    retracts += inRun;
+                }
+        if (holes) {
+            EXPECT_GT(retracts, 0U) << "the holes are pecked";
+        }
+        EXPECT_TRUE(
+            AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
     }
 }
 

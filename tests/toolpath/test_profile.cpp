@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -344,34 +350,116 @@ struct CDepthCheckCase
     std::vector<std::string> errors;
 };
 
+// The texts of the depth check.
+const std::string kDeeperThanPart =
+    "Cut is deeper than the part's thickness.  It may hit machine's bed.";
+const std::string kDeeperThanFlutes =
+    "Cut is deeper than the tool's cutting flute length.  The tool's "
+    "non cutting areas may touch the part.";
+const std::string kDeeperThanFreeLength =
+    "Cut is deeper than the tool's free length.  The spindle may contact the part.";
+
+// The world's one tool replaced by the wanted one with the case's lengths.
+void UseToolLengths(CGenerationWorld& world, const CGenerationTool& wanted,
+                    const CDepthCheckCase& c)
+{
+    world.tools = CMillToolLibrary();
+    CMillToolConfiguration tool = CGenerationWorld::MakeTool(wanted);
+    tool.GetGeometry().SetFreeLength(c.freeLength);
+    tool.GetGeometry().SetCuttingLength(c.cuttingLength);
+    world.tools.AddTool(tool);
+    world.pather = world.MakePather();
+}
+
 TEST(Profile, TheDeepestPointIsCheckedAgainstThePartAndTheTool)
 {
-    const std::string part = "Cut is deeper than the part's thickness.  It may hit machine's bed.";
-    const std::string flutes = "Cut is deeper than the tool's cutting flute length.  The tool's "
-                               "non cutting areas may touch the part.";
-    const std::string free =
-        "Cut is deeper than the tool's free length.  The spindle may contact the part.";
     const CDepthCheckCase cases[] = {
         {"shallow", 0.3, 3, 2, {}, {}},
         {"exactly the thickness", 0.75, 3, 2, {}, {}},
-        {"past the thickness", 0.76, 3, 2, {part}, {}},
-        {"past the flutes", 0.5, 3, 0.4, {flutes}, {}},
-        {"past the free length", 0.5, 0.45, 0.4, {}, {free}},
+        {"past the thickness", 0.76, 3, 2, {kDeeperThanPart}, {}},
+        {"past the flutes", 0.5, 3, 0.4, {kDeeperThanFlutes}, {}},
+        {"past the free length", 0.5, 0.45, 0.4, {}, {kDeeperThanFreeLength}},
     };
     for (const CDepthCheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         CGenerationWorld world;
-        world.tools = CMillToolLibrary();
-        CMillToolConfiguration tool = CGenerationWorld::MakeTool({});
-        tool.GetGeometry().SetFreeLength(c.freeLength);
-        tool.GetGeometry().SetCuttingLength(c.cuttingLength);
-        world.tools.AddTool(tool);
-        world.pather = world.MakePather();
+        UseToolLengths(world, {}, c);
         const auto groups = world.Generate(
             CGenerationWorld::Profile(world.Config(kOn, c.finish), Rectangle(-1, -1, 1, 1), true));
         EXPECT_FALSE(groups.empty());
         EXPECT_EQ(world.pather->GetCutMessages().GetWarnings(), c.warnings);
         EXPECT_EQ(world.pather->GetCutMessages().GetErrors(), c.errors);
+    }
+}
+
+// A drag tool's press is checked as any tool's depth is, on every road: pressed through the part
+// (0.75 thick) it is told, pressed past its free length (3) it is an error; its point has no
+// flutes, so no flute length is ever named, and an ordinary press on the surface says nothing.
+TEST(Profile, ADragToolPressedThroughThePartIsToldOnEveryRoad)
+{
+    const auto depthMessages = [](const std::vector<std::string>& messages) {
+        std::vector<std::string> named;
+        for (const std::string& message : messages)
+            if (message == kDeeperThanPart || message == kDeeperThanFlutes ||
+                message == kDeeperThanFreeLength)
+                named.push_back(message);
+        return named;
+    };
+    const auto pocket = [](CCutToolPathConfig config, EPocketType type) {
+        config.SetFilled(true);
+        config.SetPocketType(type);
+        auto rep = CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true);
+        rep->Polygons.front().SetClosedFilled(true, true);
+        return std::shared_ptr<const CCutRepresentationBase>(rep);
+    };
+    using CShape =
+        std::function<std::shared_ptr<const CCutRepresentationBase>(const CCutToolPathConfig&)>;
+    const std::pair<const char*, CShape> roads[] = {
+        {"a circle",
+         [](const CCutToolPathConfig& config) {
+             auto rep = std::make_shared<CCutCircleRep>(config, "Circle");
+             rep->Circle = CDCircle(CDPoint2D(0, 0), 1.0);
+             return std::shared_ptr<const CCutRepresentationBase>(rep);
+         }},
+        {"a closed profile",
+         [](const CCutToolPathConfig& config) {
+             return std::shared_ptr<const CCutRepresentationBase>(
+                 CGenerationWorld::Profile(config, Rectangle(-1, -1, 1, 1), true));
+         }},
+        {"a zig-zag pocket",
+         [&](const CCutToolPathConfig& config) { return pocket(config, EPocketType::ZigZag); }},
+        {"a contour pocket",
+         [&](const CCutToolPathConfig& config) { return pocket(config, EPocketType::Contour); }},
+        {"drill holes",
+         [](const CCutToolPathConfig& config) {
+             auto rep = std::make_shared<CCutSingularPointRep>(config, "Holes");
+             rep->Points = {{0, 0}, {1, 0.5}};
+             return std::shared_ptr<const CCutRepresentationBase>(rep);
+         }},
+    };
+    const CDepthCheckCase cases[] = {
+        {"an ordinary press", 0.01, 3, 0, {}, {}},
+        {"exactly through the part", 0.75, 3, 0, {}, {}},
+        {"through the part", 12.5, 13, 0, {kDeeperThanPart}, {}},
+        {"past the free length", 1e6, 3, 0, {kDeeperThanPart}, {kDeeperThanFreeLength}},
+    };
+    CGenerationTool drag;
+    drag.endType = CMillToolGeometry::END_DRAG;
+    for (const CDepthCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(drag);
+        UseToolLengths(world, drag, c);
+        for (const auto& [name, shape] : roads) {
+            SCOPED_TRACE(name);
+            const auto groups = world.Generate(shape(world.Config(kOn, c.finish)));
+            ASSERT_FALSE(groups.empty());
+            double deepest = 0.0;
+            for (const CToolPathPoint& point : AllPoints(groups))
+                deepest = std::max(deepest, point.z);
+            EXPECT_DOUBLE_EQ(deepest, c.finish) << "the press goes as deep as asked";
+            EXPECT_EQ(depthMessages(world.pather->GetCutMessages().GetWarnings()), c.warnings);
+            EXPECT_EQ(depthMessages(world.pather->GetCutMessages().GetErrors()), c.errors);
+        }
     }
 }
 
