@@ -96,9 +96,9 @@ double CutLayers(const CCutToolPathConfig& config, const CCutSizeScale& scale)
 // The moves of pecks down `drop`.
 double PeckMoves(const CCutToolPathConfig& config, double drop, const CCutSizeScale& scale)
 {
-    const double peck = kPeckShare * config.GetToolDiameter();
-    if (!(peck > kShortestPeck)) return kStraightEntryMoves;
-    return kStraightEntryMoves + kMovesPerPeck * std::ceil(drop / Step(peck, scale));
+    const double peck = PeckStep(config.GetToolDiameter(), scale.pointTolerance);
+    if (!std::isfinite(peck)) return kStraightEntryMoves;
+    return kStraightEntryMoves + kMovesPerPeck * std::ceil(drop / peck);
 }
 
 // The moves of one entry down `drop` onto a path of `density` points a unit of length, by the
@@ -113,10 +113,7 @@ double EntryMoves(const CCutToolPathConfig& config, double drop, double density,
         return PeckMoves(config, drop, scale);
     case CMillToolGeometry::PLUNGE_RAMP: {
         if (config.GetRampAngle(true) > kStraightPlungeAngle) return kStraightEntryMoves;
-        const double angle = std::clamp(static_cast<double>(config.GetRampAngle(true)),
-                                        kMinRampAngleDegrees, kMaxRampAngleDegrees) *
-                             kDegreesToRadians;
-        const double slope = std::tan(angle);
+        const double slope = std::tan(RampAngle(config.GetRampAngle(true)));
         const double stretch =
             std::min(kRampDiameters * config.GetToolDiameter(), drop / slope / 2);
         if (!(stretch > scale.pointTolerance)) return PeckMoves(config, drop, scale);

@@ -39,24 +39,10 @@ struct CCutSizeScale
 
 // The moves a road's strategy would make of a piece cut with `cutting` (its resolved
 // configuration, or the ball-end substitute that cuts a pocket on an adjustment surface).
-using CEstimateMoves = double (*)(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
-                                  const CCutSizeScale& scale);
+using CMovesEstimate = double(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
+                              const CCutSizeScale& scale);
+using CEstimateMoves = CMovesEstimate*;
 
-// ---- the roads (toolpathstrategy.h) -------------------------------------------------------------
-[[nodiscard]] double EstimateDrillMoves(const CToolPathPiece& piece,
-                                        const CCutToolPathConfig& cutting,
-                                        const CCutSizeScale& scale);
-[[nodiscard]] double EstimateCircleMoves(const CToolPathPiece& piece,
-                                         const CCutToolPathConfig& cutting,
-                                         const CCutSizeScale& scale);
-[[nodiscard]] double EstimateProfileMoves(const CToolPathPiece& piece,
-                                          const CCutToolPathConfig& cutting,
-                                          const CCutSizeScale& scale);
-// ---- the pocket kinds (pocketkind.h)
-// -------------------------------------------------------------
-[[nodiscard]] double EstimateContourPocketMoves(const CToolPathPiece& piece,
-                                                const CCutToolPathConfig& cutting,
-                                                const CCutSizeScale& scale);
-[[nodiscard]] double EstimateZigZagPocketMoves(const CToolPathPiece& piece,
-                                               const CCutToolPathConfig& cutting,
-                                               const CCutSizeScale& scale);
+// The estimates of the roads (toolpathstrategy.h) and of the pocket kinds (pocketkind.h).
+CMovesEstimate EstimateDrillMoves, EstimateCircleMoves, EstimateProfileMoves;
+CMovesEstimate EstimateContourPocketMoves, EstimateZigZagPocketMoves;

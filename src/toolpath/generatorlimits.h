@@ -4,9 +4,12 @@
 // inches (those are converted where they are used).
 #pragma once
 
+#include "core/constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace TOOLPATH_GENERATION {
 
@@ -38,6 +41,16 @@ inline constexpr double kStraightCosine = 0.9998;
 inline constexpr double kPeckShare = 0.2;
 inline constexpr double kShortestPeck = 0.00001;
 
+// The step of a chip-clearing peck with a tool of that diameter, as above: at least the point
+// tolerance (a finer step would peck a deep hole in more steps than any depth of cut is divided
+// into); infinity for a tool too thin to peck, which plunges in one.
+inline double PeckStep(double diameter, double pointTolerance)
+{
+    const double peck = kPeckShare * diameter;
+    return peck > kShortestPeck ? std::max(peck, pointTolerance)
+                                : std::numeric_limits<double>::infinity();
+}
+
 // Ramps run along at most this many tool diameters of the path, at an angle limited to
 // kMinRampAngleDegrees .. kMaxRampAngleDegrees; ramp angles steeper than kStraightPlungeAngle
 // (degrees) plunge straight down.
@@ -45,6 +58,14 @@ inline constexpr double kRampDiameters = 4.0;
 inline constexpr int kStraightPlungeAngle = 80;
 inline constexpr double kMinRampAngleDegrees = 5.0;
 inline constexpr double kMaxRampAngleDegrees = 70.0;
+
+// The angle (radians) a ramp descends at for a ramp angle of the tool's (degrees), within the
+// limits above.
+constexpr double RampAngle(double degrees)
+{
+    return std::clamp(degrees * kDegreesToRadians, kMinRampAngleDegrees * kDegreesToRadians,
+                      kMaxRampAngleDegrees * kDegreesToRadians);
+}
 
 // Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
 // pocket, and writing it into fresh memory takes longer than a cancel may wait.

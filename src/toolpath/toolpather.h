@@ -265,10 +265,6 @@ class CToolPather final : public CToolPathPlan
     [[nodiscard]] const CBasePart& GetPart() const;
 
     // ---- entry moves ----
-    // The step of a chip-clearing peck with the configuration's tool: a fifth of its diameter, at
-    // least the point tolerance; infinity for a tool too thin to peck (generatorlimits.h), which
-    // plunges in one.
-    [[nodiscard]] double GetPeckStep(const CCutToolPathConfig& config) const;
     // The shallowest step down an entry of the plunge type takes with the configuration's tool
     // (a peck, a lap of a ramp); infinity for a straight plunge, which goes down in one.
     [[nodiscard]] double GetFinestEntryStep(const CCutToolPathConfig& config,

@@ -20,8 +20,7 @@ using P = CToolPathPoint;
 
 // A path point this little below the start depth needs no plunge.
 constexpr double kNoPlungeDepth = 0.0001;
-constexpr double kMinRampAngle = kMinRampAngleDegrees * kDegreesToRadians;
-constexpr double kMaxRampAngle = kMaxRampAngleDegrees * kDegreesToRadians;
+constexpr double kMinRampAngle = RampAngle(kMinRampAngleDegrees);
 // The layered passes serve angles this close to vertical (π/2 − 0.05, single precision).
 constexpr double kLayeredAngle = 1.5207963705062866;
 constexpr double kHelixMinAngle = 0.0872664663526747;
@@ -101,7 +100,7 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
         m_plungeAxisWarned = true;
     }
     out.push_back(WithFlags(top, P::PLUNGE | bits));
-    double peck = GetPeckStep(config);
+    double peck = PeckStep(config.GetToolDiameter(), m_pointTolerance);
     // The depth steps of the cut were counted with this peck before anything was made, so the
     // count fits an int.
     const int count = std::isfinite(peck) ? static_cast<int>(std::ceil(length / peck)) : 0;
@@ -124,21 +123,12 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
     }
 }
 
-double CToolPather::GetPeckStep(const CCutToolPathConfig& config) const
-{
-    const double peck = kPeckShare * config.GetToolDiameter();
-    // A step finer than the point tolerance would peck a deep hole in more steps than any depth
-    // of cut is divided into.
-    return peck > kShortestPeck ? std::max(peck, m_pointTolerance)
-                                : std::numeric_limits<double>::infinity();
-}
-
 double CToolPather::GetFinestEntryStep(const CCutToolPathConfig& config,
                                        CMillToolGeometry::PLUNGE_TYPE plungeType) const
 {
     constexpr double kNoStep = std::numeric_limits<double>::infinity();
     const double diameter = config.GetToolDiameter();
-    const double pecks = GetPeckStep(config);
+    const double pecks = PeckStep(diameter, m_pointTolerance);
     switch (plungeType) {
     case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
         return pecks;
@@ -194,8 +184,7 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
         return;
     }
 
-    const double angle =
-        std::clamp(config.GetRampAngle(true) * kDegreesToRadians, kMinRampAngle, kMaxRampAngle);
+    const double angle = RampAngle(config.GetRampAngle(true));
     const double slope = std::tan(angle);
     int passes = 1;
     double leg = drop / slope / 2;

@@ -90,13 +90,12 @@ void CCommandGate::ApplyTypedTextBeforePress() const
 
 CTypedEntry* CCommandGate::FindTypedEntry() const
 {
-    CGateState& state = StateOf(m_widget);
-    for (QWidget* box : {m_widget.window()->focusWidget(), state.leftWithTyping.data()}) {
+    // A box left keeps no typing once its entry has run: asking it again is harmless.
+    for (QWidget* box :
+         {m_widget.window()->focusWidget(), StateOf(m_widget).leftWithTyping.data()}) {
         CTypedEntry* entry = box != nullptr ? EntryOf(*box) : nullptr;
         if (entry != nullptr && entry->HoldsTypedText()) return entry;
     }
-    // Whatever the box left did with its typing, it is no longer on its way.
-    state.leftWithTyping = nullptr;
     return nullptr;
 }
 

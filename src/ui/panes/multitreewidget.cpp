@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -432,38 +431,17 @@ void CMultiTreeWidget::ShowSelection()
     m_selection->Show(selected, IndexOf(m_control.GetFocusItem()));
 }
 
-QModelIndexList CMultiTreeWidget::AfterTypedTextApplied(const QModelIndexList& indexes)
-{
-    // The rows from the top down to each index: how the rows asked are found again should the
-    // value applied have had the rows laid out anew.
-    std::vector<std::vector<int>> paths;
-    for (QModelIndex index : indexes) {
-        std::vector<int>& path = paths.emplace_back();
-        for (; index.isValid(); index = index.parent())
-            path.insert(path.begin(), index.row());
-    }
-    const int resets = m_resetCount;
-    CCommandGate(*this).ApplyTypedTextBeforePress();
-    if (resets == m_resetCount) return indexes;
-    QModelIndexList found;
-    for (const std::vector<int>& path : paths) {
-        QModelIndex index;
-        for (const int row : path)
-            index = m_model->index(row, 0, index);
-        if (index.isValid()) found.append(index);
-    }
-    return found;
-}
-
 void CMultiTreeWidget::OnSelectionAsked(const QItemSelection& selection,
                                         QItemSelectionModel::SelectionFlags command)
 {
     using ERequest = CMultiTreeCtrl::ERequest;
     if (m_structureChanging) return;
     // A selection by assistive technology is a press of the user's: a value typed into a box
-    // goes to what it was typed for before the selection changes.
-    const QModelIndexList asked = AfterTypedTextApplied(selection.indexes());
-    if (m_structureChanging) return;
+    // goes to what it was typed for before the selection changes. Should the value have had the
+    // rows laid out anew, the rows asked are gone with them.
+    const int resets = m_resetCount;
+    CCommandGate(*this).ApplyTypedTextBeforePress();
+    const QModelIndexList asked = resets == m_resetCount ? selection.indexes() : QModelIndexList();
     if (command.testFlag(QItemSelectionModel::Clear) && asked.isEmpty())
         m_control.OnSelectionRequest(nullptr, ERequest::Only);
     bool first = true;

@@ -71,9 +71,6 @@ class CMultiTreeWidget final : public QTreeView, public CMultiTreeCtrl::CDisplay
     void ApplyExpansion();
     // Qt's selection model takes the control's selected items and focus item.
     void ShowSelection();
-    // Has a box that holds typed text apply it, and answers indexes (rows asked) as they are found
-    // afterwards.
-    [[nodiscard]] QModelIndexList AfterTypedTextApplied(const QModelIndexList& indexes);
     // A selection asked of Qt's selection model from outside, as the control's requests.
     void OnSelectionAsked(const QItemSelection& selection,
                           QItemSelectionModel::SelectionFlags command);
