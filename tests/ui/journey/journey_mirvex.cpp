@@ -6,8 +6,10 @@
 // stretched by a side handle of Size, a drag of a corner handle dropped with Escape, and mirrored
 // with the blue preview seen on the screen; the rectangle set to an outside profile with four
 // holding tabs clicked onto its outline in the tab editor, Make ToolPath to a G-code file, Save;
-// then the saved part is opened again and saved under a second name; last, a width typed into the
-// rectangle's editor without Enter is saved by Ctrl+S pressed in the box and undone by Ctrl+Z.
+// then the saved part is opened again and saved under a second name; a width typed into the
+// rectangle's editor without Enter is saved by Ctrl+S pressed in the box and undone by Ctrl+Z;
+// last, an offset typed for the rectangle without Enter goes to the rectangle when a click in the
+// view selects the circle, and Ctrl+S saves it there.
 //
 // The journey finds where to click from what the user sees: windows by their titles, controls by
 // their texts and the names assistive technology reads, design positions from the part's origin
@@ -62,6 +64,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -106,6 +109,8 @@ constexpr double kEllipseStretchedRight = kEllipseTypedRight + kEllipseStretch;
 // a ribbon box shows may miss the number kept by (its printed digits).
 constexpr double kRectangleTypedWidth = 3.5;
 constexpr double kShownDigits = 0.001;
+// The rectangle's offset typed at the very end, left in its box while the circle is selected.
+constexpr double kRectangleTypedOffset = 0.05;
 // Where a click selects nothing.
 constexpr CTabPlace kEmptySpace{9.5, 3.0};
 // The colours the user sees: an edited or selected cut's dotted red, the mirror's blue preview.
@@ -908,6 +913,7 @@ class CJourney
                 return !m_againSaved.empty();
             });
         SaveAndUndoATypedWidth();
+        TypeAnOffsetAndSelectTheCircle();
     }
 
     // The rectangle's width in a part file's text (0 when it holds none).
@@ -920,6 +926,21 @@ class CJourney
             .first_element_by_path("CRectangleCutData/Rectangle/CDRectData/Width")
             .text()
             .as_double();
+    }
+
+    // The tool path offset of the cut of that class in a part file's text (nullopt: no such cut).
+    static std::optional<double> CutOffset(const std::string& partText, const char* className)
+    {
+        pugi::xml_document part;
+        if (!part.load_string(partText.c_str())) return std::nullopt;
+        const pugi::xml_node offset =
+            part.child("MirvexPartAndCutsData")
+                .find_child_by_attribute("NewCut", "Class", className)
+                .find_node([](const pugi::xml_node& node) {
+                    return std::string_view(node.name()) == "Offset" &&
+                           std::string_view(node.parent().name()) == "CCutToolPathConfigData";
+                });
+        return offset ? std::optional(offset.text().as_double()) : std::nullopt;
     }
 
     // What a ribbon field shows, as a number of the user's locale (nullopt: no number).
@@ -965,6 +986,41 @@ class CJourney
         });
         ClickTab(QStringLiteral("Rectangle Cut"));
         CloseShapeEditor();
+    }
+
+    // The rectangle selected and an offset typed into its ToolPath tab without Enter, then a
+    // click on the circle in the view: the offset goes to the rectangle before the circle is
+    // selected (the circle's ToolPath tab then shows the circle's offset), and Ctrl+S saves the
+    // rectangle with it and the circle without.
+    void TypeAnOffsetAndSelectTheCircle()
+    {
+        const QString offset = QStringLiteral("Offset");
+        SelectAgainAt(kRectangle.left, (kRectangle.bottom + kRectangle.top) / 2.0);
+        ClickTab(QStringLiteral("ToolPath"));
+        TypeIntoRibbon(offset, QStringLiteral("%1").arg(kRectangleTypedOffset), EEnter::Leave);
+        SelectAt((kCircleBox.left + kCircleBox.right) / 2.0,
+                 (kCircleBox.bottom + kCircleBox.top) / 2.0);
+        // The press let go of the rectangle, which hid its ToolPath tab until the circle came.
+        WaitFor(QStringLiteral("see the circle selected"), [] {
+            return ShownTab(RunningMainFrame(), QStringLiteral("ToolPath")).bar != nullptr;
+        });
+        ClickTab(QStringLiteral("ToolPath"));
+        WaitFor(QStringLiteral("see the circle's offset in the box"), [offset] {
+            const auto* field = ShownControl<QLineEdit>(RunningMainFrame(), offset);
+            return ModalWindow() == nullptr && field != nullptr && !field->isModified() &&
+                   RibbonNumber(offset) == 0.0;
+        });
+        Add(
+            QStringLiteral("press Ctrl+S"), [] { return ModalWindow() == nullptr; },
+            [this] { return m_input.PressKey("s", CXTestInput::EModifier::Control); });
+        WaitFor(QStringLiteral("see the typed offset saved with the rectangle"), [this] {
+            const std::string saved = ReadBytes(m_again);
+            const std::optional<double> rectangle = CutOffset(saved, "CRectangleCut");
+            return ModalWindow() == nullptr && !RunningMainFrame()->isWindowModified() &&
+                   rectangle.has_value() &&
+                   std::abs(*rectangle - kRectangleTypedOffset) < kShownDigits &&
+                   CutOffset(saved, "CCircleCut") == 0.0;
+        });
     }
 
     // --- the results ----------------------------------------------------------------------------
