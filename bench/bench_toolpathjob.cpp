@@ -21,6 +21,15 @@
 // is refused before any is made; made, the pocket 1 inch deep wrote 15 million lines at a peak of
 // 1 GB, and the others ran out of memory. Goal: a few megabytes.
 //
+// ReportedStarJob, ReportedTabsJob and ReportedManyCutsJob make the programs of three reported
+// parts at the edge of what a job holds: an inside contour pocket of a 500-point star (radii 10 and
+// 6 inches) with a 1/16 inch tool 2 inches deep at a depth of cut of 5 %; an outside profile of a
+// 47 inch square 2.5 inches deep with 1,000 holding tabs; 25 zig-zag pockets of 9 inch squares,
+// each under the moves one cut may take. Before the moves were counted as they were made and the
+// program written to its file as it was made, the star ran out of memory at 3 GB, the tabs made
+// 10 million moves unchecked, and the 25 pockets ran out of memory at 2.4 GB with no program.
+// Goal: every peak within about a gigabyte, whatever is refused refused by name.
+//
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
 // generate and cut the shapes in parallel. Goal: under 1 s on 8 cores; the two runs give the
@@ -213,6 +222,7 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
                             std::make_shared<const CMaterial>(TestServices().materials)});
     double peak = 0.0;
     double lines = 0.0;
+    std::string said;
     for (auto _ : state) {
         state.PauseTiming();
         if (!ResetPeakResident()) {
@@ -223,6 +233,11 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
         state.ResumeTiming();
         const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
         benchmark::DoNotOptimize(outcome.Files.size());
+        // What the job said first: why no program was written, or the first cut refused.
+        said.clear();
+        for (const CResultWMessages& result : outcome.Results)
+            if (said.empty() && !result.GetErrors().empty())
+                said = result.GetTitle() + ": " + result.GetErrors().front();
         peak = std::max(peak, ResidentMegabytes("VmHWM:") - before);
         lines = 0.0;
         for (const fs::path& file : outcome.Files) {
@@ -233,6 +248,7 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
     }
     state.counters["peak_mb"] = peak;
     state.counters["lines"] = lines;
+    state.SetLabel(said.substr(0, 120));
     fs::remove_all(folder);
 }
 
@@ -283,6 +299,21 @@ void ReportedPassesEndMillJob(benchmark::State& state)
         });
 }
 
+void ReportedStarJob(benchmark::State& state)
+{
+    MeasureReportedJob(state, "star-pocket-passes-bound", ELengthUnit::Inches);
+}
+
+void ReportedTabsJob(benchmark::State& state)
+{
+    MeasureReportedJob(state, "many-tabs-past-bound", ELengthUnit::Inches);
+}
+
+void ReportedManyCutsJob(benchmark::State& state)
+{
+    MeasureReportedJob(state, "many-cuts-job-memory", ELengthUnit::Inches);
+}
+
 void View3DFirstMesh(benchmark::State& state)
 {
     const CWorld world;
@@ -304,6 +335,9 @@ BENCHMARK(WholeJobOfCuts)
 BENCHMARK(ReportedDepthJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReportedPassesJob)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReportedPassesEndMillJob)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReportedStarJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ReportedTabsJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ReportedManyCutsJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

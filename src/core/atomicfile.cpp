@@ -2,12 +2,15 @@
 
 #include "core/stringtable.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <ostream>
 #include <random>
+#include <streambuf>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -108,6 +111,25 @@ void SyncFolder(const fs::path& folder)
     static_cast<void>(::close(descriptor));
 }
 
+// Creates a new temporary file beside target, named into temporary, with the permissions of an
+// existing target; its descriptor, or -1 with errno set.
+int CreateTemporary(const fs::path& target, fs::path& temporary)
+{
+    int descriptor = -1;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
+        temporary = TemporaryPath(target);
+        // The mode is narrowed by the process's file-creation mask, as for any new file.
+        descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
+    if (descriptor < 0) return -1;
+    // An existing file keeps its permissions.
+    struct stat existing = {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        static_cast<void>(::fchmod(descriptor, existing.st_mode & 07777));
+    return descriptor;
+}
+
 // A temporary file beside its target, filled and made durable, waiting to be renamed over it.
 struct CStagedFile
 {
@@ -125,20 +147,8 @@ CResultWMessages Stage(const fs::path& requested, const std::function<int(int)>&
     staged.requested = requested;
     staged.target = ResolveTarget(requested);
 
-    int descriptor = -1;
-    for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-        staged.temporary = TemporaryPath(staged.target);
-        // The mode is narrowed by the process's file-creation mask, as for any new file.
-        descriptor =
-            ::open(staged.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST) break;
-    }
+    const int descriptor = CreateTemporary(staged.target, staged.temporary);
     if (descriptor < 0) return Failure(kCouldNotWrite, requested, errno);
-
-    // An existing file keeps its permissions.
-    struct stat existing = {};
-    if (::stat(staged.target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        static_cast<void>(::fchmod(descriptor, existing.st_mode & 07777));
 
     int error = fill(descriptor);
     if (error == 0 && ::fsync(descriptor) != 0) error = errno;
@@ -150,16 +160,24 @@ CResultWMessages Stage(const fs::path& requested, const std::function<int(int)>&
     return CResultWMessages();
 }
 
+// Renames temporary over target (requested names it in a failure); on failure the temporary file
+// is removed.
+CResultWMessages RenameOver(const fs::path& temporary, const fs::path& target,
+                            const fs::path& requested)
+{
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        static_cast<void>(::unlink(temporary.c_str()));
+        return Failure(kCouldNotWrite, requested, error);
+    }
+    SyncFolder(target.parent_path());
+    return CResultWMessages();
+}
+
 // Renames the staged file over its target; on failure the temporary file is removed.
 CResultWMessages Commit(const CStagedFile& staged)
 {
-    if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
-        const int error = errno;
-        static_cast<void>(::unlink(staged.temporary.c_str()));
-        return Failure(kCouldNotWrite, staged.requested, error);
-    }
-    SyncFolder(staged.target.parent_path());
-    return CResultWMessages();
+    return RenameOver(staged.temporary, staged.target, staged.requested);
 }
 
 // Stage and Commit: whatever fails, target stays as it was.
@@ -280,4 +298,162 @@ CResultWMessages CopyDefaultFileIfMissing(const fs::path& userFolder,
     const fs::path source = defaultsFolder / fileName;
     if (!fs::is_regular_file(source, error)) return CResultWMessages();
     return CopyFileAtomically(source, target);
+}
+
+// ---- files staged as they are written --------------------------------------------------------
+
+// A stream buffer that writes into a file descriptor: what is written collects in a buffer of its
+// own and goes out when it is full (a longer piece goes out directly). A write that fails is told
+// to the file, which keeps its error; the stream then fails too.
+class CStagedTextFile::CDescriptorBuffer : public std::streambuf
+{
+  public:
+    explicit CDescriptorBuffer(CStagedTextFile& file) : m_file(file)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+
+    // Writes out what the buffer holds; false after any failure.
+    bool Drain()
+    {
+        const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return Put(m_buffer.data(), count);
+    }
+
+  protected:
+    int_type overflow(int_type character) override
+    {
+        if (!Drain()) return traits_type::eof();
+        if (traits_type::eq_int_type(character, traits_type::eof()))
+            return traits_type::not_eof(character);
+        *pptr() = traits_type::to_char_type(character);
+        pbump(1);
+        return character;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        const auto size = static_cast<std::size_t>(count);
+        if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+            std::copy_n(text, size, pptr());
+            pbump(static_cast<int>(size));
+            return count;
+        }
+        if (!Drain() || !Put(text, size)) return 0;
+        return count;
+    }
+
+    int sync() override { return Drain() ? 0 : -1; }
+
+  private:
+    bool Put(const char* text, std::size_t size)
+    {
+        if (m_file.m_error != 0) return false;
+        if (size == 0) return true;
+        const int error = WriteAll(m_file.m_descriptor, text, size);
+        if (error != 0) m_file.Fail(error);
+        return error == 0;
+    }
+
+    CStagedTextFile& m_file;
+    std::array<char, kCopyBufferSize> m_buffer{};
+};
+
+CStagedTextFile::CStagedTextFile(const fs::path& path)
+    : m_requested(path),
+      m_buffer(std::make_unique<CDescriptorBuffer>(*this)),
+      m_stream(std::make_unique<std::ostream>(m_buffer.get()))
+{
+    m_descriptor = CreateTemporary(ResolveTarget(path), m_temporary);
+    if (m_descriptor < 0) {
+        m_temporary.clear();
+        Fail(errno);
+    }
+}
+
+CStagedTextFile::~CStagedTextFile()
+{
+    Discard();
+}
+
+std::ostream& CStagedTextFile::GetStream()
+{
+    return *m_stream;
+}
+
+void CStagedTextFile::SetTarget(const fs::path& path)
+{
+    m_requested = path;
+}
+
+void CStagedTextFile::Fail(int error)
+{
+    if (m_error == 0) m_error = error;
+}
+
+void CStagedTextFile::Prepend(std::string_view head)
+{
+    if (!m_buffer->Drain() || m_descriptor < 0) return;
+    fs::path temporary;
+    const int descriptor = CreateTemporary(ResolveTarget(m_requested), temporary);
+    if (descriptor < 0) {
+        Fail(errno);
+        return;
+    }
+    int error = WriteAll(descriptor, head.data(), head.size());
+    bool readError = false;
+    if (error == 0 && ::lseek(m_descriptor, 0, SEEK_SET) != 0) error = errno;
+    if (error == 0) error = CopyContent(m_descriptor, descriptor, readError);
+    // The old file goes whatever happened; the new one takes its place, or fails the save.
+    static_cast<void>(::close(m_descriptor));
+    static_cast<void>(::unlink(m_temporary.c_str()));
+    m_descriptor = descriptor;
+    m_temporary = temporary;
+    if (error != 0) Fail(error);
+}
+
+CResultWMessages CStagedTextFile::Close()
+{
+    if (m_descriptor >= 0) {
+        static_cast<void>(m_buffer->Drain());
+        if (m_error == 0 && ::fsync(m_descriptor) != 0) Fail(errno);
+        if (::close(m_descriptor) != 0) Fail(errno);
+        m_descriptor = -1;
+    }
+    if (m_error != 0) return Failure(kCouldNotWrite, m_requested, m_error);
+    return CResultWMessages();
+}
+
+CResultWMessages CStagedTextFile::Rename()
+{
+    CResultWMessages result = RenameOver(m_temporary, ResolveTarget(m_requested), m_requested);
+    // Renamed, or removed by the failed rename: either way nothing is left to discard.
+    m_committed = true;
+    return result;
+}
+
+void CStagedTextFile::Discard()
+{
+    if (m_descriptor >= 0) {
+        static_cast<void>(::close(m_descriptor));
+        m_descriptor = -1;
+    }
+    if (!m_committed && !m_temporary.empty()) static_cast<void>(::unlink(m_temporary.c_str()));
+    m_committed = true;
+}
+
+CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files)
+{
+    CResultWMessages result;
+    for (CStagedTextFile* file : files)
+        if (!result.Failed()) result = file->Close();
+    for (CStagedTextFile* file : files) {
+        // Once one failed, the rest are not renamed, so their targets stay as they were.
+        if (result.Failed())
+            file->Discard();
+        else
+            result = file->Rename();
+    }
+    return result;
 }

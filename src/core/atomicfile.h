@@ -14,6 +14,8 @@
 #include "core/result.h"
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,62 @@ struct CFileText
 // failed write leaves every target as it was and no temporary file behind; the result names the
 // file that failed.
 [[nodiscard]] CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files);
+
+// A file of a set saved together, written piece by piece as its text is made, so that a text of
+// any length never has to be held in memory. What is written goes to a temporary file beside the
+// target (through a buffer of its own); a head known only at the end (a summary of what follows)
+// may be put before it; once every file of the set is closed, CommitStagedFiles renames them over
+// their targets, as SaveTextFilesAtomically does. A staged file that is not committed (a refusal,
+// a cancel, a failure) removes its temporary file when it goes: nothing is left behind and every
+// target stays as it was.
+class CStagedTextFile
+{
+  public:
+    // Creates the temporary file beside path. A failure is kept, and told by Close; the stream
+    // then takes the text and drops it.
+    explicit CStagedTextFile(const std::filesystem::path& path);
+    ~CStagedTextFile();
+    CStagedTextFile(const CStagedTextFile&) = delete;
+    CStagedTextFile& operator=(const CStagedTextFile&) = delete;
+
+    // Where the text goes, in order.
+    [[nodiscard]] std::ostream& GetStream();
+    // Puts head before everything written so far (the file is written anew beside the target,
+    // head first, and the first one removed); the stream goes on after the old text.
+    void Prepend(std::string_view head);
+    // The target the file is renamed over, in the same folder as the one it was made for.
+    void SetTarget(const std::filesystem::path& path);
+    [[nodiscard]] const std::filesystem::path& GetTarget() const { return m_requested; }
+
+  private:
+    friend CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files);
+    class CDescriptorBuffer;
+
+    // Writes out what the stream holds and makes the file durable; the first failure since it
+    // was made, naming the target, or OK. Nothing can be written after.
+    [[nodiscard]] CResultWMessages Close();
+    // Renames the closed file over its target; on failure the temporary file is removed.
+    [[nodiscard]] CResultWMessages Rename();
+    // Removes the temporary file, once.
+    void Discard();
+    // Keeps the first failure.
+    void Fail(int error);
+
+    std::filesystem::path m_requested;
+    std::filesystem::path m_temporary;
+    int m_descriptor = -1;
+    // The first errno value of a failure, 0 while none.
+    int m_error = 0;
+    bool m_committed = false;
+    std::unique_ptr<CDescriptorBuffer> m_buffer;
+    std::unique_ptr<std::ostream> m_stream;
+};
+
+// Closes the staged files (what their streams hold written out and made durable) and, only when
+// every one was written without a failure, renames them over their targets in order. The first
+// failure (a write's, or a rename's) is answered, naming its file; every file not renamed by then
+// is removed and its target stays as it was.
+[[nodiscard]] CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files);
 
 // Deletes the file at path, for a save that has nothing to keep. A path where nothing exists gives
 // OK; anything that cannot be deleted (a folder in its place, a folder without write permission)

@@ -9,6 +9,10 @@
 // - CCancelToken is what the work reads: a cheap copy that views one source, or none (a default
 //   token is never cancelled). Work reads it at every loop and, once it is set, stops and leaves
 //   what it made so far, which the caller throws away.
+// - A source made within a token is cancelled too when that token is: for a part of the work that
+//   may be stopped on its own while the whole can still be cancelled (one cut stopped at the most
+//   moves it may make, inside a job the user can cancel). The outer token's source must outlive
+//   the inner source.
 // - A relaxed read is enough: the request publishes no other data, and the work's results are
 //   handed over by the owner's own synchronisation (joining the thread, a lock).
 // - CCancelOnStop bridges a std::jthread's stop token to a source: a thread owned by a jthread
@@ -20,28 +24,7 @@
 #include <atomic>
 #include <stop_token>
 
-class CCancelToken;
-
-class CCancelSource
-{
-  public:
-    CCancelSource() = default;
-    CCancelSource(const CCancelSource&) = delete;
-    CCancelSource& operator=(const CCancelSource&) = delete;
-
-    // Asks the work to stop.
-    void Cancel() noexcept { m_cancelled.store(true, std::memory_order_relaxed); }
-    // Clears the request before the next piece of work starts.
-    void Reset() noexcept { m_cancelled.store(false, std::memory_order_relaxed); }
-    [[nodiscard]] bool IsCancelled() const noexcept
-    {
-        return m_cancelled.load(std::memory_order_relaxed);
-    }
-    [[nodiscard]] CCancelToken GetToken() const noexcept;
-
-  private:
-    std::atomic<bool> m_cancelled{false};
-};
+class CCancelSource;
 
 class CCancelToken
 {
@@ -49,21 +32,43 @@ class CCancelToken
     // A token that is never cancelled.
     constexpr CCancelToken() noexcept = default;
 
-    [[nodiscard]] bool IsCancelled() const noexcept
-    {
-        return m_flag != nullptr && m_flag->load(std::memory_order_relaxed);
-    }
+    [[nodiscard]] bool IsCancelled() const noexcept;
 
   private:
     friend class CCancelSource;
-    explicit constexpr CCancelToken(const std::atomic<bool>* flag) noexcept : m_flag(flag) {}
+    explicit constexpr CCancelToken(const CCancelSource* source) noexcept : m_source(source) {}
 
-    const std::atomic<bool>* m_flag = nullptr;
+    const CCancelSource* m_source = nullptr;
 };
 
-inline CCancelToken CCancelSource::GetToken() const noexcept
+class CCancelSource
 {
-    return CCancelToken(&m_cancelled);
+  public:
+    CCancelSource() = default;
+    // A source whose work also stops when `within` is cancelled.
+    explicit CCancelSource(CCancelToken within) noexcept : m_within(within) {}
+    CCancelSource(const CCancelSource&) = delete;
+    CCancelSource& operator=(const CCancelSource&) = delete;
+
+    // Asks the work to stop.
+    void Cancel() noexcept { m_cancelled.store(true, std::memory_order_relaxed); }
+    // Clears this source's own request before the next piece of work starts.
+    void Reset() noexcept { m_cancelled.store(false, std::memory_order_relaxed); }
+    // Whether this source or the token it was made within asks the work to stop.
+    [[nodiscard]] bool IsCancelled() const noexcept
+    {
+        return m_cancelled.load(std::memory_order_relaxed) || m_within.IsCancelled();
+    }
+    [[nodiscard]] CCancelToken GetToken() const noexcept { return CCancelToken(this); }
+
+  private:
+    std::atomic<bool> m_cancelled{false};
+    CCancelToken m_within;
+};
+
+inline bool CCancelToken::IsCancelled() const noexcept
+{
+    return m_source != nullptr && m_source->IsCancelled();
 }
 
 // Cancels a source when the stop token's stop is requested, for as long as it lives; the source

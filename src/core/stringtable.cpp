@@ -634,6 +634,9 @@ constexpr CStringEntry kStrings[] = {
               "machine. Mend the cuts listed and make the tool path again."},
     CStringEntry{1251, "No program was written because a cut could not be divided into passes. "
                        "Mend the cuts listed and make the tool path again."},
+    CStringEntry{1252, "No program was written because a cut is too large to make in the memory "
+                       "there is. Mend the cuts listed (a larger depth of cut, width of cut or "
+                       "stepover makes fewer moves) and make the tool path again."},
     CStringEntry{1260, "The outline of this filled cut crosses itself and its islands could "
                        "not be kept out of the pocket; the cut was skipped."},
     CStringEntry{1261, "Linking the pocket's contours took too long; they are cut as separate "
@@ -645,6 +648,10 @@ constexpr CStringEntry kStrings[] = {
                  "The cut would take about %1 moves of the tool, more than the %2 one cut may "
                  "take: check its depths and its tool's depth of cut, width of cut and "
                  "stepover.  The cut was skipped."},
+    CStringEntry{1264,
+                 "The cut takes more than the %1 moves of the tool one cut may take: check its "
+                 "depths and its tool's depth of cut, width of cut and stepover.  The cut was "
+                 "skipped."},
     CStringEntry{1280,
                  "The file is a PDF document, which cannot be imported. Save the drawing as an "
                  "Illustrator file of version 8 or older, or as EPS, and import that."},
@@ -673,6 +680,13 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1340, "No program was written: the cuts give no tool path."},
     CStringEntry{1341, "The tool path of this cut could not be made:"},
     CStringEntry{1342, "The tool-path job failed:"},
+    CStringEntry{1343, "The cut is too large to make in the memory there is: its moves of the tool "
+                       "do not fit into the memory this computer has free.  The cut was skipped."},
+    CStringEntry{1344, "No program was written: the job needs more memory than there is. Close "
+                       "other programs, or make the tool path of fewer cuts at a time."},
+    CStringEntry{1345, "The tool paths of %1 cuts are not drawn, the first of them the cut %2: the "
+                       "tool paths of the part hold more than the %3 points the 3D view can draw. "
+                       "The stock shows every cut all the same."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

@@ -97,7 +97,7 @@ void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out,
     EnsureOutline();
     const std::size_t before = out.size();
     GetRepresentations(out, approximation, false, false);
-    if (out.size() == before && HasOutline())
+    if (out.size() == before && (HasOutline() || IsTooSmallToDefine()))
         out.push_back(std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false)));
 }
 

@@ -173,11 +173,15 @@ class CBaseCut
     void GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, EToleranceKind approximation,
                                    bool forceFilled) const;
     // The geometry as the tool is to cut it, appended to out. A cut that has an outline but gives
-    // no geometry to cut (its tool does not fit inside it) appends one polygon representation
-    // without polygons under its name, so that whoever makes its tool paths can say that it
-    // gives none instead of leaving it out unnamed; an undefined cut appends nothing.
+    // no geometry to cut (its tool does not fit inside it), or stands on the part too small to
+    // have one (IsTooSmallToDefine), appends one polygon representation without polygons under
+    // its name, so that whoever makes its tool paths can say that it gives none instead of
+    // leaving it out unnamed; any other undefined cut appends nothing.
     void GetToolPathRepresentations(CCutRepresentationArray& out,
                                     EToleranceKind approximation) const;
+    // Whether the cut has its place on the part but is too small to be defined (a shape whose
+    // sizes fell below the smallest it may have); false for every cut kind without such a state.
+    [[nodiscard]] virtual bool IsTooSmallToDefine() const { return false; }
     // The summed area of the filled raw polygons (tolerance kind Coarse).
     [[nodiscard]] double GetArea() const;
     // Appends offset copies (distance >= 0, inward or outward), each in a new container, placed

@@ -8,6 +8,11 @@ bool CShapeCut::IsDefined() const
     return GetDefinitionState() == STATE_DEFINED;
 }
 
+bool CShapeCut::IsTooSmallToDefine() const
+{
+    return GetDefinitionState() == STATE_TOO_SMALL;
+}
+
 bool CShapeCut::HitTest(const CDPoint2D& p) const
 {
     return GetShape().HitTest(p);

@@ -30,6 +30,8 @@ class CShapeCut : public CPrimativeCut
     [[nodiscard]] virtual const CDPoint2D& GetCenter() const = 0;
 
     [[nodiscard]] bool IsDefined() const override;
+    // STATE_TOO_SMALL: the centre is given, the sizes are below the kind's smallest.
+    [[nodiscard]] bool IsTooSmallToDefine() const override;
     // The primitive's own hit test, whatever the state.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     void ConvertToLineCuts() override;

@@ -9,6 +9,7 @@
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/toolpathstrategy.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,6 +17,7 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +31,11 @@ constexpr unsigned kGeneralIssues = 514;
 constexpr unsigned kFileSaveError = 1077;
 constexpr unsigned kProgramBlocked = 1250;
 constexpr unsigned kPassesRefused = 1251;
+constexpr unsigned kCutTooLargeForMemory = 1252;
 constexpr unsigned kNothingToCut = 1340;
 constexpr unsigned kJobFailed = 1342;
+constexpr unsigned kJobOutOfMemory = 1344;
+constexpr unsigned kCutOutOfMemory = 1343;
 
 // Progress marks: representations and surface ready, generation done, programs assembled.
 constexpr int kProgressReady = 3;
@@ -81,8 +86,10 @@ CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document, const CToolPath
                                      CToolPatherLibraries libraries)
 {
     assert(!options.SelectedOnly || !document.GetSelectedCuts().empty());
-    return {options, TakeToolPathSource(document.TakeSnapshot(options.SelectedOnly),
-                                        EToleranceKind::Machine, std::move(libraries))};
+    return {options,
+            TakeToolPathSource(document.TakeSnapshot(options.SelectedOnly), EToleranceKind::Machine,
+                               std::move(libraries)),
+            {}};
 }
 
 namespace {
@@ -121,13 +128,16 @@ std::shared_ptr<const CAdjustmentSurface> BuildSurface(const CToolPathOptions& o
     return surface;
 }
 
-// The tools that get a file each, in order of first use; none for a single file.
+// The tools that get a file each, in order of first use; none for a single file. A shape with
+// nothing to cut (a cut whose tool does not fit it, a shape too small to be one) brings no tool:
+// its file would hold no cut.
 std::vector<std::string> ToolsOfFiles(const CToolPathOptions& options,
                                       const CCutRepresentationArray& shapes)
 {
     std::vector<std::string> toolIds;
     if (!options.SeparateFiles) return toolIds;
     for (const auto& shape : shapes) {
+        if (GetPieces(*shape).empty()) continue;
         std::string tool = ToolOf(*shape);
         if (std::find(toolIds.begin(), toolIds.end(), tool) == toolIds.end())
             toolIds.push_back(std::move(tool));
@@ -142,21 +152,28 @@ struct CCutReport
     CResultWMessages result;
     // Set when every error of result refuses to divide the cut into passes.
     bool passesRefused = false;
+    // Set when the cut could not be made or written in the memory there is.
+    bool outOfMemory = false;
 };
 
-// Why the cuts keep the program from being written.
+// Why the cuts keep the program from being written, the gravest last.
 enum class ECutsBlock
 {
     None,
     // Cuts were refused for their numbers only: they could not be divided into passes.
     PassesRefused,
+    // A cut was too large to make in the memory there is (and none has an error of what its
+    // passes would do).
+    OutOfMemory,
     // A cut has an error that says what its passes would do (the tool could hit the part or the
     // machine) or why they cannot be written.
     Errors,
 };
 
 // The programs, written in cut order as the cuts are generated: each file has a generator of its
-// own, whose program state (tool, spindle, rates) runs on from cut to cut.
+// own, whose program state (tool, spindle, rates) runs on from cut to cut. A program's text goes
+// to its file as it is made (a staged file beside the target, atomicfile.h), never into memory:
+// only its header is kept, for the summary that goes into it once the last cut is written.
 class CProgramWriters
 {
   public:
@@ -165,92 +182,113 @@ class CProgramWriters
                     const std::vector<std::string>& toolIds)
         : m_input(input),
           m_toolIds(toolIds),
-          m_programs(std::max<std::size_t>(1, toolIds.size())),
           m_cutReports(input.Source.GetShapes().size())
     {
-        // Each program's text grows in place in its string; no stream keeps a copy of its own.
-        for (std::size_t f = 0; f < m_programs.size(); ++f) {
-            m_pathers.push_back(MakePather(input, surface));
-            m_pathers[f]->SetToolChanger(toolIds.empty() && input.Options.ToolChanger);
-            m_outputs.push_back(std::make_unique<CStringOutput>(m_programs[f]));
-            m_pathers[f]->WriteHeader(*m_outputs[f]);
+        const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
+        const fs::path& named = input.Options.FileName;
+        for (std::size_t f = 0; f < fileCount; ++f) {
+            CProgramFile& file = m_files.emplace_back();
+            file.pather = MakePather(input, surface);
+            file.pather->SetToolChanger(toolIds.empty() && input.Options.ToolChanger);
+            CStringOutput header(file.header);
+            file.pather->WriteHeader(header);
+            file.text = std::make_unique<CStagedTextFile>(
+                toolIds.empty() ? named : PartFileName(named, f, fileCount));
         }
     }
 
     // Appends the cut's paths to its program and keeps its messages.
     void Write(std::size_t cut, const CCutToolPaths& paths, CCancelToken cancel)
     {
-        std::size_t file = 0;
+        std::size_t f = 0;
         if (!m_toolIds.empty())
-            file = static_cast<std::size_t>(std::find(m_toolIds.begin(), m_toolIds.end(),
-                                                      ToolOf(*m_input.Source.GetShapes()[cut])) -
-                                            m_toolIds.begin());
-        CToolPather& pather = *m_pathers[file];
-        pather.ClearCutMessages();
-        for (const CToolPathGroup& group : paths.Groups)
-            pather.WriteSequence(*m_outputs[file], group, cancel);
+            f = static_cast<std::size_t>(std::find(m_toolIds.begin(), m_toolIds.end(),
+                                                   ToolOf(*m_input.Source.GetShapes()[cut])) -
+                                         m_toolIds.begin());
+        CProgramFile& file = m_files[f];
         CCutReport& report = m_cutReports[cut];
         report.result = paths.Messages;
+        report.outOfMemory = paths.OutOfMemory;
+        CToolPather& pather = *file.pather;
+        pather.ClearCutMessages();
+        try {
+            for (const CToolPathGroup& group : paths.Groups)
+                pather.WriteSequence(file.text->GetStream(), group, cancel);
+        } catch (const std::bad_alloc&) {
+            // The program holds part of the cut: it is never saved, and the cut says why.
+            pather.GetCutMessages().AddError(kCutOutOfMemory);
+            report.outOfMemory = true;
+        }
         report.result &= pather.GetCutMessages();
         // What the writer refuses (a tool without rates) is no refusal of passes.
         report.passesRefused = paths.PassesRefused && pather.GetCutMessages().Succeeded();
+        file.cuts += paths.Groups.empty() ? 0 : 1;
         m_anythingToCut = m_anythingToCut || !paths.Groups.empty();
-        if (cut + 1 == m_estimateAfter) ReserveByEstimate(cut + 1);
     }
 
     [[nodiscard]] bool AnythingToCut() const { return m_anythingToCut; }
     [[nodiscard]] std::vector<CCutReport>& CutReports() { return m_cutReports; }
 
-    // The finished programs, each with its footer and its summary where the dialect reads it;
-    // the programs' warnings go to general. Once, after the last cut: the texts are moved out.
-    std::vector<std::string> Finish(CResultWMessages& general, CCancelToken cancel,
-                                    CJobProgress& report)
+    // Ends every program with its footer and puts its summary where the dialect reads it; the
+    // programs' warnings go to general. Once, after the last cut.
+    void Finish(CResultWMessages& general, CCancelToken cancel, CJobProgress& report)
     {
-        const std::size_t fileCount = m_programs.size();
+        const std::size_t fileCount = m_files.size();
         for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
-            CToolPather& pather = *m_pathers[f];
-            pather.WriteFooter(*m_outputs[f]);
+            CProgramFile& file = m_files[f];
+            CToolPather& pather = *file.pather;
+            pather.WriteFooter(file.text->GetStream());
             std::string summary;
             pather.GetSummary(summary);
-            CToolPather::AssembleProgram(m_programs[f], summary, m_input.Options.Dialect);
+            CToolPather::AssembleProgram(file.header, summary, m_input.Options.Dialect);
+            file.text->Prepend(file.header);
             general &= pather.GetWarnings();
             report(
                 kProgressGenerated +
                 static_cast<int>((f + 1) * (kProgressAssembled - kProgressGenerated) / fileCount));
         }
-        return std::move(m_programs);
+    }
+
+    // Saves the programs that hold a cut together (a tool whose cuts all gave nothing gets no
+    // file: the rest are numbered anew, and a single one left takes the name asked for); the
+    // files written, or the save's error in results. Programs not saved leave nothing behind.
+    std::vector<fs::path> Save(CAResultWMessages& results)
+    {
+        std::vector<CStagedTextFile*> kept;
+        for (CProgramFile& file : m_files)
+            if (file.cuts > 0 || m_files.size() == 1) kept.push_back(file.text.get());
+        const fs::path& named = m_input.Options.FileName;
+        for (std::size_t f = 0; f < kept.size(); ++f)
+            kept[f]->SetTarget(kept.size() == 1 ? named : PartFileName(named, f, kept.size()));
+        CResultWMessages saved = CommitStagedFiles(kept);
+        if (saved.Failed()) {
+            saved.SetTitle(kFileSaveError);
+            results.push_back(std::move(saved));
+            return {};
+        }
+        std::vector<fs::path> written;
+        for (const CStagedTextFile* file : kept)
+            written.push_back(file->GetTarget());
+        return written;
     }
 
   private:
-    // A program grown by doubling touches twice its final size in fresh memory and copies its
-    // text at every step; once a sixteenth of the cuts is written, each program's room is
-    // reserved for the whole job at the rate so far, with a little to spare for the summary.
-    // A program that outgrows the estimate simply grows on.
-    static constexpr std::size_t kEstimateShare = 16;
-    static constexpr std::size_t kEstimateSpare = 16;
-
-    void ReserveByEstimate(std::size_t written)
+    struct CProgramFile
     {
-        const std::size_t cuts = m_cutReports.size();
-        for (std::string& program : m_programs) {
-            const std::size_t estimate = program.size() / written * cuts;
-            try {
-                program.reserve(estimate + estimate / kEstimateSpare);
-            } catch (const std::exception&) {
-                // Too much room to have at once: the text finds its room as it grows.
-            }
-        }
-    }
+        std::unique_ptr<CToolPather> pather;
+        // The first lines of the program, which the summary goes into at the end.
+        std::string header;
+        // Everything after the header, as it is written.
+        std::unique_ptr<CStagedTextFile> text;
+        // The cuts that gave the program any moves.
+        std::size_t cuts = 0;
+    };
 
     const CToolPathJobInput& m_input;
     const std::vector<std::string>& m_toolIds;
-    std::vector<std::unique_ptr<CToolPather>> m_pathers;
-    std::vector<std::string> m_programs;
-    std::vector<std::unique_ptr<CStringOutput>> m_outputs;
+    std::vector<CProgramFile> m_files;
     std::vector<CCutReport> m_cutReports;
     bool m_anythingToCut = false;
-    // Small jobs grow as they go.
-    std::size_t m_estimateAfter = m_cutReports.size() / kEstimateShare;
 };
 
 // The results of the cuts that have something to say, each titled "Cut <name>"; block tells
@@ -263,10 +301,12 @@ CAResultWMessages TitledCutResults(const CCutRepresentationArray& shapes,
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         CResultWMessages& result = reports[i].result;
         if (!result.HasMessages() || result == CResult::OK) continue;
-        if (result.Failed())
-            block = reports[i].passesRefused && block != ECutsBlock::Errors
-                        ? ECutsBlock::PassesRefused
-                        : ECutsBlock::Errors;
+        if (result.Failed()) {
+            const ECutsBlock cutBlock = reports[i].outOfMemory     ? ECutsBlock::OutOfMemory
+                                        : reports[i].passesRefused ? ECutsBlock::PassesRefused
+                                                                   : ECutsBlock::Errors;
+            block = std::max(block, cutBlock);
+        }
         std::string title = GetResourceString(kCutTitle);
         title += ' ';
         title += shapes[i]->Name;
@@ -276,35 +316,19 @@ CAResultWMessages TitledCutResults(const CCutRepresentationArray& shapes,
     return cuts;
 }
 
-// The sentence that says why no program was written: a cut that could not be divided into passes
-// is no danger to the part or the machine, and is not called one.
+// The sentence that says why no program was written: a cut that could not be divided into passes,
+// or made in the memory there is, is no danger to the part or the machine, and is not called one.
 unsigned ProgramBlockedSentence(ECutsBlock block, const CResultWMessages& general)
 {
-    return block == ECutsBlock::PassesRefused && !general.Failed() ? kPassesRefused
-                                                                   : kProgramBlocked;
-}
-
-// Saves all programs together; the files written, or the save's error in results.
-std::vector<fs::path> SavePrograms(const CToolPathOptions& options,
-                                   const std::vector<std::string>& toolIds,
-                                   const std::vector<std::string>& programs,
-                                   CAResultWMessages& results)
-{
-    std::vector<CFileText> files;
-    for (std::size_t f = 0; f < programs.size(); ++f)
-        files.push_back({toolIds.empty() ? options.FileName
-                                         : PartFileName(options.FileName, f, programs.size()),
-                         programs[f]});
-    CResultWMessages saved = SaveTextFilesAtomically(files);
-    if (saved.Failed()) {
-        saved.SetTitle(kFileSaveError);
-        results.push_back(std::move(saved));
-        return {};
+    if (general.Failed()) return kProgramBlocked;
+    switch (block) {
+    case ECutsBlock::PassesRefused:
+        return kPassesRefused;
+    case ECutsBlock::OutOfMemory:
+        return kCutTooLargeForMemory;
+    default:
+        return kProgramBlocked;
     }
-    std::vector<fs::path> written;
-    for (const CFileText& file : files)
-        written.push_back(file.path);
-    return written;
 }
 
 CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
@@ -339,9 +363,8 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
                    static_cast<int>((cut + 1) * (kProgressGenerated - kProgressReady) /
                                     shapes.size()));
         },
-        general, cancel);
-    const std::vector<std::string> programs =
-        cancel.IsCancelled() ? std::vector<std::string>() : writers.Finish(general, cancel, report);
+        general, cancel, input.Threads);
+    if (!cancel.IsCancelled()) writers.Finish(general, cancel, report);
     if (cancel.IsCancelled()) {
         outcome.Cancelled = true;
         return outcome;
@@ -361,7 +384,7 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
     } else if (general.Failed()) {
         general.AddError(ProgramBlockedSentence(block, general));
     } else {
-        outcome.Files = SavePrograms(options, toolIds, programs, results);
+        outcome.Files = writers.Save(results);
     }
     general.SetTitle(kGeneralIssues);
     if (general.HasMessages()) results.push_back(std::move(general));
@@ -378,18 +401,20 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
 CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken cancel,
                                    const CToolPathProgress& progress)
 {
+    // The job's own steps do not throw; running out of memory can. The user keeps the program
+    // and its work, and every program file stays as it was.
+    CResultWMessages failed;
+    failed.SetTitle(kGeneralIssues);
     try {
         return RunJob(input, cancel, progress);
+    } catch (const std::bad_alloc&) {
+        failed.AddError(kJobOutOfMemory);
     } catch (...) {
-        // The job's own steps do not throw; running out of memory can. The user keeps the
-        // program and its work, and every program file stays as it was.
-        CToolPathJobOutcome outcome;
-        CResultWMessages failed;
-        failed.SetTitle(kGeneralIssues);
         failed.AddCaughtError(kJobFailed);
-        outcome.Results.push_back(std::move(failed));
-        return outcome;
     }
+    CToolPathJobOutcome outcome;
+    outcome.Results.push_back(std::move(failed));
+    return outcome;
 }
 
 CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished)

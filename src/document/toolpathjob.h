@@ -10,23 +10,29 @@
 // CToolPathJob runs it on a worker thread of its own; the owner may go away at any time:
 // destroying the job asks the worker to stop and joins it.
 //
-// Files: every program is assembled in memory (the machining summary is known only once the
-// paths are written) and all programs of a job are saved together (SaveTextFilesAtomically):
-// beside each target a temporary file is written and checked, and only when all are written are
-// they renamed over their targets. A cancel, a cut with an error or a failed write therefore
-// leaves every earlier program file exactly as it was and no temporary file behind.
+// Files: every program is written to a temporary file beside its target as its cuts are made
+// (CStagedTextFile), so that the memory of a job is that of the few cuts being made and written,
+// never that of its programs; only the header is kept, and the machining summary (known once the
+// last cut is written) goes into it at the end. All programs of a job are saved together: only
+// when every one is written are they renamed over their targets. A cancel, a cut with an error or
+// a failed write therefore leaves every earlier program file exactly as it was and no temporary
+// file behind.
 //
 // One file per tool: with SeparateFiles and cuts of two or more tools, the program "sign.nc"
 // becomes "sign (Part 1 of 3).nc" ... in the same folder, numbered in order of the tools' first
 // use, and each of those programs changes no tool; with one tool the single named file is
-// written and the tool-changer choice stays.
+// written and the tool-changer choice stays. A cut that gives nothing to cut brings no tool into
+// the split, and a tool whose cuts all gave nothing gets no file (the others are numbered anew).
+//
+// Memory: a cut too large to be made or written in the memory there is (std::bad_alloc) is
+// refused by name as such, and the job writes no program and says why (1252).
 //
 // Safety: a job in which any cut or the program as a whole has an error (the tool could hit the
 // part or the machine, a tool with no rates, a surface that cannot be built, a cut that cannot be
 // divided into passes) writes no program at all, and the results say so: 1251 when the only
-// errors are cuts that could not be divided into passes (more depth steps than a cut may take, a
-// step too small), which are no danger to the machine, else 1250. Warnings alone do not stop the
-// job.
+// errors are cuts that could not be divided into passes (more depth steps or moves than a cut may
+// take, a step too small), which are no danger to the machine, 1252 when a cut was too large for
+// the memory there is, else 1250. Warnings alone do not stop the job.
 #pragma once
 
 #include "core/canceltoken.h"
@@ -54,6 +60,8 @@ struct CToolPathJobInput
     // The cuts to machine, in machining order, and what their generation reads (the route shared
     // with the 3D view, toolpathroute.h).
     CToolPathSource Source;
+    // How the generation shares the cuts out among threads (the machine's cores unless set).
+    CInOrderThreads Threads;
 };
 
 // Takes the job's copies of the document: the part and either the selected cuts (in selection

@@ -4,6 +4,7 @@
 #include "cuts/basecut.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "document/documentsnapshot.h"
+#include "document/heldmoves.h"
 #include "machine/machineconfiguration.h"
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr unsigned kGenerationFailed = 1341;
+constexpr unsigned kOutOfMemory = 1343;
 
 // A polygon representation with holding tabs gets a copy whose tab positions are matched to its
 // own polygons (the cut's tabs were placed on its drawn outline).
@@ -36,23 +39,43 @@ WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
     return copy;
 }
 
-// Generates one shape; a failure (out of memory, a fault in a generator) becomes an error of that
-// shape.
+// Generates one shape, its moves reported to held; a failure (a fault in a generator) becomes an
+// error of that shape, and running out of memory is named as such.
 void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresentationBase>& shape,
-                 bool forOutput, CCutToolPaths& out, CCancelToken cancel)
+                 bool forOutput, CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held,
+                 std::size_t index, const std::function<void(std::size_t)>& starting)
 {
     pather.ClearCutMessages();
+    held.Start(index);
+    CHeldMoves::CShape moves(held, index);
+    const auto failed = [&] {
+        // What was made goes back to the allocator at once: the other shapes need it.
+        CToolPathGroupArray().swap(out.Groups);
+        out.Messages = pather.GetCutMessages();
+        out.PassesRefused = false;
+    };
     try {
-        pather.GenerateToolPathGroups(shape, out.Groups, forOutput, cancel);
+        if (starting) starting(index);
+        pather.GenerateToolPathGroups(shape, out.Groups, forOutput, cancel, &moves);
         out.Messages = pather.GetCutMessages();
         out.PassesRefused = pather.CutErrorsRefusePassesOnly();
+    } catch (const std::bad_alloc&) {
+        failed();
+        out.Messages.AddError(kOutOfMemory);
+        out.OutOfMemory = true;
     } catch (...) {
-        out.Groups.clear();
-        out.Messages = pather.GetCutMessages();
+        failed();
         out.Messages.AddCaughtError(kGenerationFailed);
-        out.PassesRefused = false;
     }
 }
+
+// Releases a shape's moves when it goes.
+struct CReleaseWhenDone
+{
+    CHeldMoves& held;
+    std::size_t shape;
+    ~CReleaseWhenDone() { held.Release(shape); }
+};
 
 }  // namespace
 
@@ -111,13 +134,19 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
     std::atomic<std::size_t> finished{0};
     std::mutex warningsLock;
 
+    // A shape's moves are held until it was handed to ShapeMade: a caller that keeps the paths
+    // of every shape keeps them beyond what the generation bounds.
+    CHeldMoves held(count, kMovesHeldBeside);
+
     const auto work = [&](std::size_t thread) {
         const CScopedThreadServices services(source.GetServices().GetServices());
         const std::unique_ptr<CToolPather> pather = makePather();
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count || cancel.IsCancelled()) break;
-            GenerateOne(*pather, source.GetShapes()[i], forOutput, out[i], cancel);
+            // Released however the shape ends, so that no other shape waits for it in vain.
+            const CReleaseWhenDone release{held, i};
+            GenerateOne(*pather, source.GetShapes()[i], forOutput, out[i], cancel, held, i, {});
             if (threading.ShapeMade) threading.ShapeMade(i, thread, out[i]);
             const std::size_t made = finished.fetch_add(1) + 1;
             if (thread == 0 && done) done(made);
@@ -153,6 +182,8 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
         const std::lock_guard lock(warningsLock);
         warnings.AddCaughtError(kGenerationFailed);
     }
+    // A helper still waiting for room (the calling thread stopped early) goes on to its end.
+    held.Stop();
     threads.clear();  // joins
 }
 
@@ -167,14 +198,16 @@ class CInOrderGeneration
   public:
     CInOrderGeneration(const CToolPathSource& source, const CMakeToolPather& makePather,
                        bool forOutput, CResultWMessages& warnings, CCancelToken cancel,
-                       std::size_t ahead)
+                       const CInOrderThreads& threading)
         : m_source(source),
           m_makePather(makePather),
           m_forOutput(forOutput),
           m_warnings(warnings),
           m_cancel(cancel),
-          m_slots(std::clamp<std::size_t>(ahead, 1, source.GetShapes().size())),
-          m_made(source.GetShapes().size(), false)
+          m_starting(threading.ShapeStarting),
+          m_slots(std::clamp<std::size_t>(threading.Ahead, 1, source.GetShapes().size())),
+          m_made(source.GetShapes().size(), false),
+          m_held(source.GetShapes().size(), kMovesHeldBeside)
     {}
 
     // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
@@ -218,6 +251,7 @@ class CInOrderGeneration
             take(shape, paths);
             // The paths' memory goes back to the allocator, to be reused by the next shapes.
             paths = {};
+            m_held.Release(shape);
             const std::lock_guard lock(m_lock);
             ++m_taken;
             // Room for one more shape: one helper is enough to take it.
@@ -229,9 +263,10 @@ class CInOrderGeneration
         }
     }
 
-    // No helper takes a new shape after this.
+    // No helper takes a new shape after this, and none waits for room to make more moves.
     void Stop()
     {
+        m_held.Stop();
         const std::lock_guard lock(m_lock);
         m_stopped = true;
         m_room.notify_all();
@@ -242,7 +277,8 @@ class CInOrderGeneration
 
     void Generate(CToolPather& pather, std::size_t shape)
     {
-        GenerateOne(pather, m_source.GetShapes()[shape], m_forOutput, slot(shape), m_cancel);
+        GenerateOne(pather, m_source.GetShapes()[shape], m_forOutput, slot(shape), m_cancel, m_held,
+                    shape, m_starting);
         const std::lock_guard lock(m_lock);
         m_made[shape] = true;
         m_madeOne.notify_one();  // only the caller waits for shapes
@@ -283,6 +319,7 @@ class CInOrderGeneration
     bool m_forOutput;
     CResultWMessages& m_warnings;
     CCancelToken m_cancel;
+    std::function<void(std::size_t)> m_starting;
     // Shape i is made into slot i % size: a helper never runs more than size shapes ahead.
     std::vector<CCutToolPaths> m_slots;
     std::unique_ptr<CToolPather> m_own;
@@ -295,6 +332,8 @@ class CInOrderGeneration
     std::size_t m_taken = 0;
     std::size_t m_liveHelpers = 0;
     bool m_stopped = false;
+    // The moves of the shapes made and not yet taken, or being made.
+    CHeldMoves m_held;
 };
 
 }  // namespace
@@ -307,7 +346,7 @@ void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPath
     const std::size_t count = source.GetShapes().size();
     if (count == 0) return;
     const CScopedThreadServices services(source.GetServices().GetServices());
-    CInOrderGeneration generation(source, makePather, forOutput, warnings, cancel, threading.Ahead);
+    CInOrderGeneration generation(source, makePather, forOutput, warnings, cancel, threading);
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);
     std::vector<std::jthread> threads;

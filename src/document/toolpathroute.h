@@ -11,6 +11,10 @@
 //      generated and only a few shapes' paths are held at any time.
 //
 // Contract:
+// - Memory: each shape's moves are counted as they are made and stop at the move limit of one cut
+//   (CToolPather::MAX_CUT_MOVES); the shapes made at the same time and not yet handed over hold
+//   no more than kMovesHeldBeside moves beside the earliest of them (heldmoves.h), so what the
+//   generation holds does not grow with the number of cores or shapes.
 // - The source holds copies only; no one changes them while a worker reads them. Every source
 //   carries the services its threads answer the core from, made with it; each thread that
 //   generates installs them, so no worker ever reaches the live services.
@@ -34,6 +38,9 @@
 #include <vector>
 
 struct CDocumentSnapshot;
+
+// The moves that the shapes made at the same time may hold beside the earliest of them.
+inline constexpr std::size_t kMovesHeldBeside = 5'000'000;
 
 // What the generation of a document's cuts reads.
 class CToolPathSource
@@ -85,6 +92,9 @@ struct CCutToolPaths
     // Set when Messages holds errors and each of them refuses to divide the shape into passes
     // (CToolPather::CutErrorsRefusePassesOnly).
     bool PassesRefused = false;
+    // Set when the shape could not be made in the memory there is (std::bad_alloc); Messages then
+    // says so.
+    bool OutOfMemory = false;
 };
 
 // Makes a generator for one thread (called on that thread, with the source's services
@@ -129,6 +139,10 @@ struct CInOrderThreads
     // The most shapes made and not yet taken, or being made; at least 1. Bounds the memory held;
     // a short reach has the helpers wait and wake for nearly every shape, which costs more CPU.
     std::size_t Ahead = 128;
+    // Called on the thread that makes a shape, with its index, just before it is made, inside the
+    // generation's own guard: a test throws from it to see how a failure of the generation is
+    // told. The program sets none.
+    std::function<void(std::size_t shape)> ShapeStarting;
 };
 
 // Generates every shape of the source like GenerateToolPaths and gives each to take, in shape

@@ -1,5 +1,6 @@
 #include "document/view3dcomputation.h"
 
+#include "core/stringtable.h"
 #include "document/stockcutting.h"
 #include "document/view3dsymbols.h"
 
@@ -7,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -23,17 +25,22 @@ constexpr int kToolPathShare = 90;
 constexpr int kAppliedProgress = 92;
 constexpr int kMergedProgress = 93;
 
-// Cuts one group into the slot and appends the lines of its runs.
-void CutGroup(C3DMesher& mesher, const CToolPathGroup& group, int cutNumber, int slot, double scale,
-              std::uint32_t colour, C3DViewLineStrips& lines, CCancelToken cancel)
+constexpr unsigned kLinesLeftOut = 1345;
+
+// Appends the lines of one group's runs, each strip's room taken from the budget first; false,
+// with the strips appended so far kept, when the budget ran out.
+bool AppendGroupLines(const CToolPathGroup& group, int cutNumber, double scale,
+                      std::uint32_t colour, C3DViewLineStrips& lines, C3DViewLineBudget& budget,
+                      CCancelToken cancel)
 {
-    CutToolPathGroup(mesher, group, static_cast<std::uint16_t>(cutNumber), slot, cancel);
     for (const CToolPathSequenceArray* sequences :
          {&group.roughingToolRuns, &group.regularRuns, &group.finalRuns})
         for (const CToolPathSequence& sequence : *sequences)
-            if (!sequence.points.empty())
-                Append3DViewRunStrip(lines, sequence.points, sequence.config.IsDragTool(), scale,
-                                     cutNumber, colour, cancel);
+            if (!sequence.points.empty() &&
+                !Append3DViewRunStrip(lines, sequence.points, sequence.config.IsDragTool(), scale,
+                                      cutNumber, colour, cancel, &budget))
+                return false;
+    return true;
 }
 
 // Merges the slots, every one applied, into the stock, reporting the two steps.
@@ -95,12 +102,40 @@ double Get3DViewScale(const CPartStock& stock)
     return longer > 0.0 ? 2.0 / longer : 1.0;
 }
 
-void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& run, bool dragTool,
-                          double scale, int cutNumber, std::uint32_t colour, CCancelToken cancel)
+bool C3DViewLineBudget::Take(std::size_t vertices)
 {
+    std::size_t left = m_left.load();
+    do {
+        if (vertices > left) return false;
+    } while (!m_left.compare_exchange_weak(left, left - vertices));
+    return true;
+}
+
+std::size_t Get3DViewStripVertexCount(const CToolPathPointsArray& run)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        ++count;
+        const int flags = run[i].GetFlags();
+        if ((flags & (CToolPathPoint::CIRCLE_CW | CToolPathPoint::CIRCLE_CCW)) == 0 ||
+            i + 1 >= run.size())
+            continue;
+        // The arc's segments stand for the centre that follows it.
+        count += kCircleSegments;
+        ++i;
+    }
+    return count;
+}
+
+bool Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& run, bool dragTool,
+                          double scale, int cutNumber, std::uint32_t colour, CCancelToken cancel,
+                          C3DViewLineBudget* budget)
+{
+    const std::size_t vertices = Get3DViewStripVertexCount(run);
+    if (budget != nullptr && !budget->Take(vertices)) return false;
     std::vector<C3DViewLineVertex>& strip = lines.strips.emplace_back();
     lines.cutNumbers.push_back(cutNumber);
-    strip.reserve(run.size() + 100);
+    strip.reserve(vertices);
     const auto depth = [&](double z) {
         return static_cast<float>((dragTool ? -kLineLift : z - kLineLift) * scale);
     };
@@ -109,7 +144,7 @@ void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& 
             {static_cast<float>(x * scale), static_cast<float>(y * scale), depth(z), colour});
     };
     for (std::size_t i = 0; i < run.size(); ++i) {
-        if (cancel.IsCancelled()) return;
+        if (cancel.IsCancelled()) return true;
         const CToolPathPoint& p = run[i];
         vertex(p.x, p.y, p.z);
         const int flags = p.GetFlags();
@@ -127,6 +162,7 @@ void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& 
         }
         ++i;
     }
+    return true;
 }
 
 C3DViewLineStrips Build3DViewRapidMoves(const C3DViewLineStrips& toolPaths, const CDPoint2D& home,
@@ -176,8 +212,56 @@ CDPoint2D Get3DViewHome(const CBasePart& part, double scale)
 C3DViewComputation::C3DViewComputation(C3DViewInput input, CProgress progress, CCancelToken cancel)
     : m_input(std::move(input)),
       m_progress(std::move(progress)),
-      m_cancel(cancel)
+      m_cancel(cancel),
+      m_lineBudget(m_input.lineVertexLimit)
 {}
+
+void C3DViewComputation::CLinesLeftOut::Add(int cutNumber)
+{
+    firstCutNumber = cuts == 0 ? cutNumber : std::min(firstCutNumber, cutNumber);
+    ++cuts;
+}
+
+void C3DViewComputation::CLinesLeftOut::Add(const CLinesLeftOut& other)
+{
+    if (other.cuts == 0) return;
+    firstCutNumber =
+        cuts == 0 ? other.firstCutNumber : std::min(firstCutNumber, other.firstCutNumber);
+    cuts += other.cuts;
+}
+
+void C3DViewComputation::CutOneCut(const CToolPathGroupArray& groups, int cutNumber, int slot,
+                                   double scale, C3DViewLineStrips& lines, CLinesLeftOut& leftOut)
+{
+    const std::size_t firstStrip = lines.strips.size();
+    bool keepLines = true;
+    for (const CToolPathGroup& group : groups) {
+        if (m_cancel.IsCancelled()) return;
+        CutToolPathGroup(*m_mesher, group, static_cast<std::uint16_t>(cutNumber), slot, m_cancel);
+        keepLines = keepLines && AppendGroupLines(group, cutNumber, scale, m_input.toolPathColour,
+                                                  lines, m_lineBudget, m_cancel);
+    }
+    if (keepLines) return;
+    // A cut is drawn whole or not at all: its strips so far give their room back.
+    for (std::size_t i = firstStrip; i < lines.strips.size(); ++i)
+        m_lineBudget.GiveBack(lines.strips[i].size());
+    lines.strips.resize(firstStrip);
+    lines.cutNumbers.resize(firstStrip);
+    leftOut.Add(cutNumber);
+}
+
+void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut)
+{
+    m_notice.clear();
+    if (leftOut.cuts == 0) return;
+    const auto index = static_cast<std::size_t>(leftOut.firstCutNumber - 1);
+    const CCutRepresentationArray& shapes = m_input.source.GetShapes();
+    const std::string name =
+        index < shapes.size() ? shapes[index]->Name : std::to_string(leftOut.firstCutNumber);
+    m_notice =
+        GetResourceStringWithArguments(kLinesLeftOut, {std::to_string(leftOut.cuts), name,
+                                                       std::to_string(m_input.lineVertexLimit)});
+}
 
 void C3DViewComputation::Report(int value) const
 {
@@ -231,15 +315,12 @@ bool C3DViewComputation::CutStock()
 void C3DViewComputation::CutGivenToolPaths(double scale)
 {
     const std::size_t count = m_input.cutToolPaths.size();
+    CLinesLeftOut leftOut;
     for (std::size_t i = 0; i < count && !m_cancel.IsCancelled(); ++i) {
-        const auto cutNumber = static_cast<int>(i + 1);
-        for (const CToolPathGroup& group : m_input.cutToolPaths[i]) {
-            if (m_cancel.IsCancelled()) break;
-            CutGroup(*m_mesher, group, cutNumber, 0, scale, m_input.toolPathColour, m_toolPaths,
-                     m_cancel);
-        }
+        CutOneCut(m_input.cutToolPaths[i], static_cast<int>(i + 1), 0, scale, m_toolPaths, leftOut);
         ReportPhase(static_cast<int>((i + 1) * kToolPathShare / count));
     }
+    SetNotice(leftOut);
     m_mesher->ApplyToolMap(0, m_cancel);
     MergeSlots(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
 }
@@ -253,16 +334,14 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
     // Each thread cuts into its own slot and draws into its own lines; the slots are merged and
     // the lines ordered once every thread has finished.
     std::vector<C3DViewLineStrips> lines(helpers + 1);
+    std::vector<CLinesLeftOut> leftOut(helpers + 1);
     CToolPathThreads threading;
     threading.Helpers = helpers;
     threading.ShapeMade = [&](std::size_t shape, std::size_t thread, CCutToolPaths& paths) {
-        for (const CToolPathGroup& group : paths.Groups) {
-            if (m_cancel.IsCancelled()) break;
-            CutGroup(*m_mesher, group, static_cast<int>(shape + 1), static_cast<int>(thread), scale,
-                     m_input.toolPathColour, lines[thread], m_cancel);
-        }
-        // The stamped groups are not needed any more.
-        paths.Groups.clear();
+        CutOneCut(paths.Groups, static_cast<int>(shape + 1), static_cast<int>(thread), scale,
+                  lines[thread], leftOut[thread]);
+        // The stamped groups are not needed any more: their memory goes back at once.
+        CToolPathGroupArray().swap(paths.Groups);
     };
     // Each thread stamps its own slot as soon as it runs out of shapes, while the others are
     // still cutting.
@@ -284,6 +363,10 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
     if (m_cancel.IsCancelled()) return;
     m_toolPaths =
         helpers > 0 ? Merge3DViewLinesByCutNumber(std::move(lines)) : std::move(lines.front());
+    CLinesLeftOut all;
+    for (const CLinesLeftOut& each : leftOut)
+        all.Add(each);
+    SetNotice(all);
 }
 
 C3DViewMesh C3DViewComputation::BuildMesh(int sampling, bool report) const

@@ -27,11 +27,13 @@
 #include "toolpath/toolpather.h"
 #include "toolpath/toolpathgroup.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,29 @@ struct C3DViewMesh
     std::uint32_t subsetCount = 0;
 };
 
+// The most line vertices the 3D view keeps for the tool paths of a whole part (16 bytes each,
+// held by the view and once more by the graphics driver; a full circle takes 361). The lines of a
+// cut that would pass it are left out, whole, and the computation names the first cut left out
+// (GetNotice); the stock shows every cut all the same, as its grid does not grow with the paths.
+inline constexpr std::size_t kMax3DViewLineVertices = 10'000'000;
+
+// The line vertices one computation may still keep, shared by its threads.
+class C3DViewLineBudget
+{
+  public:
+    explicit C3DViewLineBudget(std::size_t vertices) : m_left(vertices) {}
+    C3DViewLineBudget(const C3DViewLineBudget&) = delete;
+    C3DViewLineBudget& operator=(const C3DViewLineBudget&) = delete;
+
+    // Takes room for `vertices`; false, taking nothing, when less than that is left.
+    bool Take(std::size_t vertices);
+    // Gives back room taken for lines that were dropped after all.
+    void GiveBack(std::size_t vertices) { m_left.fetch_add(vertices); }
+
+  private:
+    std::atomic<std::size_t> m_left;
+};
+
 // The input of one computation.
 struct C3DViewInput
 {
@@ -110,6 +135,8 @@ struct C3DViewInput
     float textureScale = 1.0f;
     // The processor cores to plan the threads for; 0 asks the machine.
     unsigned coreCount = 0;
+    // The most line vertices kept for the whole part (a test lowers it to see what is left out).
+    std::size_t lineVertexLimit = kMax3DViewLineVertices;
 };
 
 // The number of tool-path helper threads for count shapes on cores cores: with more than two
@@ -135,10 +162,14 @@ struct C3DViewInput
 // Appends one strip for the run at the drawing scale: each point at (x, y, z - 0.01) times the
 // scale, lifted just above the surface it cuts (a drag tool's run at -0.01 whatever its depth); a
 // CIRCLE_CW or CIRCLE_CCW point followed by its CENTRE becomes a full circle of 360 one-degree
-// segments from the point around the centre, and the centre itself is skipped.
-void Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& run, bool dragTool,
+// segments from the point around the centre, and the centre itself is skipped. With a budget,
+// the strip's vertices are taken from it first; false, appending nothing, when it has no room.
+bool Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& run, bool dragTool,
                           double scale, int cutNumber, std::uint32_t colour,
-                          CCancelToken cancel = {});
+                          CCancelToken cancel = {}, C3DViewLineBudget* budget = nullptr);
+
+// The vertices of the run's strip (Append3DViewRunStrip).
+[[nodiscard]] std::size_t Get3DViewStripVertexCount(const CToolPathPointsArray& run);
 
 // The rapid moves that join n tool-path strips, as n + 1 strips in the colour: from home to above
 // the first start and down to it; from each strip's end up to the rapid height, across to above
@@ -170,6 +201,9 @@ class C3DViewComputation
     bool CutStock();
     // The lines made by CutStock.
     [[nodiscard]] const C3DViewLineStrips& GetToolPathLines() const { return m_toolPaths; }
+    // What the user should know of the lines made by CutStock: empty, or which cuts' lines were
+    // left out for passing kMax3DViewLineVertices.
+    [[nodiscard]] const std::string& GetNotice() const { return m_notice; }
     [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapids; }
     // Takes the lines out (the computation keeps empty ones).
     [[nodiscard]] C3DViewLineStrips TakeToolPathLines() { return std::move(m_toolPaths); }
@@ -201,11 +235,27 @@ class C3DViewComputation
     void Report(int value) const;
     // Progress within the current phase, 0..100, as the whole computation's progress.
     void ReportPhase(int value) const;
+    // The cuts left out of the lines: the first by cut number, and how many.
+    struct CLinesLeftOut
+    {
+        int firstCutNumber = 0;
+        std::size_t cuts = 0;
+
+        void Add(int cutNumber);
+        void Add(const CLinesLeftOut& other);
+    };
+
     // The cuts whose tool paths the input holds, one after the other into slot 0.
     void CutGivenToolPaths(double scale);
     // The input's shapes: generated and cut by the calling thread and the helpers, each cutting
     // into a slot of its own, the lines merged by cut number afterwards.
     void GenerateAndCutShapes(const CBasePart& part, double scale);
+    // Cuts the groups of one cut into the slot and appends their lines, unless the budget has no
+    // room for all of them: then none of the cut's lines is kept and the cut is noted as left out.
+    void CutOneCut(const CToolPathGroupArray& groups, int cutNumber, int slot, double scale,
+                   C3DViewLineStrips& lines, CLinesLeftOut& leftOut);
+    // The notice of the cuts left out of the lines, naming the first.
+    void SetNotice(const CLinesLeftOut& leftOut);
 
     C3DViewInput m_input;
     CProgress m_progress;
@@ -215,6 +265,8 @@ class C3DViewComputation
     C3DViewLineStrips m_rapids;
     std::vector<C3DViewSymbolVertex> m_toolPathSymbols;
     std::vector<C3DViewSymbolVertex> m_rapidSymbols;
+    C3DViewLineBudget m_lineBudget;
+    std::string m_notice;
     int m_phaseCount = 1;
     int m_phase = 0;
 };

@@ -106,7 +106,8 @@ void PlaceDirectionSymbols(std::vector<CDirectionSymbolPlacement>& out, int freq
     const float spacing = 1.0f / static_cast<float>(std::max(frequency, 1));
     float travelled = 0.0f;
     float last = 0.0f;
-    for (std::size_t i = 0; i + 1 < strip.size() && !cancel.IsCancelled(); ++i) {
+    for (std::size_t i = 0;
+         i + 1 < strip.size() && out.size() < kMaxDirectionSymbols && !cancel.IsCancelled(); ++i) {
         const C3DViewLineVertex& p = strip[i];
         const CVector d{strip[i + 1].x - p.x, strip[i + 1].y - p.y, strip[i + 1].z - p.z};
         const float length = std::sqrt(Dot(d, d));
@@ -115,7 +116,7 @@ void PlaceDirectionSymbols(std::vector<CDirectionSymbolPlacement>& out, int freq
         static_cast<void>(GetRotationBetween(rotation, d, {0.0f, 0.0f, 1.0f}));
         const float behind = travelled - last;
         for (int j = 1; j <= kMaxSymbolsPerSegment && last + spacing < travelled + length &&
-                        !cancel.IsCancelled();
+                        out.size() < kMaxDirectionSymbols && !cancel.IsCancelled();
              ++j) {
             const float t =
                 std::clamp((static_cast<float>(j) * spacing - behind) / length, 0.0f, 1.0f);

@@ -5,7 +5,9 @@
 // - Drawing units as in view3dcomputation.h. Symbols are placed every 1 / frequency drawing
 //   units along a strip, measured from its first vertex and across segment ends; a strip
 //   shorter than that spacing, or of one vertex, has none; segments shorter than 0.000001 add
-//   neither length nor symbols; at most 1000 symbols go on one segment.
+//   neither length nor symbols; at most 1000 symbols go on one segment, and at most
+//   kMaxDirectionSymbols on the lines of a whole part (past that they are too dense to be read,
+//   and would take more memory than the lines).
 // - The template pyramid's tip points along -z; a symbol is the template scaled by size / 5,
 //   turned so that its tip follows the segment, and moved to its place. Frequency and size
 //   below 1 count as 1.
@@ -20,6 +22,7 @@
 #include "document/view3dcomputation.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -53,7 +56,11 @@ struct CDirectionSymbolPlacement
 // opaque green.
 [[nodiscard]] std::array<C3DViewSymbolVertex, 8> MakeDirectionSymbolTemplate();
 
-// Appends the placements of the symbols along one strip.
+// The most symbols one set holds.
+inline constexpr std::size_t kMaxDirectionSymbols = 200'000;
+
+// Appends the placements of the symbols along one strip, while out holds fewer than
+// kMaxDirectionSymbols.
 void PlaceDirectionSymbols(std::vector<CDirectionSymbolPlacement>& out, int frequency,
                            std::span<const C3DViewLineVertex> strip, CCancelToken cancel = {});
 

@@ -139,6 +139,7 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     coarse.rapids = computation.TakeRapidLines();
     coarse.toolPathSymbols = computation.TakeToolPathSymbols();
     coarse.rapidSymbols = computation.TakeRapidSymbols();
+    coarse.notice = computation.GetNotice();
     coarse.refining = refine;
     if (m_cancel.IsCancelled()) return;
     HandOver(std::move(coarse), generation, !refine);
@@ -172,6 +173,7 @@ void C3DViewWorker::HandOver(CHandOver result, unsigned generation, bool last)
             result.rapids = std::move(m_handOver->rapids);
             result.toolPathSymbols = std::move(m_handOver->toolPathSymbols);
             result.rapidSymbols = std::move(m_handOver->rapidSymbols);
+            result.notice = std::move(m_handOver->notice);
         }
         m_handOver = std::move(result);
         m_handOverGeneration = generation;

@@ -33,6 +33,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 class C3DViewWorker
@@ -48,6 +49,9 @@ class C3DViewWorker
         // The direction symbols of the lines (view3dsymbols.h), with the lines.
         std::optional<std::vector<C3DViewSymbolVertex>> toolPathSymbols;
         std::optional<std::vector<C3DViewSymbolVertex>> rapidSymbols;
+        // What the user should know of the lines (view3dcomputation.h), with the lines: empty
+        // when there is nothing to say.
+        std::optional<std::string> notice;
         // The mesh is the coarse one and a fine one follows.
         bool refining = false;
         // The input held no part: there is nothing to show.

@@ -18,8 +18,6 @@ using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
 constexpr double kMinRadius = 0.00001;
-// The centre ring of a pocket is this share of the tool's cut width across.
-constexpr double kCentreRingShare = 0.75;
 constexpr int kCentreFlags = P::CENTRE | P::FEED;
 
 }  // namespace
@@ -163,6 +161,7 @@ bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& 
         if (entry.empty()) return false;
         entry.back().SetFlags(circleFlags);
         entry.push_back(plan.CentreAt(z));
+        if (!m_pather.CountMoves(entry.size())) return false;
         run.insert(run.end(), entry.begin(), entry.end());
         return true;
     };
@@ -219,6 +218,7 @@ bool CCircleStrategy::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup&
             CircleRing(plan, r, plan.finish, plan.boundaryClockwise, plan.rampRings);
         if (path.empty()) continue;
         // The first ring is plunged into; the tool feeds in to each smaller one at depth.
+        const std::size_t before = sequence.points.size();
         if (sequence.points.empty()) {
             m_pather.GeneratePlunge(plan.plungeType, plan.config, plan.start, path, sequence.points,
                                     true, STYLE_TYPE::SCRATCH, cancel);
@@ -228,6 +228,7 @@ bool CCircleStrategy::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup&
             sequence.points.push_back(P(path.front().x, path.front().y, plan.finish, circleFlags));
         }
         sequence.points.push_back(plan.CentreAt(plan.finish));
+        if (!m_pather.CountMoves(sequence.points.size() - before)) return true;
     }
     if (sequence.points.empty()) out.regularRuns.pop_back();
     return true;
@@ -348,6 +349,7 @@ CToolPathPointsArray CCircleStrategy::CutPocketCentreDown(const CCirclePlan& pla
     CToolPathPointsArray plunge;
     m_pather.GeneratePlunge(plan.plungeType, plan.config, top, run, plunge, true, STYLE_TYPE::SLOT,
                             cancel);
+    static_cast<void>(m_pather.CountMoves(plunge.size()));
     return plunge;
 }
 
@@ -396,6 +398,7 @@ bool CCircleStrategy::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirc
                 run.push_back(plan.CentreAt(plan.finish));
             }
         }
+        if (!m_pather.CountMoves(run.size())) return true;
         out.push_back({std::move(run), config});
     }
     return true;
@@ -440,6 +443,7 @@ bool CCircleStrategy::CutPocketLevels(const CCirclePlan& plan, const CCirclePock
                                                              : pocket.interiorFlags);
             run.push_back(plan.CentreAt(z));
         }
+        if (!m_pather.CountMoves(run.size())) return true;
         out.regularRuns.push_back({std::move(run), config});
     }
     return true;

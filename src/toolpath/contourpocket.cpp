@@ -38,9 +38,6 @@ using TOOL_CONSTANTS::STYLE_TYPE;
 constexpr double kStockCheckShare = 0.1;
 // Widths of cut this close are the same width.
 constexpr double kSameWidth = 0.00001;
-// The widest width of cut as a share of the tool radius: contours one radius apart at most
-// leave no point between them farther than a radius from both.
-constexpr double kMaxWidthShare = 0.99;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
 
@@ -329,7 +326,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
     // A wider step than the radius would leave ridges between contours whatever the stepover
     // asked for, so every width is held below it. A drag tool scratches lines rather than
     // clearing an area: its stepover is kept.
-    const double maxWOC = plan.drag ? 2 * manualStepover : kMaxWidthShare * r;
+    const double maxWOC = plan.drag ? 2 * manualStepover : kContourMaxWidthShare * r;
     switch (active.GetLocationType()) {
     case CCutToolPathConfig::LOCATION_INSIDE:
         plan.locationOffset = active.GetOffset() + r;

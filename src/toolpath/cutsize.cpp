@@ -4,7 +4,9 @@
 
 #include "core/constants.h"
 #include "cuts/cutrepresentation.h"
+#include "geometry/axisalignedrect.h"
 #include "geometry/circle.h"
+#include "toolpath/adjustmentsurface.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/toolpathstrategy.h"
 
@@ -13,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -27,17 +30,14 @@ constexpr double kMovesPerPeck = 3.0;
 constexpr double kMovesPerCircle = 3.0;
 // The fewest points an offset ring has.
 constexpr double kFewestRingPoints = 4.0;
-// A holding tab raises a pass over it: two climbs and two descents.
-constexpr double kMovesPerTab = 4.0;
-// Tabs a contour is given when it has any (the options page offers a handful).
-constexpr double kTabsPerContour = 4.0;
+// A holding tab raises a pass over it: the vertices at both ends of its stretch, and a climb and a
+// descent (two of each on a ramped tab).
+constexpr double kMovesPerTab = 6.0;
 // An offset merges the points of its input within this share of its tolerance.
 constexpr double kOffsetMergeShare = 0.1;
 // Linked zig-zag lines follow about this share of the outline (the shorter way between the ends
 // of two lines, on alternate sides).
 constexpr double kLinkShare = 0.5;
-// The centre ring of a circular pocket is this share of the tool's cut width across.
-constexpr double kCentreRingShare = 0.375;
 
 // A step as the generator takes it: never finer than the point tolerance (a finer step of cut is
 // refused when the cut is made, which is not the estimate's business), and never not a number.
@@ -125,11 +125,14 @@ double EntryMoves(const CCutToolPathConfig& config, double drop, double density,
     }
 }
 
-// The moves of a run of `points` points and `length` long; on an adjustment surface every
-// stretch longer than the surface step is divided.
+// The moves of a run of `points` points and `length` long (across the part); on an adjustment
+// surface every stretch of the run lifted onto it (its length across times the surface's stretch)
+// longer than the surface step is divided.
 double RunMoves(double points, double length, const CCutSizeScale& scale)
 {
-    return scale.surfaceStep > 0 ? std::max(points, length / scale.surfaceStep) : points;
+    return scale.surfaceStep > 0
+               ? std::max(points, length * scale.surfaceStretch / scale.surfaceStep)
+               : points;
 }
 
 // The points a contour keeps when it is thinned within the tolerance: a point is kept where no
@@ -217,17 +220,9 @@ CShapeMeasures Measure(const CDPolygonWithHoles& polygon, const CKeptPoints& kep
         measures.rings += 1;
     }
     measures.holes = static_cast<double>(polygon.GetHoleCount());
-    const CDPoint2DArray& outline = polygon.GetOuter().GetPoints();
-    if (!outline.empty()) {
-        const auto [left, right] =
-            std::minmax_element(outline.begin(), outline.end(),
-                                [](const CDPoint2D& a, const CDPoint2D& b) { return a.x < b.x; });
-        const auto [bottom, top] =
-            std::minmax_element(outline.begin(), outline.end(),
-                                [](const CDPoint2D& a, const CDPoint2D& b) { return a.y < b.y; });
-        measures.width = right->x - left->x;
-        measures.height = top->y - bottom->y;
-    }
+    const CDAxisAlignedRect bounds(polygon.GetOuter().GetPoints());
+    measures.width = bounds.GetWidth();
+    measures.height = bounds.GetHeight();
     return measures;
 }
 
@@ -247,6 +242,19 @@ CShapeMeasures Inset(const CShapeMeasures& measures, double inset)
     inner.points =
         measures.perimeter > 0 ? measures.points * inner.perimeter / measures.perimeter : 0.0;
     return inner;
+}
+
+// The holding tabs the cut's own positions put on the piece (none without tabs).
+double TabsOf(const CToolPathPiece& piece, const CCutToolPathConfig& cutting)
+{
+    const CToolPathTabHolders& holders = cutting.GetTabHolders();
+    if (!cutting.GetUseTabs() || piece.polygonIndex < 0 ||
+        piece.polygonIndex >= holders.GetPositionArrays().GetSize())
+        return 0.0;
+    double tabs = 0.0;
+    for (const auto& contour : holders.GetPolygonPositions(piece.polygonIndex))
+        tabs += static_cast<double>(contour.size());
+    return tabs;
 }
 
 // How far inside the outline the centre of a pocket's tool runs (negative: outside it, where a
@@ -291,6 +299,24 @@ double ExtentAcross(const CDPoint2DArray& outline, double angle)
     return outline.empty() ? 0.0 : high - low;
 }
 
+// The crossings of the polygon's rings with lines at angle (radians from the x axis) spacing
+// apart: each edge crosses as many lines as it spans across them (one pass over the edges).
+double CrossingsAcross(const CDPolygonWithHoles& polygon, double angle, double spacing)
+{
+    const double nx = -std::sin(angle);
+    const double ny = std::cos(angle);
+    double spanned = 0.0;
+    for (const CDPointSequence& ring : polygon.GetSequences()) {
+        const CDPoint2DArray& points = ring.GetPoints();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CDPoint2D& a = points[i];
+            const CDPoint2D& b = points[(i + 1) % points.size()];
+            spanned += std::abs((b.x - a.x) * nx + (b.y - a.y) * ny);
+        }
+    }
+    return spanned / spacing;
+}
+
 // The points of a circle of the radius as a ring of the circle road or a filled circle's polygon
 // has them (CDCircle::GetPolygon at the machine's tolerance).
 double CirclePoints(double radius, const CCutSizeScale& scale)
@@ -324,6 +350,45 @@ double ManualStepover(const CCutToolPathConfig& config)
 
 }  // namespace
 
+double EstimateSurfaceStretch(const CAdjustmentSurface& surface, const CToolPathPiece& piece,
+                              double margin)
+{
+    // A grid fine enough to find a steep rim, cheap against the piece's own points.
+    constexpr int kCells = 32;
+    CDAxisAlignedRect bounds;
+    if (piece.polygon != nullptr) {
+        bounds.SetFromPoints(piece.polygon->GetOuter().GetPoints());
+    } else if (piece.circle != nullptr) {
+        const double diameter = 2 * piece.circle->Circle.GetRadius();
+        bounds.SetFromCenter(piece.circle->Circle.GetOrigin(), diameter, diameter);
+    } else {
+        bounds.SetFromPoints(piece.points->Points);
+    }
+    const double x0 = bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - margin;
+    const double y0 = bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - margin;
+    const double dx = (bounds.GetWidth() + 2 * margin) / kCells;
+    const double dy = (bounds.GetHeight() + 2 * margin) / kCells;
+    const auto index = [](int i, int j) { return static_cast<std::size_t>(j * (kCells + 1) + i); };
+    std::vector<double> heights(index(kCells, kCells) + 1, 0.0);
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            double height = 0.0;
+            // Outside the surface the runs stay flat.
+            if (surface.GetHeight(x0 + i * dx, y0 + j * dy, height)) heights[index(i, j)] = height;
+        }
+    double steepest = 0.0;
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            if (i < kCells && dx > 0)
+                steepest = std::max(steepest,
+                                    std::abs(heights[index(i + 1, j)] - heights[index(i, j)]) / dx);
+            if (j < kCells && dy > 0)
+                steepest = std::max(steepest,
+                                    std::abs(heights[index(i, j + 1)] - heights[index(i, j)]) / dy);
+        }
+    return std::sqrt(1 + steepest * steepest);
+}
+
 double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                           const CCutSizeScale& scale)
 {
@@ -351,7 +416,7 @@ double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig
         // A circular pocket: a small ring at the centre cut down point by point, then full
         // circles a width of cut apart out to the radius at every level; the walls and the floor
         // in finish passes.
-        const double centreRadius = kCentreRingShare * width;
+        const double centreRadius = kCentreRingShare * width / 2;
         const double centre = std::min(CirclePoints(centreRadius, scale),
                                        2 * std::numbers::pi * centreRadius / scale.pointTolerance);
         const double ringsOf =
@@ -396,9 +461,9 @@ double EstimateProfileMoves(const CToolPathPiece& piece, const CCutToolPathConfi
     double arcs = 0.0;
     if (cutting.GetLocationType() != CCutToolPathConfig::LOCATION_ON_LINE)
         arcs = JoinPoints(cutting.GetOffset() + cutting.GetToolCutWidth() / 2, scale);
-    const double tabs = cutting.GetUseTabs() ? kTabsPerContour * kMovesPerTab : 0.0;
+    const double tabs = TabsOf(piece, cutting) * kMovesPerTab;
     const double layer =
-        RunMoves(measures.points + measures.rings * (arcs + tabs), measures.perimeter, scale) +
+        RunMoves(measures.points + measures.rings * arcs + tabs, measures.perimeter, scale) +
         measures.rings * EntryMoves(cutting, LayerStep(cutting, scale), measures.Density(), scale);
     return CutLayers(cutting, scale) * layer;
 }
@@ -429,10 +494,14 @@ double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPat
         if (!(width > 0))
             width = std::min(
                 std::max(WidthOfCut(cutting, STYLE_TYPE::SLOT, finishWidth), scale.minOffset),
-                0.99 * radius);
+                kContourMaxWidthShare * radius);
         width = Step(width, scale);
-        const double length = measures.area / width + measures.perimeter;
         const double levels = std::min(measures.width, measures.height) / (2 * width) + 1;
+        // The rings fill the area a width apart; an offset keeps every point of the ring it is
+        // made from, so a ring that winds in and out (a star, a gear) holds nearly all the
+        // outline's points however short it grows.
+        const double length = measures.area / width + measures.perimeter;
+        const double ringPoints = std::max(length * density, levels * measures.points);
         // Beside the outline the levels outside it round its corners.
         double joins = 0.0;
         if (cutting.GetLocationType() == CCutToolPathConfig::LOCATION_OUTSIDE) {
@@ -440,8 +509,7 @@ double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPat
                     JoinPoints(radius + cutting.GetOffset(), scale);
         }
         const double runs = (measures.holes + 1) * (cutting.GetUseConnectedPaths() ? 1.0 : levels);
-        return RunMoves(length * density + kFewestRingPoints * levels * (measures.holes + 1) +
-                            joins,
+        return RunMoves(ringPoints + kFewestRingPoints * levels * (measures.holes + 1) + joins,
                         length, scale) +
                runs * EntryMoves(cutting, step, density, scale);
     };
@@ -487,16 +555,22 @@ double EstimateZigZagPocketMoves(const CToolPathPiece& piece, const CCutToolPath
     const auto fillMoves = [&](bool finishWidth) {
         double spacing = manual;
         if (!(spacing > 0))
-            spacing =
-                std::clamp(WidthOfCut(cutting, STYLE_TYPE::SLOT, finishWidth), scale.minOffset,
-                           std::max(scale.minOffset, 0.99 * cutting.GetToolCutWidth()));
+            spacing = std::clamp(
+                WidthOfCut(cutting, STYLE_TYPE::SLOT, finishWidth), scale.minOffset,
+                std::max(scale.minOffset, kZigZagMaxSpacingShare * cutting.GetToolCutWidth()));
         spacing = Step(spacing, scale);
-        const auto across = [&](double direction) {
-            return std::max(0.0, ExtentAcross(outline, direction) - 2 * inset) / spacing + 1;
+        // A line is cut once between each two crossings of the outline: a comb, a gear or a
+        // wavy edge cuts it into as many pieces as it has features across it. The crossings are
+        // those of the outline, over the share of its extent that the inset region keeps.
+        const auto segmentsAcross = [&](double direction) {
+            const double across = ExtentAcross(outline, direction);
+            const double kept = std::max(0.0, across - 2 * inset);
+            const double lines = kept / spacing + 1;
+            const double crossings = CrossingsAcross(polygon, direction, spacing);
+            return std::max(lines, across > 0 ? crossings / 2 * kept / across : 0.0);
         };
-        double lines = across(angle);
-        if (cutting.GetZigZagCrosshatch()) lines += across(angle + std::numbers::pi / 2);
-        const double segments = lines * (measures.holes + 1);
+        double segments = segmentsAcross(angle);
+        if (cutting.GetZigZagCrosshatch()) segments += segmentsAcross(angle + std::numbers::pi / 2);
         const double runs = linked ? measures.holes + 1 : segments;
         return RunMoves(2 * segments + (linked ? kLinkShare * measures.points : 0.0),
                         measures.area / spacing + measures.perimeter, scale) +

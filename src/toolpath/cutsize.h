@@ -11,9 +11,12 @@
 //   width of cut, the points of a pass from the shape's own points as the road thins them or, on
 //   an adjustment surface, from its length), never a count: on random documents of every kind
 //   what is made stays within 4 times the estimate, and the estimate within 16 times what is
-//   made, running high rather than low where an outline's points dominate a small cut. It is
-//   finite for any settings: steps finer than the generator takes are taken at the finest it
-//   does.
+//   made, running high rather than low where an outline's points dominate a small cut; so it does
+//   on the shapes where users meet many features (combs, stars, gears, spirals, wavy strips,
+//   many holding tabs, steep surfaces). It is finite for any settings: steps finer than the
+//   generator takes are taken at the finest it does. The estimate refuses at once what would
+//   plainly take too much; the bound itself is the count of the moves as they are made
+//   (movemeter.h).
 // - Cheap: a pass over the piece's points, never an offset or a fill.
 // - Nothing here reports: the generator compares the sum with its limit and says why it refuses.
 #pragma once
@@ -22,6 +25,7 @@
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
 
+class CAdjustmentSurface;
 struct CToolPathPiece;
 
 // The generator's limits a cut is estimated with (part unit).
@@ -34,8 +38,18 @@ struct CCutSizeScale
     // On an adjustment surface, the longest stretch of a run between two points (runs are divided
     // to follow the surface); 0 without a surface.
     double surfaceStep = 0.0;
+    // On an adjustment surface, how much longer a run lifted onto it is than across the part
+    // (EstimateSurfaceStretch); 1 without a surface.
+    double surfaceStretch = 1.0;
     ELengthUnit units = ELengthUnit::Inches;
 };
+
+// How much longer a run lifted onto the surface may be than across the part, over the piece (and
+// `margin` round it, where a tool beside its outline runs): the steepest slope between the
+// neighbours of a grid laid over it, as sqrt(1 + slope^2). Points outside the surface count as
+// flat.
+[[nodiscard]] double EstimateSurfaceStretch(const CAdjustmentSurface& surface,
+                                            const CToolPathPiece& piece, double margin);
 
 // The moves a road's strategy would make of a piece cut with `cutting` (its resolved
 // configuration, or the ball-end substitute that cuts a pocket on an adjustment surface).

@@ -64,6 +64,7 @@ void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& o
                                               CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),
                                CToolPathPoint(hole.x, hole.y, finish)};
         }
+        if (!m_pather.CountMoves(sequence.points.size())) break;
     }
     // Holes not reached before a cancel leave no empty runs behind.
     std::erase_if(out.finalRuns,

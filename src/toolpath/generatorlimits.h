@@ -31,6 +31,16 @@ inline constexpr double kNoOffset = 0.00001;
 inline constexpr double kDragMinContourStepoverInches = 0.01;
 inline constexpr double kDragMinZigZagSpacingInches = 0.005;
 
+// The widest width of cut of a contour pocket, as a share of the tool's radius: contours one
+// radius apart at most leave no point between them farther than a radius from both.
+inline constexpr double kContourMaxWidthShare = 0.99;
+// The widest line spacing of a zig-zag pocket, as a share of the tool's diameter: lines closer
+// than the tool is wide leave no stock standing between them.
+inline constexpr double kZigZagMaxSpacingShare = 0.99;
+// A circular pocket is first cut down on a small ring about its centre: its radius is this share
+// of the tool's cut radius, so that the ring's cut clears the centre.
+inline constexpr double kCentreRingShare = 0.75;
+
 // Cosine of the largest angle at which the contour clean-up counts a point as straight through
 // its neighbours.
 inline constexpr double kStraightCosine = 0.9998;

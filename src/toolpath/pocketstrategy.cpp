@@ -177,6 +177,7 @@ CPocketStrategy::AppendEntered(const CPocketPlan& plan, double top, const CToolP
     const double entryTop = floor.EntryTop(CDPoint2D(first.x, first.y), top, hints, cancel);
     m_pather.GeneratePlunge(plan.active.GetEntryPlunge(), plan.active, entryTop, run, m_entry,
                             false, plan.style, cancel);
+    if (!m_pather.CountMoves(m_entry.size() + run.size())) return std::nullopt;
     CToolPathSequence& sequence = to.emplace_back();
     sequence.config = plan.active;
     sequence.points = m_entry;

@@ -86,14 +86,16 @@ class CPocketStrategy : public CToolPathStrategy
     // Appends to `to` the run (at its depths, its first point marked) with the entry of the
     // plan's plunge type down to it from top, or from as high as the floor shows the stock cut
     // above its first point where that is higher, and records it in the floor; answers its
-    // number there, none when cancelled (the sequence may then be cut short). The hints are the
+    // number there, none when cancelled or past the moves the cut may make (the sequence may
+    // then be cut short or missing; the entry and the run are counted). The hints are the
     // sequences recorded before that the run is expected to start on (cutfloor.h).
     std::optional<CCutFloor::CSequenceNumber>
     AppendEntered(const CPocketPlan& plan, double top, const CToolPathPointsArray& run,
                   std::span<const CCutFloor::CSequenceNumber> hints, CCutFloor& floor,
                   CToolPathSequenceArray& to, CCancelToken cancel);
     // Appends to `to` a run that holds its own entries from the start depth (a contour cut down
-    // in passes) and records it in the floor; answers its number there.
+    // in passes, counted as its passes were made) and records it in the floor; answers its
+    // number there.
     static CCutFloor::CSequenceNumber AppendWhole(const CPocketPlan& plan,
                                                   CToolPathPointsArray&& run, CCutFloor& floor,
                                                   CToolPathSequenceArray& to);

@@ -228,6 +228,7 @@ void CProfileStrategy::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceAr
     m_pather.GeneratePlunge(plan.plungeType, plan.resolved, std::min(top, plan.reached[i]), pass,
                             plan.entry, false, plan.style, cancel);
     plan.reached[i] = std::max(plan.reached[i], pass.front().z);
+    if (!m_pather.CountMoves(plan.entry.size() + pass.size())) return;
     CToolPathSequence& sequence = runs.emplace_back();
     sequence.config = plan.resolved;
     sequence.points.reserve(plan.entry.size() + pass.size());
@@ -258,11 +259,13 @@ void CProfileStrategy::CutProfileLevels(CProfilePlan& plan, double maxStep,
 {
     const int passes = plan.drag ? 1 : PassCount(plan.regularDepth, maxStep);
     const double step = plan.regularDepth / passes;
-    runs.reserve(static_cast<std::size_t>(passes) * plan.contours.size());
+    // Every run holds at least one move, so no more runs than the cut may still make moves.
+    runs.reserve(
+        std::min(static_cast<std::size_t>(passes) * plan.contours.size(), m_pather.GetMovesLeft()));
     for (int j = 1; j <= passes && !cancel.IsCancelled(); ++j) {
         const double z = j == passes ? plan.regularBottom : plan.startDepth + j * step;
         const double top = std::max(plan.startDepth, z - step);
-        for (std::size_t i = 0; i < plan.contours.size(); ++i)
+        for (std::size_t i = 0; i < plan.contours.size() && !cancel.IsCancelled(); ++i)
             if (!plan.contours[i].empty()) AppendProfilePass(plan, runs, i, z, top, cancel);
     }
 }

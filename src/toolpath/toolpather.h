@@ -55,6 +55,7 @@
 #include "machine/machineconfiguration.h"
 #include "toolpath/codebuffer.h"
 #include "toolpath/dialectwriter.h"
+#include "toolpath/movemeter.h"
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathplan.h"
 #include "toolpath/toolpathrun.h"
@@ -99,11 +100,13 @@ class CToolPather final : public CToolPathPlan
     // tools of the routers and mills this program drives.
     static constexpr double MAX_DEPTH_STEPS = 10'000;
     // The most moves of the tool (points of its runs, about the lines of its program) one cut may
-    // take, as estimated before any is made (cutsize.h): every move is held while its program is
-    // written (some 70 bytes a move: a cut of 15 million took a job 1 GB) and drawn by the 3D
-    // view, so a cut of more is refused. This keeps one cut within about a gigabyte and is far
-    // beyond what a part needs: a sheet of 24 by 48 inches pocketed 3/4 inch deep with a 1/8 inch
-    // tool takes some 20 thousand.
+    // take: every move is held until its program is written (some 32 bytes a point, and as much
+    // again while a run grows) and drawn by the 3D view, so a cut of more is refused. It is judged
+    // twice: by the estimate before any is made (cutsize.h), which refuses at once what would
+    // plainly take more, and by counting the moves as they are made (movemeter.h), which stops
+    // the cut at the limit whatever the estimate said. This keeps one cut within a few hundred
+    // megabytes and is far beyond what a part needs: a sheet of 24 by 48 inches pocketed 3/4 inch
+    // deep with a 1/8 inch tool takes some 20 thousand.
     static constexpr double MAX_CUT_MOVES = 10'000'000;
     // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
     // is written in pieces of this size.
@@ -137,6 +140,9 @@ class CToolPather final : public CToolPathPlan
     // The dialect of the program written (G-code until set); its writer (dialectwriter.h) says
     // every line.
     void SetDialect(EProgramDialect dialect);
+    // The most moves one cut may make as they are counted (MAX_CUT_MOVES until set; a test sets
+    // a small limit to see where a cut stops).
+    void SetMoveLimit(std::size_t limit) { m_moveLimit = limit; }
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
@@ -181,14 +187,17 @@ class CToolPather final : public CToolPathPlan
     // Replaces out by the groups of one representation (not null): one per piece that gives
     // anything, in the order of the pieces (toolpathstrategy.h). forOutput chooses the curve
     // tolerance of offsets (the machine's, else 0.05 inch). First of all, a cut that would take
-    // more than MAX_DEPTH_STEPS steps down or more than MAX_CUT_MOVES moves is refused with an
-    // error and nothing is made, even with cancel already set (a pocket on an adjustment surface
-    // is judged with the ball-end tool that cuts it). Afterwards the deepest point is checked
-    // against the part's thickness and the tool's lengths (a drag tool's too: its point has no
-    // flute length, but it can still be pressed through the part), and a cut that gives nothing
-    // says so in the cut messages.
+    // more than MAX_DEPTH_STEPS steps down or more than MAX_CUT_MOVES moves by its estimate is
+    // refused with an error and nothing is made, even with cancel already set (a pocket on an
+    // adjustment surface is judged with the ball-end tool that cuts it). Its moves are then
+    // counted as they are made (movemeter.h, reported to `shared` when given): a cut that makes
+    // more than the move limit is stopped there, its groups freed, and refused with an error.
+    // Afterwards the deepest point is checked against the part's thickness and the tool's lengths
+    // (a drag tool's too: its point has no flute length, but it can still be pressed through the
+    // part), and a cut that gives nothing says so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
-                                CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {});
+                                CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {},
+                                CMoveAllowance* shared = nullptr);
     // The moves of the tool generating the representation would make, as estimated before any is
     // made (each road's estimate, cutsize.h): the figure compared with MAX_CUT_MOVES.
     [[nodiscard]] double EstimateMoves(const CCutRepresentationBase& rep, bool forOutput) const;
@@ -235,6 +244,9 @@ class CToolPather final : public CToolPathPlan
     bool GetSurfaceSubstitute(const CCutToolPathConfig& config,
                               CCutToolPathConfig& substitute) const override;
     [[nodiscard]] double GetOffsetTolerance(bool forOutput) const override;
+    bool CountMoves(std::size_t moves) override;
+    bool HasRoomForMoves(std::size_t moves) override;
+    [[nodiscard]] std::size_t GetMovesLeft() const override;
     bool CheckStep(double step) override;
     bool CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest) override;
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
@@ -328,6 +340,10 @@ class CToolPather final : public CToolPathPlan
     // False, with the cut error naming the moves and MAX_CUT_MOVES, when the pieces would take
     // more moves than that all told. Cheap, and asked before anything of the cut is made.
     bool CheckCutSize(const CCutPieces& parts, bool forOutput);
+    // The pieces cut into out, their moves counted by a meter of the move limit: false, with the
+    // cut error naming the limit and out emptied and freed, when they made more.
+    bool GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& out, bool forOutput,
+                        CCancelToken cancel, CMoveAllowance* shared);
     // The cut error text, which refuses to divide the cut into passes.
     void RefusePasses(const std::string& text);
     // The deepest point of the groups against the part's thickness and the tool's lengths (the
@@ -395,6 +411,11 @@ class CToolPather final : public CToolPathPlan
     double m_minHalfCutWidth = 0.0;
     double m_approachClearance = 0.0;
     CMatrix3DSlow m_output;
+
+    // The moves of the cut being generated, counted while its pieces are made (none otherwise:
+    // a strategy driven on its own counts nothing).
+    std::optional<CMoveMeter> m_meter;
+    std::size_t m_moveLimit = static_cast<std::size_t>(MAX_CUT_MOVES);
 
     // Job options.
     EProgramDialect m_dialect = EProgramDialect::GCode;

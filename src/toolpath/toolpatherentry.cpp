@@ -231,6 +231,9 @@ void CToolPather::GenerateRampedPlunge(const CCutToolPathConfig& config, const C
         return;
     }
 
+    // Every pass runs along the stretch and back; the entry is copied into its run, and counted
+    // there, so only the room for it is asked for here, before a long ramp is made.
+    if (!HasRoomForMoves(2 * static_cast<std::size_t>(passes) * ramp.size())) return;
     const double clearance = std::min(0.05 * diameter, 0.005);
     const double floor = first.z - clearance;
     const std::size_t last = ramp.size() - 1;
@@ -328,9 +331,10 @@ void AppendHelixLevel(const CToolPathPointsArray& ring, std::size_t begin, std::
 }
 
 // The closed ring cut as one helix from zTop to zBottom in the given number of levels: each
-// level ramps down along the contour at the ramp angle and then makes a full lap.
-CToolPathPointsArray CutRingAsHelix(CToolPathPointsArray& ring, int passes, double zTop,
-                                    double zBottom, double rampAngleRadians, int bits,
+// level ramps down along the contour at the ramp angle and then makes a full lap. Each level is
+// counted as it is made; the helix stops once the plan says the cut has made too many.
+CToolPathPointsArray CutRingAsHelix(CToolPathPlan& plan, CToolPathPointsArray& ring, int passes,
+                                    double zTop, double zBottom, double rampAngleRadians, int bits,
                                     CCancelToken cancel)
 {
     CToolPathPointsArray result;
@@ -343,7 +347,9 @@ CToolPathPointsArray CutRingAsHelix(CToolPathPointsArray& ring, int passes, doub
         if (cancel.IsCancelled()) break;
         const std::size_t end = FindRampEnd(ring, begin, rampLength);
         const double zNext = i == passes - 1 ? zBottom : std::min(z + drop, zBottom);
+        const std::size_t before = result.size();
         AppendHelixLevel(ring, begin, end, z, zNext, rampLength, result);
+        if (!plan.CountMoves(result.size() - before)) break;
         z = zNext;
         begin = end % ring.size();
     }
@@ -371,6 +377,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
 
     if (zBottom - zTop < 0.0001) {
         CutRingAtOneDepth(ring, zTop, zBottom, bits);
+        static_cast<void>(CountMoves(ring.size()));
         return;
     }
     assert(depthOfCut > 0 && "a depth of cut above zero");
@@ -386,7 +393,7 @@ void CToolPather::GenerateContourPasses(const CCutToolPathConfig& config,
                                cancel);
         return;
     }
-    ring = CutRingAsHelix(ring, passes, zTop, zBottom, rampAngleRadians, bits, cancel);
+    ring = CutRingAsHelix(*this, ring, passes, zTop, zBottom, rampAngleRadians, bits, cancel);
 }
 
 CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& config,
@@ -399,7 +406,10 @@ CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& conf
     contour.front().SetFlags(P::FEED);
     const double step = (zBottom - zTop) / passes;
     CToolPathPointsArray result;
-    result.reserve((contour.size() + 500) * static_cast<std::size_t>(passes) + 500);
+    // Room for every layer and its entry at once, unless the cut could not hold them: then the
+    // layers are counted until the limit stops them, and the run grows only that far.
+    const std::size_t expected = (contour.size() + 500) * static_cast<std::size_t>(passes) + 500;
+    if (expected <= GetMovesLeft()) result.reserve(expected);
     double previous = zTop;
     CToolPathPointsArray entry;
     for (int i = 0; i < passes && !cancel.IsCancelled(); ++i) {
@@ -408,6 +418,7 @@ CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& conf
             point.z = z;
         GeneratePlunge(plungeType, config, previous, contour, entry, false,
                        i == 0 ? style : std::nullopt, cancel);
+        if (!CountMoves(entry.size() + contour.size())) break;
         result.insert(result.end(), entry.begin(), entry.end());
         result.insert(result.end(), contour.begin(), contour.end());
         previous = z;

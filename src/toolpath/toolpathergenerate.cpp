@@ -35,6 +35,7 @@ constexpr unsigned kStepTooSmall = 1242;
 constexpr unsigned kBeyondStock = 3050;
 constexpr unsigned kTooManyDepthSteps = 1262;
 constexpr unsigned kTooManyMoves = 1263;
+constexpr unsigned kPastMoveLimit = 1264;
 // A tool that reaches past the stock's edge by no more than this only touches it (a profile
 // round the whole part, rounding of the offsets).
 constexpr double kStockEdgeToleranceInches = 0.001;
@@ -129,7 +130,7 @@ void CToolPather::TakeApart(const CCutRepresentationBase& rep, CCutPieces& parts
 
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                          CToolPathGroupArray& out, bool forOutput,
-                                         CCancelToken cancel)
+                                         CCancelToken cancel, CMoveAllowance* shared)
 {
     out.clear();
     assert(rep && "a representation to generate from");
@@ -140,19 +141,52 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     // Judged before anything is made: the steps and moves of a cut no job can hold would take all
     // memory long before any later check.
     if (!CheckDepthSteps(parts) || !CheckCutSize(parts, forOutput)) return;
-
-    for (const CToolPathPiece& piece : parts.pieces) {
-        if (cancel.IsCancelled()) break;
-        CToolPathGroup& group = out.emplace_back();
-        CToolPathRoad::Of(piece).make(piece, *this)->GeneratePiece(piece, group, forOutput, cancel);
-    }
-    std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
+    if (!GeneratePieces(parts, out, forOutput, cancel, shared)) return;
 
     if (!cancel.IsCancelled()) CheckDepth(out, parts.config, cancel);
     if (!cancel.IsCancelled()) CheckStockEdge(out, parts.config);
     // A cut that silently gives nothing would be missing from the program unnoticed.
     if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
         m_cutMessages.AddWarning(kNoToolPath);
+}
+
+bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& out, bool forOutput,
+                                 CCancelToken cancel, CMoveAllowance* shared)
+{
+    // The strategies read the meter's token: past the limit it stops them as a cancel does.
+    const CMoveMeter& meter = m_meter.emplace(m_moveLimit, cancel, shared);
+    for (const CToolPathPiece& piece : parts.pieces) {
+        if (meter.GetToken().IsCancelled()) break;
+        CToolPathGroup& group = out.emplace_back();
+        CToolPathRoad::Of(piece)
+            .make(piece, *this)
+            ->GeneratePiece(piece, group, forOutput, meter.GetToken());
+    }
+    const bool pastLimit = meter.IsPastLimit();
+    m_meter.reset();
+    if (pastLimit) {
+        // What was made goes back to the allocator now, not when the caller drops the groups.
+        CToolPathGroupArray().swap(out);
+        RefusePasses(GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
+        return false;
+    }
+    std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
+    return true;
+}
+
+bool CToolPather::CountMoves(std::size_t moves)
+{
+    return !m_meter || m_meter->Count(moves);
+}
+
+bool CToolPather::HasRoomForMoves(std::size_t moves)
+{
+    return !m_meter || m_meter->HasRoomFor(moves);
+}
+
+std::size_t CToolPather::GetMovesLeft() const
+{
+    return m_meter ? m_meter->GetLeft() : std::numeric_limits<std::size_t>::max();
 }
 
 double CToolPather::EstimateMoves(const CCutRepresentationBase& rep, bool forOutput) const
@@ -174,7 +208,13 @@ double CToolPather::EstimateMoves(const CCutPieces& parts, bool forOutput) const
     double moves = 0.0;
     for (const CToolPathPiece& piece : parts.pieces) {
         const CToolPathRoad& road = CToolPathRoad::Of(piece);
-        moves += road.estimateMoves(piece, parts.CuttingConfig(road), scale);
+        const CCutToolPathConfig& cutting = parts.CuttingConfig(road);
+        if (scale.surfaceStep > 0) {
+            // Beside the outline the tool's path lies its radius and the offset out.
+            scale.surfaceStretch = EstimateSurfaceStretch(
+                *m_surface, piece, cutting.GetToolCutWidth() / 2 + std::abs(cutting.GetOffset()));
+        }
+        moves += road.estimateMoves(piece, cutting, scale);
     }
     return moves;
 }

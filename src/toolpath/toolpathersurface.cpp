@@ -73,6 +73,8 @@ void CToolPather::ProjectOnSurface(const CToolPathPointsArray& in, CToolPathPoin
             continue;
         }
         SubdivideOnSurface(last, point, between, cancel);
+        // The run had the segment's end already; the points between are new.
+        if (!CountMoves(between.size() - 2)) break;
         out.insert(out.end(), between.begin() + 1, between.end());
         last = between.back();
     }

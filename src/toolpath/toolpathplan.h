@@ -3,6 +3,11 @@
 // the plan of the generator that made it and reaches nothing else of it: neither the program
 // writer, nor the statistics, nor the set-up.
 //
+// Every point a strategy puts into a run of its group is counted (CountMoves, movemeter.h), once,
+// when it is put there; the plan's own producers count what they make in place (the passes of a
+// contour, the projection onto the surface), so that a run they hand back is not counted again.
+// A cut that makes more than it may is stopped through the cancel token it was handed.
+//
 // The plan holds the resolved configuration of a cut, the generator's limits and tolerances, the
 // contour clean-up, entry moves and depth passes, holding tabs, the projection onto the adjustment
 // surface and the cut messages. Lengths are in the part's length unit; depths are positive
@@ -109,6 +114,17 @@ class CToolPathPlan
     // fixed one for a preview.
     [[nodiscard]] virtual double GetOffsetTolerance(bool forOutput) const = 0;
 
+    // ---- the moves the cut makes (movemeter.h) -------------------------------------------------
+    // Counts moves put into the runs of the cut's group; false once the cut has made more than it
+    // may, when the cancel token the strategy was handed is set.
+    virtual bool CountMoves(std::size_t moves) = 0;
+    // Whether moves more would still fit the cut, for a buffer that a run will copy (counted when
+    // it is copied); false, with the cut stopped as above, when they would not.
+    virtual bool HasRoomForMoves(std::size_t moves) = 0;
+    // The moves the cut may still make (the largest count when they are not counted), for room
+    // reserved ahead: never more than the cut could hold.
+    [[nodiscard]] virtual std::size_t GetMovesLeft() const = 0;
+
     // ---- checks ------------------------------------------------------------------------------
     // False, with the cut error, when a step used to divide a length into passes is too small.
     virtual bool CheckStep(double step) = 0;
@@ -152,7 +168,7 @@ class CToolPathPlan
                                          CEntryStyle style, CCancelToken cancel) = 0;
     // Replaces the closed ring by all its passes from zTop to zBottom, no pass deeper than
     // depthOfCut (> 0): layers with a plunge each, or one helical ramp with a lap per level for
-    // the ramp plunge type.
+    // the ramp plunge type. The passes are counted as they are made (CountMoves).
     virtual void GenerateContourPasses(const CCutToolPathConfig& config,
                                        CMillToolGeometry::PLUNGE_TYPE plungeType,
                                        CToolPathPointsArray& ring, double depthOfCut, double zTop,
@@ -185,7 +201,8 @@ class CToolPathPlan
                            CCancelToken cancel) = 0;
 
     // ---- adjustment surface (toolpathersurface.cpp) ------------------------------------------
-    // Every final and regular run replaced by its projection onto the surface.
+    // Every final and regular run replaced by its projection onto the surface; the points the
+    // projection adds are counted (CountMoves).
     virtual void ProjectGroup(CToolPathGroup& group, CCancelToken cancel) = 0;
 
   protected:

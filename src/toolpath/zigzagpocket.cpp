@@ -27,9 +27,6 @@ using TOOL_CONSTANTS::STYLE_TYPE;
 
 // Angles this small (degrees) leave the passes along x.
 constexpr double kNoAngleDegrees = 0.001;
-// Passes further apart than the tool's width leave ridges between them; the spacing is held
-// just below it.
-constexpr double kMaxSpacingShare = 0.99;
 // The extra edge pass lies this share of the tool radius (at most the finish width) inside.
 constexpr double kExtraEdgeShare = 0.1;
 
@@ -252,7 +249,7 @@ bool CZigZagPocket::PlanZigZagPocket(const CCutToolPathConfig& config, bool forO
     if (!plan.drag && !active.GetUseFinishPass(plan.useFinish, plan.style))
         m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
     if (plan.drag) plan.useFinish = false;
-    const double maxSpacing = kMaxSpacingShare * 2 * r;
+    const double maxSpacing = kZigZagMaxSpacingShare * 2 * r;
     if (plan.manualSpacing < 0) {
         active.GetWidthOfCut(plan.fWOCR, plan.style, false);
         active.GetWidthOfCut(plan.fWOCF, plan.style, true);

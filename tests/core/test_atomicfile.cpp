@@ -132,6 +132,77 @@ TEST(AtomicFileSaveSet, ReplacesEveryFileOrNone)
     EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
 }
 
+// Files staged as they are written: the text streams into a temporary file beside the target
+// (larger than the stream's own buffer, so that it is written while it is made), a head goes
+// before it at the end, and the set replaces its targets only when every file was written.
+TEST(AtomicFileStaged, StreamsTheTextBesideTheTargetAndReplacesEveryTargetOrNone)
+{
+    const CTempFolder folder;
+    const fs::path first = folder.Write("a.nc", "old a");
+    const fs::path second = folder / "b.nc";
+    std::string body;
+    for (int line = 0; line < 20000; ++line)
+        body += "G01 X" + std::to_string(line) + "\r\n";
+    {
+        CStagedTextFile a(first);
+        CStagedTextFile b(second);
+        a.GetStream() << body;
+        b.GetStream() << "short";
+        // Written while it is made: the temporary file already holds most of the text.
+        std::uintmax_t staged = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path() != first) staged += entry.file_size();
+        EXPECT_GT(staged, body.size() / 2);
+        EXPECT_EQ(ReadFileText(first), "old a");
+        a.Prepend("%\r\n(head)\r\n");
+        a.GetStream() << "M30\r\n";
+        // Renamed over the names the set ends with.
+        b.SetTarget(folder / "c.nc");
+        EXPECT_TRUE(CommitStagedFiles({&a, &b}).Succeeded());
+    }
+    EXPECT_EQ(ReadFileText(first), "%\r\n(head)\r\n" + body + "M30\r\n");
+    EXPECT_EQ(ReadFileText(folder / "c.nc"), "short");
+    EXPECT_EQ(folder.ListNames(), "a.nc c.nc");
+
+    // A set that goes uncommitted, as on a cancel or a refusal, leaves nothing behind.
+    {
+        CStagedTextFile a(first);
+        a.GetStream() << "never";
+    }
+    EXPECT_EQ(folder.ListNames(), "a.nc c.nc");
+    EXPECT_EQ(ReadFileText(first), "%\r\n(head)\r\n" + body + "M30\r\n");
+}
+
+TEST(AtomicFileStaged, AFailedWriteIsReportedByNameAndChangesNoTarget)
+{
+    const CTempFolder folder;
+    const fs::path small = folder.Write("a.nc", "old a");
+    const fs::path large = folder.Write("b.nc", "old b");
+    CResultWMessages result;
+    {
+        CStagedTextFile a(small);
+        CStagedTextFile b(large);
+        // Room for the first text, not for the second.
+        const CScopedFileSizeLimit limit(16);
+        a.GetStream() << "new a";
+        b.GetStream() << std::string(100, 'x');
+        result = CommitStagedFiles({&a, &b});
+    }
+    EXPECT_TRUE(result.Failed());
+    EXPECT_TRUE(MentionsFile(result, large));
+    EXPECT_EQ(ReadFileText(small), "old a");
+    EXPECT_EQ(ReadFileText(large), "old b");
+    EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
+
+    // A folder that cannot take the file is told when the set is saved, naming the file.
+    const fs::path notAFolder = folder.Write("plain", "text");
+    CStagedTextFile nowhere(notAFolder / "c.nc");
+    nowhere.GetStream() << "text";
+    const CResultWMessages refused = CommitStagedFiles({&nowhere});
+    EXPECT_TRUE(refused.Failed());
+    EXPECT_TRUE(MentionsFile(refused, notAFolder / "c.nc"));
+}
+
 TEST(AtomicFileBackup, CopiesTheFileBesideItselfReplacingAnOlderCopy)
 {
     const CTempFolder folder;

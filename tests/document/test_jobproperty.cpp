@@ -25,6 +25,7 @@
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/generationfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <span>
 #include <sstream>
@@ -347,6 +349,151 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
     return moves;
 }
 
+// ---- shapes of many features ------------------------------------------------------------------
+
+constexpr double kMadeAtMost = 4.0;       // times the estimate
+constexpr double kEstimateAtMost = 16.0;  // times what is made
+
+// A comb: a back 0.5 high along x, `teeth` teeth `width` wide, `gap` apart, `height` tall.
+CDPoint2DArray Comb(int teeth, double width, double gap, double height)
+{
+    CDPoint2DArray comb{{0, 0}};
+    for (int i = 0; i < teeth; ++i) {
+        const double x = i * (width + gap);
+        comb.push_back({x, 0.5 + height});
+        comb.push_back({x + width, 0.5 + height});
+        comb.push_back({x + width, 0.5});
+        comb.push_back({x + width + gap, 0.5});
+    }
+    comb.back().y = 0;
+    return comb;
+}
+
+// A star of `points` tips between the two radii, or a gear (flat tops and roots) when `gear`.
+CDPoint2DArray Star(int points, double outer, double inner, bool gear = false)
+{
+    CDPoint2DArray star;
+    const int corners = gear ? 4 * points : 2 * points;
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2 * std::numbers::pi * i / corners;
+        const double radius = gear ? (i % 4 < 2 ? outer : inner) : (i % 2 == 0 ? outer : inner);
+        star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return star;
+}
+
+// A band `width` wide wound `turns` times round the centre, each turn `pitch` further out.
+CDPoint2DArray Spiral(double turns, double pitch, double width)
+{
+    CDPoint2DArray outside;
+    CDPoint2DArray inside;
+    const int steps = static_cast<int>(turns * 72);
+    for (int i = 0; i <= steps; ++i) {
+        const double angle = 2 * std::numbers::pi * i / 72;
+        const double radius = 0.5 + pitch * angle / (2 * std::numbers::pi);
+        outside.push_back({(radius + width) * std::cos(angle), (radius + width) * std::sin(angle)});
+        inside.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    outside.insert(outside.end(), inside.rbegin(), inside.rend());
+    return outside;
+}
+
+// A strip `length` long whose edges wave `waves` times, `depth` deep, about a band `width` wide.
+CDPoint2DArray WavyStrip(double length, double width, int waves, double depth)
+{
+    CDPoint2DArray strip;
+    const int steps = waves * 16;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = length * i / steps;
+        strip.push_back({x, depth * std::sin(2 * std::numbers::pi * waves * i / steps)});
+    }
+    for (int i = steps; i >= 0; --i) {
+        const double x = length * i / steps;
+        strip.push_back({x, width + depth * std::sin(2 * std::numbers::pi * waves * i / steps)});
+    }
+    return strip;
+}
+
+struct CFeatureShape
+{
+    const char* name;
+    std::function<std::shared_ptr<const CCutRepresentationBase>(const CGenerationWorld&)> shape;
+    // The radius of the dome the runs are lifted onto (none: 0).
+    double dome = 0.0;
+};
+
+// The estimate against what is made on the shapes where users meet many features and where an
+// estimate of areas and extents once fell 5 to 120 times short: combs, stars and gears, a spiral
+// band, a strip with wavy edges, a square with many holding tabs, and a pocket on a steep dome.
+TEST(ToolPathJobProperty, TheEstimateHoldsOnShapesOfManyFeatures)
+{
+    constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
+    constexpr int kOutside = CCutToolPathConfig::LOCATION_OUTSIDE;
+    // A pocket of the outline, cut inside it 0.1 inch deep.
+    const auto pocket = [](EPocketType kind, const CDPoint2DArray& outline, double angle = 0.0) {
+        return [=](const CGenerationWorld& w) {
+            CCutToolPathConfig config = w.Config(kInside, 0.1);
+            config.SetZigZagAngle(angle);
+            return std::shared_ptr<const CCutRepresentationBase>(
+                CGenerationWorld::Pocket(config, kind, outline));
+        };
+    };
+    constexpr EPocketType kZigZag = EPocketType::ZigZag;
+    constexpr EPocketType kContour = EPocketType::Contour;
+    const CFeatureShape shapes[] = {
+        {"a comb of 100 teeth, zig-zag", pocket(kZigZag, Comb(100, 0.1, 0.1, 3))},
+        {"a comb of 200 teeth, contours", pocket(kContour, Comb(200, 0.1, 0.05, 1))},
+        {"a star of 500 points, contours", pocket(kContour, Star(250, 3, 1.8))},
+        {"a star of 500 points, zig-zag", pocket(kZigZag, Star(250, 3, 1.8))},
+        {"a gear of 48 teeth, contours", pocket(kContour, Star(48, 2.5, 2.2, true))},
+        {"a gear of 48 teeth, zig-zag", pocket(kZigZag, Star(48, 2.5, 2.2, true))},
+        {"a spiral band, zig-zag", pocket(kZigZag, Spiral(4, 0.6, 0.3))},
+        {"a spiral band, contours", pocket(kContour, Spiral(4, 0.6, 0.3))},
+        {"a strip with wavy edges, zig-zag across",
+         pocket(kZigZag, WavyStrip(8, 0.6, 40, 0.15), 90)},
+        {"a square with 200 holding tabs",
+         [](const CGenerationWorld& w) {
+             // Through the part: tabs stand up from its bottom.
+             CCutToolPathConfig config = w.Config(kOutside, 0.75);
+             config.SetUseTabs(true, true);
+             config.GetTabHolders().SetHeight(0.2);
+             config.GetTabHolders().SetLength(0.05);
+             for (int i = 0; i < 200; ++i)
+                 config.GetTabHolders().AddPosition(0, 0, i / 2.0);
+             return CGenerationWorld::Profile(config, Rectangle(-4, -4, 4, 4), true);
+         }},
+        {"a pocket on a steep dome", pocket(kZigZag, Rectangle(-2, -2, 2, 2)), 2.9},
+        {"a profile on a steep dome",
+         [](const CGenerationWorld& w) {
+             return CGenerationWorld::Profile(w.Config(kInside, 0.1), Rectangle(-2, -2, 2, 2),
+                                              true);
+         },
+         2.9},
+    };
+    CGenerationTool tool;
+    tool.diameter = 0.0625;
+    tool.endType = CMillToolGeometry::END_BALL;
+    tool.slotWOC = tool.edgeWOC = 40.0;
+    tool.slotDOC = tool.slotFinishDOC = tool.edgeDOC = 40.0;
+    for (const CFeatureShape& c : shapes) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(tool);
+        if (c.dome > 0) {
+            auto dome = std::make_shared<CAdjustmentSurface>();
+            ASSERT_TRUE(dome->SetHemisphere(c.dome).Succeeded());
+            world.pather = world.MakePather(dome);
+        }
+        const auto rep = c.shape(world);
+        const double estimate = world.pather->EstimateMoves(*rep, true);
+        const auto made = static_cast<double>(AllPoints(world.Generate(rep)).size());
+        ASSERT_GT(made, 1000.0) << testing::PrintToString(
+            world.pather->GetCutMessages().GetErrors());
+        std::cout << c.name << ": " << made << " made, " << estimate << " estimated\n";
+        EXPECT_LE(made, kMadeAtMost * estimate);
+        EXPECT_LE(estimate, kEstimateAtMost * made);
+    }
+}
+
 // The moves a cut is refused for are estimated before it is made; on random documents of every
 // cut kind and of pockets the estimate stays within a small factor of the moves made, so that
 // the bound holds what it promises (no cut makes many times the moves it was let through for)
@@ -354,8 +501,6 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
 // little are left out: their fixed moves (entries, links) dominate and say nothing of the bound.
 TEST(ToolPathJobProperty, TheMovesACutIsJudgedByFollowTheMovesItMakes)
 {
-    constexpr double kMadeAtMost = 4.0;       // times the estimate
-    constexpr double kEstimateAtMost = 16.0;  // times what is made
     constexpr double kSmallCut = 2000.0;
     constexpr double kLargeEstimate = 20000.0;
     double highestMade = 0.0;

@@ -310,6 +310,55 @@ TEST_F(ReproducedEdge, AnInsideCircleNarrowerThanItsToolIsNamed)
     EXPECT_EQ(FirstCutMessages(alone, false), noToolPath) << Describe(alone.Results);
 }
 
+// An inside contour pocket of a 500-point star and an outside profile of a 47 inch square with a
+// thousand holding tabs were judged by an estimate far below what they make: the star ran out of
+// memory within seconds, the tabs made more moves than a cut may take without a word. Both are
+// refused by name, as cuts of their numbers only, and no program is written.
+TEST_F(ReproducedEdge, CutsThatWouldMakeMoreMovesThanTheirEstimateAreRefusedByName)
+{
+    for (const char* name : {"star-pocket-passes-bound", "many-tabs-past-bound"}) {
+        SCOPED_TRACE(name);
+        const CToolPathJobOutcome outcome = RunJob(name);
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)})
+            << Describe(outcome.Results);
+        std::vector<std::string> refusals;
+        for (const CResultWMessages& result : outcome.Results)
+            for (const std::string& error : result.GetErrors())
+                if (error.starts_with("The cut would take about ") ||
+                    error.starts_with("The cut takes more than the "))
+                    refusals.push_back(result.GetTitle());
+        EXPECT_EQ(refusals.size(), 1U) << Describe(outcome.Results);
+        EXPECT_EQ(folder.ListNames(), "");
+    }
+}
+
+// A circle of radius 0.01 inch, the smallest a circle may not have, stands where it was drawn but
+// is too small to be a circle: beside an ordinary circle the program is written and the small one
+// is named as every cut that gives no tool path is; alone, the job says the cuts give no tool path
+// and names it too.
+TEST_F(ReproducedEdge, ACircleTooSmallToBeOneIsNamed)
+{
+    const std::vector<std::string> noToolPath{GetResourceString(1241)};
+    const auto named = [&](const CToolPathJobOutcome& outcome) {
+        std::vector<std::string> titles;
+        for (const CResultWMessages& result : outcome.Results)
+            if (result.GetWarnings() == noToolPath) titles.push_back(result.GetTitle());
+        return titles;
+    };
+    const std::vector<std::string> circle{GetResourceString(474) + " circle"};
+    const CToolPathJobOutcome beside = RunJob("tiny-circle-dropped");
+    ASSERT_EQ(beside.Files.size(), 1U) << Describe(beside.Results);
+    EXPECT_EQ(named(beside), circle) << Describe(beside.Results);
+
+    const CToolPathJobOutcome alone = RunJob("tiny-circle-dropped", [](CMirvexDoc& changed) {
+        changed.RemoveCut(changed.GetCutList().back());
+    });
+    EXPECT_TRUE(alone.Files.empty());
+    EXPECT_EQ(GeneralErrors(alone), std::vector<std::string>{GetResourceString(1340)});
+    EXPECT_EQ(named(alone), circle) << Describe(alone.Results);
+}
+
 // A job whose only cut is refused for its numbers (the reported pocket cut 11 inches deep takes
 // more depth steps than a cut may take) says why no program was written, not that the cuts give
 // no tool path.

@@ -3,6 +3,7 @@
 // open with the machining summary; a cancel, a failed write or a cut with an error changes no
 // program file and leaves no temporary file behind.
 #include "core/stringtable.h"
+#include "cuts/circlecut.h"
 #include "cuts/cutcontainer.h"
 #include "cuts/drillcut.h"
 #include "cuts/ellipsecut.h"
@@ -23,12 +24,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <latch>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -355,6 +358,132 @@ TEST_F(ToolPathJob, ManyCutsAreWrittenAsIfGeneratedFirstInCutOrder)
                                                      : std::vector<int>{1, 2}));
         }
     }
+}
+
+// A program goes to its file as it is made, not into memory: half-way through a job of many cuts
+// the temporary file beside the target already holds what was written, while the target is still
+// the old program; at the end the program is the target and nothing else is left.
+TEST_F(ToolPathJob, TheProgramGoesToItsFileAsItIsMade)
+{
+    // Rings of many points cut in many passes: the program is many times the writer's buffer.
+    for (int i = 0; i < 60; ++i) {
+        const CDPoint2D centre(-3.6 + (i % 10) * 0.8, -2.5 + (i / 10) * 0.8);
+        const auto corner = [&](int k) {
+            return centre + CDPoint2D(0.3 * std::cos(k * 0.157), 0.3 * std::sin(k * 0.157));
+        };
+        auto ring = std::make_unique<CLineCut>();
+        for (int k = 1; k <= 40; ++k)
+            EXPECT_TRUE(ring->AddSegment(CDLine2D(corner(k - 1), corner(k % 40)), false, false));
+        ring->SetClosed(true);
+        Add(std::move(ring), "ring " + std::to_string(i), "2", kOn, 0.75);
+    }
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    // The bytes beside the target at the first progress past half-way.
+    std::uintmax_t halfWay = 0;
+    bool seen = false;
+    const CToolPathJobOutcome outcome =
+        RunToolPathJob(Input(Options()), CCancelToken(), [&](int value) {
+            if (seen || value < 50) return;
+            seen = true;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+                if (entry.path() != old) halfWay += entry.file_size();
+            EXPECT_EQ(ReadFileText(old), kOldProgram);
+        });
+    ASSERT_EQ(outcome.Files, std::vector<fs::path>{old}) << Describe(outcome.Results);
+    EXPECT_TRUE(seen);
+    EXPECT_GT(halfWay, 0U) << "nothing was written beside the target half-way through the job";
+    EXPECT_LT(halfWay, fs::file_size(old));
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
+}
+
+// One file per tool holds only tools that cut something: a cut that gives nothing (an inside circle
+// no wider than its tool) brings no tool, and a tool whose only cut gave nothing (it lies above the
+// part) gets no file. With one tool left, the named file is written.
+TEST_F(ToolPathJob, ACutThatGivesNothingBringsNoFileIntoTheSplit)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CBaseCut& circle)> change;
+    } cases[] = {
+        {"an inside circle no wider than its tool",
+         [](CBaseCut& circle) {
+             dynamic_cast<CCircleCut&>(circle).SetRadius(0.05);
+             circle.GetToolPathConfig().SetLocationType(kInside);
+         }},
+        {"a circle above the part",
+         [](CBaseCut& circle) { circle.GetToolPathConfig().SetFinishDepth(0.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!document.GetCutList().empty())
+            document.RemoveCut(document.GetCutList().front());
+        auto first = std::make_unique<CCircleCut>();
+        first->SetCenter({-2, 0});
+        first->SetRadius(1.0);
+        Configure(*first, "nothing", "2", kOn, 0.2);
+        c.change(*first);
+        Add(CSharedPointerWContainer(std::move(first)));
+        auto second = std::make_unique<CCircleCut>();
+        second->SetCenter({2, 0});
+        second->SetRadius(1.0);
+        Add(std::move(second), "cut", "1", kOn, 0.2);
+        const CTempFolder here;
+        CToolPathOptions options = Options(true, true);
+        options.FileName = here / "sign.nc";
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
+        ASSERT_EQ(outcome.Files, std::vector<fs::path>{here / "sign.nc"})
+            << Describe(outcome.Results);
+        EXPECT_EQ(here.ListNames(), "sign.nc");
+        EXPECT_TRUE(AcceptedByRs274(ReadFileText(outcome.Files.front()), {1}));
+    }
+}
+
+// The bounds on what a cut may make leave the large cuts of real signs alone: a sign of 400 point
+// letters pocketed with a 1/8 inch end mill, either kind of pocket, is made and its program
+// passes the interpreter.
+TEST_F(ToolPathJob, ASignOfLargeLettersIsMade)
+{
+    for (const EPocketType kind : {EPocketType::ZigZag, EPocketType::Contour}) {
+        SCOPED_TRACE(kind == EPocketType::ZigZag ? "zig-zag" : "contours");
+        while (!document.GetCutList().empty())
+            document.RemoveCut(document.GetCutList().front());
+        auto text = std::make_unique<CTextCut>();
+        ASSERT_TRUE(text->SetText("MIRVEX"));
+        ASSERT_TRUE(text->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", true, false)));
+        ASSERT_TRUE(text->SetSizing(400));
+        Configure(*text, "sign", "2", kInside, 0.25);
+        text->SetFilled(true);
+        text->GetToolPathConfig().SetPocketType(kind);
+        Add(CSharedPointerWContainer(std::move(text)));
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(Options()), CCancelToken());
+        ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+        for (const CResultWMessages& result : outcome.Results)
+            EXPECT_TRUE(result.GetErrors().empty()) << Describe(outcome.Results);
+        EXPECT_TRUE(AcceptedByRs274(ReadFileText(outcome.Files.front()), {2}));
+    }
+}
+
+// A cut too large for the memory there is is named as such, and so is the reason no program was
+// written: it is no danger to the part or the machine.
+TEST_F(ToolPathJob, ACutTooLargeForTheMemoryIsNamedSo)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    CToolPathJobInput input = Input(Options());
+    // The square is the second cut.
+    input.Threads.ShapeStarting = [](std::size_t shape) {
+        if (shape == 1) throw std::bad_alloc();
+    };
+    const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+    EXPECT_TRUE(outcome.Files.empty());
+    ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
+    EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
+    EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1252)})
+        << Describe(outcome.Results);
+    EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " square");
+    EXPECT_EQ(outcome.Results[1].GetErrors(), std::vector<std::string>{GetResourceString(1343)});
+    EXPECT_EQ(ReadFileText(old), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
 }
 
 // ---- what is left of the old files ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <semaphore>
 #include <set>
@@ -390,6 +391,70 @@ TEST_F(View3DComputation, HelpersCutWhatOneThreadCutsInCutNumberOrder)
     EXPECT_EQ(manyMesh.subsetCount, 11U);
     EXPECT_EQ(manyMesh.mesh.attributes, oneMesh.mesh.attributes);
     EXPECT_EQ(manyMesh.mesh.indices, oneMesh.mesh.indices);
+}
+
+// The lines the view keeps for the whole part are bounded: a cut whose lines would pass the bound
+// is left out whole, the view names the first cut left out and how many were, and the stock shows
+// every cut all the same. With helpers the cuts drawn may differ, never the bound.
+TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
+{
+    const CGenerationWorld world;
+    C3DViewComputation unbounded(SquaresInput(world, 10, 1));
+    ASSERT_TRUE(unbounded.CutStock());
+    ASSERT_TRUE(unbounded.GetNotice().empty());
+    std::map<int, std::size_t> vertices;
+    const C3DViewLineStrips& all = unbounded.GetToolPathLines();
+    for (std::size_t i = 0; i < all.strips.size(); ++i)
+        vertices[all.cutNumbers[i]] += all.strips[i].size();
+    ASSERT_EQ(vertices.size(), 10U);
+    const std::size_t bound = vertices[1] + vertices[2] + vertices[3] + vertices[4] / 2;
+
+    for (const unsigned cores : {1U, 5U}) {
+        SCOPED_TRACE(testing::Message() << cores << " cores");
+        C3DViewInput input = SquaresInput(world, 10, cores);
+        input.lineVertexLimit = bound;
+        C3DViewComputation bounded(std::move(input));
+        ASSERT_TRUE(bounded.CutStock());
+        std::map<int, std::size_t> drawn;
+        const C3DViewLineStrips& lines = bounded.GetToolPathLines();
+        for (std::size_t i = 0; i < lines.strips.size(); ++i)
+            drawn[lines.cutNumbers[i]] += lines.strips[i].size();
+        std::size_t kept = 0;
+        for (const auto& [cut, count] : drawn) {
+            EXPECT_EQ(count, vertices[cut]) << "cut " << cut << " is drawn whole";
+            kept += count;
+        }
+        EXPECT_LE(kept, bound);
+        EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 11U) << "every cut cuts the stock";
+        const std::size_t leftOut = 10 - drawn.size();
+        if (cores == 1) {
+            EXPECT_EQ(drawn.size(), 3U);
+            EXPECT_EQ(bounded.GetNotice(),
+                      "The tool paths of 7 cuts are not drawn, the first of them the cut Profile: "
+                      "the tool paths of the part hold more than the " +
+                          std::to_string(bound) +
+                          " points the 3D view can draw. The stock shows every cut all the "
+                          "same.");
+        } else {
+            EXPECT_TRUE(bounded.GetNotice().starts_with("The tool paths of " +
+                                                        std::to_string(leftOut) + " cuts"))
+                << bounded.GetNotice();
+        }
+    }
+}
+
+// However long and dense the lines, a set of direction symbols holds no more than its bound.
+TEST(View3DSymbols, ASetHoldsNoMoreThanItsBound)
+{
+    C3DViewLineStrips lines;
+    for (int strip = 0; strip < 4; ++strip) {
+        std::vector<C3DViewLineVertex>& vertices = lines.strips.emplace_back();
+        lines.cutNumbers.push_back(1);
+        for (int i = 0; i <= 100; ++i)
+            vertices.push_back({static_cast<float>(i) * 1000.0f, static_cast<float>(strip), 0, 0});
+    }
+    const std::vector<C3DViewSymbolVertex> symbols = Build3DViewDirectionSymbols(lines, 10, 3);
+    EXPECT_EQ(symbols.size(), 10 + 11 * (kMaxDirectionSymbols - 1));
 }
 
 TEST_F(View3DComputation, MakesTheDirectionSymbolsOfTheLinesAtTheInputsSettings)

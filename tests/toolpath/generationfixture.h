@@ -146,6 +146,17 @@ class CGenerationWorld
         return rep;
     }
 
+    // A filled polygon representation of one outline, pocketed by the kind.
+    [[nodiscard]] static std::shared_ptr<CCutPolygonRep>
+    Pocket(CCutToolPathConfig config, EPocketType kind, const CDPoint2DArray& outline)
+    {
+        config.SetFilled(true);
+        config.SetPocketType(kind);
+        auto rep = Profile(config, outline, true);
+        rep->Polygons.front().SetClosedFilled(true, true);
+        return rep;
+    }
+
     [[nodiscard]] CToolPathGroupArray
     Generate(const std::shared_ptr<const CCutRepresentationBase>& rep, CCancelToken cancel = {})
     {

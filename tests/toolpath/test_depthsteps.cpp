@@ -55,11 +55,7 @@ std::shared_ptr<const CCutRepresentationBase> OpenLine(const CCutToolPathConfig&
 std::shared_ptr<const CCutRepresentationBase> Pocket(CCutToolPathConfig config, EPocketType type)
 {
     config.SetLocationType(kInside);
-    config.SetFilled(true);
-    config.SetPocketType(type);
-    auto rep = CGenerationWorld::Profile(config, Rectangle(-0.5, -0.5, 0.5, 0.5), true);
-    rep->Polygons.front().SetClosedFilled(true, true);
-    return rep;
+    return CGenerationWorld::Pocket(config, type, Rectangle(-0.5, -0.5, 0.5, 0.5));
 }
 
 std::shared_ptr<const CCutRepresentationBase> Circle(const CCutToolPathConfig& config)
@@ -381,6 +377,170 @@ TEST(CutSize, ASheetPocketedWithAnEighthInchToolIsMade)
         const double moves = static_cast<double>(AllPoints(groups).size());
         EXPECT_GT(moves, 0.0);
         EXPECT_LT(moves, estimate) << "the estimate bounds what is made";
+    }
+}
+
+// ---- the moves counted as they are made -----------------------------------------------------
+
+constexpr const char* kPastLimitStart = "The cut takes more than the ";
+
+// The errors of the cut that say it made more moves than it may.
+std::vector<std::string> PastLimit(CToolPather& pather)
+{
+    std::vector<std::string> refusals;
+    for (const std::string& error : pather.GetCutMessages().GetErrors())
+        if (error.starts_with(kPastLimitStart)) refusals.push_back(error);
+    return refusals;
+}
+
+struct CCountedCut
+{
+    const char* name;
+    CGenerationTool tool;
+    std::function<std::shared_ptr<const CCutRepresentationBase>(const CGenerationWorld&)> shape;
+    // The surface the runs are lifted onto, where there is one.
+    bool onSurface = false;
+};
+
+CGenerationTool Tool(int plungeType, bool useFinish = false,
+                     int endType = CMillToolGeometry::END_FLAT)
+{
+    CGenerationTool tool;
+    tool.plungeType = plungeType;
+    tool.useFinish = useFinish;
+    tool.endType = endType;
+    tool.rampAngle = 10;
+    return tool;
+}
+
+std::shared_ptr<const CCutRepresentationBase> WithTabs(CCutToolPathConfig config, int type)
+{
+    config.SetUseTabs(true, true);
+    CToolPathTabHolders& tabs = config.GetTabHolders();
+    tabs.SetHeight(0.25);
+    tabs.SetLength(0.3);
+    tabs.SetType(type);
+    for (const double position : {10.0, 35.0, 60.0, 85.0})
+        tabs.AddPosition(0, 0, position);
+    return CGenerationWorld::Profile(config, Rectangle(-1.5, -1, 1.5, 1), true);
+}
+
+std::shared_ptr<const CCutRepresentationBase> Round(CCutToolPathConfig config, bool filled,
+                                                    double radius = 1.0)
+{
+    config.SetFilled(filled);
+    config.SetUseConnectedPaths(true);
+    auto rep = std::make_shared<CCutCircleRep>(config, "Circle");
+    rep->Circle = CDCircle(CDPoint2D(0, 0), radius);
+    return rep;
+}
+
+// Every road, with each kind of entry, tabs, finish and edge passes and the projection onto a
+// surface, so that every place that puts points into a run is passed through.
+std::vector<CCountedCut> CountedCuts()
+{
+    constexpr int kSimple = CMillToolGeometry::PLUNGE_SIMPLE;
+    constexpr int kRamp = CMillToolGeometry::PLUNGE_RAMP;
+    constexpr int kPecks = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
+    const CDPoint2DArray square = Rectangle(-1, -1, 1, 1);
+    return {
+        {"a closed profile on its line", Tool(kSimple),
+         [](const CGenerationWorld& w) { return ClosedProfile(w.Config(kOn, 0.75)); }},
+        {"a closed profile inside, ramped down as a helix", Tool(kRamp),
+         [](const CGenerationWorld& w) { return ClosedProfile(w.Config(kInside, 0.75)); }},
+        {"a closed profile pecked down in layers", Tool(kPecks, true),
+         [](const CGenerationWorld& w) { return ClosedProfile(w.Config(kInside, 0.75)); }},
+        {"an open line ramped, with a finish pass", Tool(kRamp, true),
+         [](const CGenerationWorld& w) { return OpenLine(w.Config(kOn, 0.75)); }},
+        {"flat holding tabs", Tool(kSimple),
+         [](const CGenerationWorld& w) { return WithTabs(w.Config(kOn, 0.75), 0); }},
+        {"ramped holding tabs with a finish pass", Tool(kRamp, true),
+         [](const CGenerationWorld& w) { return WithTabs(w.Config(kOn, 0.75), 1); }},
+        {"a contour pocket with a finish pass", Tool(kRamp, true),
+         [square](const CGenerationWorld& w) {
+             return CGenerationWorld::Pocket(w.Config(kInside, 0.75), EPocketType::Contour, square);
+         }},
+        {"a contour pocket of separate rings", Tool(kPecks),
+         [square](const CGenerationWorld& w) {
+             CCutToolPathConfig config = w.Config(kInside, 0.75);
+             config.SetUseConnectedPaths(false);
+             config.SetUseStepover(true);
+             config.SetStepover(0.3);
+             return CGenerationWorld::Pocket(config, EPocketType::Contour, square);
+         }},
+        {"a zig-zag pocket with its boundary and an extra edge pass", Tool(kRamp, true),
+         [square](const CGenerationWorld& w) {
+             CCutToolPathConfig config = w.Config(kInside, 0.75);
+             config.SetZigZagBoundary(true);
+             config.SetExtraEdgeFinishPass(true);
+             return CGenerationWorld::Pocket(config, EPocketType::ZigZag, square);
+         }},
+        {"a crosshatched zig-zag pocket", Tool(kPecks),
+         [square](const CGenerationWorld& w) {
+             CCutToolPathConfig config = w.Config(kInside, 0.75);
+             config.SetZigZagCrosshatch(true);
+             return CGenerationWorld::Pocket(config, EPocketType::ZigZag, square);
+         }},
+        {"a circle", Tool(kRamp, true),
+         [](const CGenerationWorld& w) { return Round(w.Config(kOn, 0.75), false); }},
+        {"a circle's rings a stepover apart", Tool(kPecks),
+         [](const CGenerationWorld& w) {
+             CCutToolPathConfig config = w.Config(kOn, 0.75);
+             config.SetUseStepover(true);
+             config.SetStepover(0.2);
+             config.SetUseConnectedPaths(false);
+             config.SetFilled(true);
+             auto rep = std::make_shared<CCutCircleRep>(config, "Rings");
+             rep->Circle = CDCircle(CDPoint2D(0, 0), 1.0);
+             return std::shared_ptr<const CCutRepresentationBase>(rep);
+         }},
+        {"a circular pocket with its wall and floor finished", Tool(kRamp, true),
+         [](const CGenerationWorld& w) { return Round(w.Config(kOn, 0.75), true); }},
+        {"holes plunged", Tool(kSimple),
+         [](const CGenerationWorld& w) { return Holes(w.Config(kOn, 0.75)); }},
+        {"holes pecked", Tool(kPecks),
+         [](const CGenerationWorld& w) { return Holes(w.Config(kOn, 0.75)); }},
+        {"a profile lifted onto a surface", Tool(kSimple, false, CMillToolGeometry::END_BALL),
+         [](const CGenerationWorld& w) { return ClosedProfile(w.Config(kOn, 0.3)); }, true},
+        {"a pocket lifted onto a surface", Tool(kSimple, false, CMillToolGeometry::END_BALL),
+         [square](const CGenerationWorld& w) {
+             return CGenerationWorld::Pocket(w.Config(kInside, 0.3), EPocketType::ZigZag, square);
+         },
+         true},
+    };
+}
+
+// Every move a cut makes is counted once, as it is made, on every road: allowed exactly the moves
+// it makes, a cut is made as ever; allowed one fewer, it stops there, keeps nothing and is refused
+// by name, as a cut of its numbers only.
+TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
+{
+    auto hemisphere = std::make_shared<CAdjustmentSurface>();
+    ASSERT_TRUE(hemisphere->SetHemisphere(6.0).Succeeded());
+    for (const CCountedCut& c : CountedCuts()) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(c.tool);
+        if (c.onSurface) world.pather = world.MakePather(hemisphere);
+        const auto rep = c.shape(world);
+        const auto free = world.Generate(rep);
+        const std::size_t made = AllPoints(free).size();
+        ASSERT_GT(made, 2U);
+        ASSERT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+
+        world.pather->SetMoveLimit(made);
+        EXPECT_EQ(AllPoints(world.Generate(rep)).size(), made);
+        EXPECT_TRUE(PastLimit(*world.pather).empty());
+
+        world.pather->SetMoveLimit(made - 1);
+        EXPECT_TRUE(world.Generate(rep).empty());
+        ASSERT_EQ(PastLimit(*world.pather).size(), 1U)
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+        EXPECT_EQ(PastLimit(*world.pather).front(),
+                  "The cut takes more than the " + std::to_string(made - 1) +
+                      " moves of the tool one cut may take: check its depths and its tool's "
+                      "depth of cut, width of cut and stepover.  The cut was skipped.");
+        EXPECT_TRUE(world.pather->CutErrorsRefusePassesOnly());
     }
 }
 

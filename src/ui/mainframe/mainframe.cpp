@@ -41,6 +41,7 @@
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
 #include "ui/toolpathoptions/cuttoolpathribbon.h"
+#include "ui/view3d/view3d.h"
 #include "ui/views/designview.h"
 
 #include <QActionGroup>
@@ -339,6 +340,9 @@ void CMainFrame::CreateStatusBar()
 {
     m_messagePane = new QLabel;
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
+    // What the 3D view could not draw is said where the frame says where a program went.
+    connect(m_tabbedView->Get3DView(), &C3DView::NoticeChanged, m_messagePane,
+            [this](const QString& notice) { m_messagePane->setText(notice); });
     statusBar()->addWidget(m_messagePane, 1);
 
     m_positionPane = new QLabel(kNoPosition);

@@ -529,6 +529,7 @@ void C3DView::TransferData()
     m_toolPathLines = {};
     m_rapidLines = {};
     m_symbolVertices = 0;
+    SetNotice({});
     m_canvas->ClearScene();
     const CBasePart* part = m_document.GetPart();
     m_noPart = m_document.IsPartUndefined() || part == nullptr;
@@ -567,17 +568,26 @@ void C3DView::TakeResults()
             m_refining = handOver->refining;
             m_mesh = std::make_shared<const C3DViewMesh>(*handOver->mesh);
         }
-        if (handOver->toolPaths) m_toolPathLines = *handOver->toolPaths;
-        if (handOver->rapids) m_rapidLines = *handOver->rapids;
         if (handOver->toolPathSymbols || handOver->rapidSymbols)
             m_symbolVertices =
                 handOver->toolPathSymbols.value_or(std::vector<C3DViewSymbolVertex>{}).size() +
                 handOver->rapidSymbols.value_or(std::vector<C3DViewSymbolVertex>{}).size();
         if (m_canvas != nullptr) m_canvas->Upload(*handOver);
+        // Kept for the direction symbols, moved rather than copied: they may be large.
+        if (handOver->toolPaths) m_toolPathLines = std::move(*handOver->toolPaths);
+        if (handOver->rapids) m_rapidLines = std::move(*handOver->rapids);
+        if (handOver->notice) SetNotice(QString::fromStdString(*handOver->notice));
     }
     UpdateStatus();
     // The end of a computation enables Start.
     emit StateChanged();
+}
+
+void C3DView::SetNotice(const QString& notice)
+{
+    if (notice == m_notice) return;
+    m_notice = notice;
+    emit NoticeChanged(m_notice);
 }
 
 std::size_t C3DView::GetSymbolVertexCount() const

@@ -131,9 +131,15 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     // The OpenGL surface: null until the tab first shows, and on a computer without OpenGL 3.3.
     [[nodiscard]] C3DViewCanvas* GetCanvas() const { return m_canvas; }
 
+    // What the user should know of the picture now shown (the tool paths of cuts left out of it):
+    // empty when there is nothing to say.
+    [[nodiscard]] const QString& GetNotice() const { return m_notice; }
+
   signals:
     // A command's state may have changed (a setting, the computation, the picture's render).
     void StateChanged();
+    // The notice of the picture changed (GetNotice); the frame shows it in its message pane.
+    void NoticeChanged(const QString& notice);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -148,6 +154,7 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     void MakeSurface();
     [[nodiscard]] bool IsUsable() const { return HasPart() && m_failure.isEmpty(); }
     void MarkChanged();
+    void SetNotice(const QString& notice);
     // Copies the document for the computation thread at the next turn of the event loop; while
     // the document changes (a command asking the user inside its run) the copy waits for the
     // change timer's next tick.
@@ -185,6 +192,7 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     bool m_noPart = false;
     bool m_refining = false;
     QString m_failure;
+    QString m_notice;
     bool m_everShown = false;
     EMouseMode m_mouseMode = EMouseMode::Rotate;
     CSettings m_settings;

@@ -1,0 +1,52 @@
+#include "document/heldmoves.h"
+
+#include "core/programmingerror.h"
+
+CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance)
+    : m_allowance(allowance),
+      m_moves(shapeCount, 0)
+{}
+
+void CHeldMoves::Start(std::size_t shape)
+{
+    Require(shape < m_moves.size(), "a shape started that the generation does not hold");
+    const std::lock_guard lock(m_lock);
+    m_held.insert(shape);
+}
+
+void CHeldMoves::Made(std::size_t shape, std::size_t moves, CCancelToken cancel)
+{
+    std::unique_lock lock(m_lock);
+    m_moves[shape] += moves;
+    m_total += moves;
+    m_changed.wait(lock, [&] {
+        return m_total <= m_allowance || m_stopped || m_held.empty() || *m_held.begin() == shape ||
+               cancel.IsCancelled();
+    });
+}
+
+void CHeldMoves::Release(std::size_t shape)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_total -= m_moves[shape];
+        m_moves[shape] = 0;
+        m_held.erase(shape);
+    }
+    m_changed.notify_all();
+}
+
+void CHeldMoves::Stop()
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_stopped = true;
+    }
+    m_changed.notify_all();
+}
+
+std::size_t CHeldMoves::GetHeld() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_total;
+}
