@@ -370,23 +370,27 @@ double EstimateSurfaceStretch(const CAdjustmentSurface& surface, const CToolPath
     const double dy = (bounds.GetHeight() + 2 * margin) / kCells;
     const auto index = [](int i, int j) { return static_cast<std::size_t>(j * (kCells + 1) + i); };
     std::vector<double> heights(index(kCells, kCells) + 1, 0.0);
+    std::vector<bool> on(heights.size(), false);
     for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) {
-            double height = 0.0;
-            // Outside the surface the runs stay flat.
-            if (surface.GetHeight(x0 + i * dx, y0 + j * dy, height)) heights[index(i, j)] = height;
+        for (int i = 0; i <= kCells; ++i)
+            on[index(i, j)] = surface.GetHeight(x0 + i * dx, y0 + j * dy, heights[index(i, j)]);
+    // The runs spread over the piece: the stretch of the surface on average, over the cells that
+    // lie on it (beyond its rim the runs stay flat).
+    const auto slope = [&](std::size_t a, std::size_t b, double step) {
+        return step > 0 ? (heights[b] - heights[a]) / step : 0.0;
+    };
+    double stretched = 0.0;
+    double cells = 0.0;
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const std::size_t corner = index(i, j);
+            if (!on[corner] || !on[index(i + 1, j)] || !on[index(i, j + 1)]) continue;
+            const double across = slope(corner, index(i + 1, j), dx);
+            const double up = slope(corner, index(i, j + 1), dy);
+            stretched += std::sqrt(1 + across * across + up * up);
+            cells += 1;
         }
-    double steepest = 0.0;
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) {
-            if (i < kCells && dx > 0)
-                steepest = std::max(steepest,
-                                    std::abs(heights[index(i + 1, j)] - heights[index(i, j)]) / dx);
-            if (j < kCells && dy > 0)
-                steepest = std::max(steepest,
-                                    std::abs(heights[index(i, j + 1)] - heights[index(i, j)]) / dy);
-        }
-    return std::sqrt(1 + steepest * steepest);
+    return cells > 0 ? stretched / cells : 1.0;
 }
 
 double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,

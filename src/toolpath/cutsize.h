@@ -44,10 +44,9 @@ struct CCutSizeScale
     ELengthUnit units = ELengthUnit::Inches;
 };
 
-// How much longer a run lifted onto the surface may be than across the part, over the piece (and
-// `margin` round it, where a tool beside its outline runs): the steepest slope between the
-// neighbours of a grid laid over it, as sqrt(1 + slope^2). Points outside the surface count as
-// flat.
+// How much longer a run lifted onto the surface is than across the part, over the piece (and
+// `margin` round it, where a tool beside its outline runs): sqrt(1 + slope^2) on average over the
+// cells of a grid laid over it that lie on the surface (a pass is flat beyond its rim).
 [[nodiscard]] double EstimateSurfaceStretch(const CAdjustmentSurface& surface,
                                             const CToolPathPiece& piece, double margin);
 

@@ -462,13 +462,13 @@ TEST(ToolPathJobProperty, TheEstimateHoldsOnShapesOfManyFeatures)
                  config.GetTabHolders().AddPosition(0, 0, i / 2.0);
              return CGenerationWorld::Profile(config, Rectangle(-4, -4, 4, 4), true);
          }},
-        {"a pocket on a steep dome", pocket(kZigZag, Rectangle(-2, -2, 2, 2)), 2.9},
-        {"a profile on a steep dome",
+        {"a pocket down the rim of a dome", pocket(kZigZag, Rectangle(2.4, -0.3, 2.8, 0.3)), 2.81},
+        {"a profile across a dome to its rim",
          [](const CGenerationWorld& w) {
-             return CGenerationWorld::Profile(w.Config(kInside, 0.1), Rectangle(-2, -2, 2, 2),
-                                              true);
+             return CGenerationWorld::Profile(w.Config(kInside, 0.1),
+                                              Rectangle(-2.8, -0.4, 2.8, 0.4), true);
          },
-         2.9},
+         2.85},
     };
     CGenerationTool tool;
     tool.diameter = 0.0625;
