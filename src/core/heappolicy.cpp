@@ -26,3 +26,10 @@ bool SetHeapPolicy()
     return false;
 #endif
 }
+
+void GiveFreedMemoryBack()
+{
+#if defined(__GLIBC__)
+    static_cast<void>(malloc_trim(0));
+#endif
+}

@@ -19,3 +19,9 @@
 // Sets the policy above for the whole process; called by the program (and by benchmarks that
 // measure its work) before its threads start. True when the allocator took it.
 bool SetHeapPolicy();
+
+// Hands the free memory of every thread's heap back to the system (glibc's malloc_trim), for work
+// that has just freed a large structure: a heap keeps what is freed into it, so after the threads
+// that made a job's large cuts have each freed one, the process would hold every one of them at
+// once. Costs a walk over the heaps; changes nothing where the C library is not glibc.
+void GiveFreedMemoryBack();

@@ -1,5 +1,6 @@
 #include "document/heldmoves.h"
 
+#include "core/heappolicy.h"
 #include "core/programmingerror.h"
 
 CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance)
@@ -27,13 +28,16 @@ void CHeldMoves::Made(std::size_t shape, std::size_t moves, CCancelToken cancel)
 
 void CHeldMoves::Release(std::size_t shape)
 {
+    std::size_t released = 0;
     {
         const std::lock_guard lock(m_lock);
-        m_total -= m_moves[shape];
+        released = m_moves[shape];
+        m_total -= released;
         m_moves[shape] = 0;
         m_held.erase(shape);
     }
     m_changed.notify_all();
+    if (released >= kLargeShapeMoves) GiveFreedMemoryBack();
 }
 
 void CHeldMoves::Stop()

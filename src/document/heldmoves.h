@@ -14,6 +14,8 @@
 //   earliest, when the cancel token the moves were made with is set (checked whenever anything
 //   changes: every cancel of a job or a view stops the earliest shape too, whose release wakes the
 //   others) and after Stop.
+// - A shape of many moves (kLargeShapeMoves) hands the memory it freed back to the system when it
+//   is released: each thread's heap would otherwise keep the largest shape it ever made.
 // - Thread-safe; one lock, held only to count and to wait.
 #pragma once
 
@@ -29,6 +31,8 @@
 class CHeldMoves
 {
   public:
+    static constexpr std::size_t kLargeShapeMoves = 1'000'000;
+
     CHeldMoves(std::size_t shapeCount, std::size_t allowance);
     CHeldMoves(const CHeldMoves&) = delete;
     CHeldMoves& operator=(const CHeldMoves&) = delete;
