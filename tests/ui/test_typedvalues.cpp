@@ -3,7 +3,8 @@
 // typing (Ctrl+S pressed in it, the window's close, Done, buttons that take no focus), the box's
 // value is applied first, as Enter applies it, so the file, the cut and the history hold what the
 // box showed; Cancel gives the typing up instead, and so do Undo and Redo on every road, which then
-// step through the history as it stood. A press that is no command applies the typing first too,
+// step through the history as it stood, but Ctrl+Z pressed in the box, which takes back the typing
+// alone. A press that is no command applies the typing first too,
 // to what it was typed for: a click or an assistive selection in the cut list or the view, the
 // drag of a frame's handle. A tool's button whose state hangs on a box follows the typing. The
 // rectangle's options dialog sends its Apply through the same gate: nothing beneath a question.
@@ -175,6 +176,9 @@ enum class EHistoryRoad
     PlatformRedoKeys,
     QuickAccessButton,
     QuickAccessList,
+    KeyTip,
+    // The keys pressed in the control Tab moved to, before the window took up the box's entry.
+    KeysJustAfterTab,
 };
 
 // The tools whose frame has handles that a typed value moves.
@@ -306,23 +310,99 @@ class TestTypedValues : public QObject
         QCOMPARE(CTypingProgram::Shown(*width), std::optional(5.0));
     }
 
-    // Undo and Redo with typing pending, on every road: the typing is given up, as Escape gives
-    // it up, and the history steps as it stood. Width 5.2 entered, then 5.3 typed: Undo takes the
-    // 5.2 back (and Redo brings it again); after an Undo of the 5.2, 5.3 typed: Redo brings the
-    // 5.2 back and leaves nothing more to redo.
+    // Ctrl+Z in a box holding typing takes back the typing alone, as Escape does, whatever the
+    // history holds: the second rectangle's offset 0.3 entered, the first rectangle selected and
+    // 0.6 typed into its offset: Ctrl+Z leaves both offsets as they were and the box showing the
+    // first rectangle's, the focus in it; a second Ctrl+Z, nothing typed, undoes the 0.3.
+    void ctrlZInABoxTakesBackTheTypingAlone()
+    {
+        CTypingProgram program(TwoOutsideRectangles());
+        const CSharedPointerWContainer second = CutNamed(program.Document(), "Second rectangle");
+        QVERIFY(!second.IsNull());
+        const double firstOffset = OffsetOf(program.rectangle);
+        const auto offsetBox = [&program] {
+            ClickCategory(
+                program.Ribbon(),
+                program.Ribbon().FindCategoryByData(CCutToolPathRibbon::kCategory)->GetName());
+            QLineEdit* box = VisibleBox(program.Ribbon(), RIBBON_COMMAND::kOffsetDistance);
+            if (box == nullptr || !box->isEnabled()) qFatal("no Offset box to type into");
+            QTest::mouseClick(box, Qt::LeftButton);
+            return box;
+        };
+        program.ClickRow(second);
+        EnterInBox(offsetBox(), QLocale().toString(0.3));
+        program.frame.UpdateFromDocument();
+        QCOMPARE(OffsetOf(second), 0.3);
+        program.ClickRow(program.rectangle);
+        QLineEdit* offset = offsetBox();
+        TypeWithoutEnter(offset, QLocale().toString(0.6));
+        const int steps = program.UndoCount();
+
+        program.Press(kUndoKeys);
+        QCOMPARE(OffsetOf(program.rectangle), firstOffset);
+        QCOMPARE(OffsetOf(second), 0.3);
+        QCOMPARE(program.UndoCount(), steps);
+        QVERIFY(!program.History().CanRedo());
+        QVERIFY(offset->hasFocus() && !offset->isModified());
+        QCOMPARE(CTypingProgram::Shown(*offset), std::optional(firstOffset));
+
+        program.Press(kUndoKeys);
+        QCOMPARE(OffsetOf(second), 0.0);
+        QCOMPARE(OffsetOf(program.rectangle), firstOffset);
+        QCOMPARE(program.UndoCount(), steps - 1);
+    }
+
+    // In an editor just opened after a step of the document's, Width typed: Ctrl+Z takes the
+    // typing back and asks nothing, the editor open; a second Ctrl+Z, nothing typed, asks to
+    // leave the editor, as an undo past its steps does.
+    void ctrlZInAnEditorJustOpenedAsksNothing()
+    {
+        CTypingProgram program;
+        program.EditTheRectangle(true);
+        QLineEdit* width = program.WidthBox();
+        TypeWithoutEnter(width, QStringLiteral("9"));
+        const int steps = program.UndoCount();
+        {
+            CDialogScript script;
+            program.Press(kUndoKeys);
+            QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        }
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        QCOMPARE(program.Width(), program.drawnWidth);
+        QCOMPARE(program.UndoCount(), steps);
+        QVERIFY(width->hasFocus() && !width->isModified());
+        QCOMPARE(CTypingProgram::Shown(*width), std::optional(program.drawnWidth));
+        {
+            CDialogScript script;
+            script.Click(TASK_DIALOG::IDNO);
+            program.Press(kUndoKeys);
+            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
+        }
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+    }
+
+    // Undo and Redo with typing pending, on every road but Ctrl+Z in the box itself (which takes
+    // back the typing alone): the typing is given up, as Escape gives it up, and the history
+    // steps as it stood. Width 5.2 entered, then 5.3 typed: Undo takes the 5.2 back (and Redo
+    // brings it again); after an Undo of the 5.2, 5.3 typed: Redo brings the 5.2 back and leaves
+    // nothing more to redo.
     void theHistoryGivesPendingTypingUp_data()
     {
         QTest::addColumn<int>("road");
         QTest::addColumn<bool>("undo");
         for (const bool undo : {true, false}) {
             const char* step = undo ? "Undo" : "Redo";
-            QTest::addRow("%s: Ctrl+%s", step, undo ? "Z" : "Y")
-                << static_cast<int>(EHistoryRoad::Keys) << undo;
             QTest::addRow("%s: the quick access bar's button", step)
                 << static_cast<int>(EHistoryRoad::QuickAccessButton) << undo;
             QTest::addRow("%s: the first line of the quick access bar's list", step)
                 << static_cast<int>(EHistoryRoad::QuickAccessList) << undo;
+            QTest::addRow("%s: the key tip of the quick access bar's button", step)
+                << static_cast<int>(EHistoryRoad::KeyTip) << undo;
+            QTest::addRow("%s: Ctrl+%s in the next control, just after Tab left the box", step,
+                          undo ? "Z" : "Y")
+                << static_cast<int>(EHistoryRoad::KeysJustAfterTab) << undo;
         }
+        QTest::addRow("Redo: Ctrl+Y") << static_cast<int>(EHistoryRoad::Keys) << false;
         QTest::addRow("Redo: Ctrl+Shift+Z")
             << static_cast<int>(EHistoryRoad::PlatformRedoKeys) << false;
     }
@@ -372,8 +452,26 @@ class TestTypedValues : public QObject
             program.frame.UpdateFromDocument();
             break;
         }
+        case EHistoryRoad::KeyTip: {
+            QTest::keyClick(width, Qt::Key_Alt);
+            const QString tip =
+                program.Ribbon().GetKeyTips().GetTipOf(program.Ribbon().GetUndoButton(undo));
+            QVERIFY2(!tip.isEmpty(),
+                     qPrintable(program.Ribbon().GetKeyTips().GetShownTips().join(',')));
+            QTest::keyClicks(width, tip.toLower());
+            RunSentCommands();
+            program.frame.UpdateFromDocument();
+            break;
         }
-        QVERIFY2(script.Titles().isEmpty(), qPrintable(script.Titles().join(", ")));
+        case EHistoryRoad::KeysJustAfterTab:
+            // The keys come in one burst: the box's entry, sent once Tab has returned, has not
+            // run when Ctrl+Z or Ctrl+Y arrives.
+            QTest::keyClick(width, Qt::Key_Tab);
+            QVERIFY(!width->hasFocus());
+            program.Press(undo ? kUndoKeys : kRedoKeys);
+            break;
+        }
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(!width->isModified());
         const double expected = undo ? program.drawnWidth : 5.2;
         QCOMPARE(program.Width(), expected);
