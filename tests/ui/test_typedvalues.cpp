@@ -487,6 +487,32 @@ class TestTypedValues : public QObject
         }
     }
 
+    // The text's centre X typed and left by Tab, and in the same burst of keys Ctrl+Z in the next
+    // box, before the window took up the entry the Tab sent: the typing is given up and the last
+    // step undone, and the entry brings nothing back afterwards (a centre entered makes a step
+    // even where the text stays, which would take the redo away).
+    void typingGivenUpIsNotEnteredAfterwards()
+    {
+        CTypingProgram program;
+        program.Send(RIBBON_COMMAND::kText);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.frame.UpdateFromDocument();
+        QLineEdit* x = program.Box(RIBBON_COMMAND::kTextCentreX);
+        QVERIFY(x != nullptr && x->isVisible());
+        EnterInBox(x, QLocale().toString(2.0));
+        program.frame.UpdateFromDocument();
+        const int steps = program.UndoCount();
+        TypeWithoutEnter(x, QLocale().toString(3.0));
+
+        QTest::keyClick(x, Qt::Key_Tab);
+        program.Press(kUndoKeys);
+        QCOMPARE(program.UndoCount(), steps - 1);
+        QVERIFY(program.History().CanRedo());
+        program.Press(kRedoKeys);
+        QCOMPARE(program.UndoCount(), steps);
+        QCOMPARE(CTypingProgram::Shown(*x), std::optional(2.0));
+    }
+
     // An offset typed for the first of two rectangles and not entered, then a press that selects
     // otherwise: the offset goes to the first rectangle, as one step, before the selection
     // changes, and never to the cut the press selects.
@@ -567,23 +593,31 @@ class TestTypedValues : public QObject
     // A value typed for a tool whose frame a handle drags (the Size tool's Width, the Rotate
     // tool's angle), then at once a drag of the handle the screen shows: the value is applied,
     // one step, and the drag goes on from the handle pressed, a second step; Ctrl+Z takes the
-    // drag back to the typed value. The same drag with nothing typed makes one step.
+    // drag back to the typed value. The same drag with nothing typed makes one step. The drag's
+    // events come in one burst, or one by one: the box's entry, which the press sent as it took
+    // the focus, then reaches the window while the handle is held, the value long applied.
     void aDragAfterTypingGoesOn_data()
     {
         QTest::addColumn<int>("tool");
         QTest::addColumn<bool>("typing");
-        for (const bool typing : {true, false}) {
-            const char* before = typing ? "after typing" : "alone";
-            QTest::addRow("the Size frame's right-hand handle, %s", before)
-                << static_cast<int>(EHandleTool::Size) << typing;
-            QTest::addRow("the Rotate frame's corner, %s", before)
-                << static_cast<int>(EHandleTool::Rotate) << typing;
+        QTest::addColumn<int>("pace");
+        using EPace = CViewInput::EDragPace;
+        for (const EPace pace : {EPace::Burst, EPace::OneByOne}) {
+            const char* events = pace == EPace::Burst ? "in one burst" : "one by one";
+            for (const bool typing : {true, false}) {
+                const char* before = typing ? "after typing" : "alone";
+                QTest::addRow("the Size frame's right-hand handle, %s, %s", before, events)
+                    << static_cast<int>(EHandleTool::Size) << typing << static_cast<int>(pace);
+                QTest::addRow("the Rotate frame's corner, %s, %s", before, events)
+                    << static_cast<int>(EHandleTool::Rotate) << typing << static_cast<int>(pace);
+            }
         }
     }
     void aDragAfterTypingGoesOn()
     {
         QFETCH(int, tool);
         QFETCH(bool, typing);
+        QFETCH(int, pace);
         const bool size = static_cast<EHandleTool>(tool) == EHandleTool::Size;
         CTypingProgram program;
         program.View().GetGrid().SetSnap(false);
@@ -618,7 +652,7 @@ class TestTypedValues : public QObject
             const QPoint centre = editor->GetHandleBox().center();
             to = centre + QPoint(from.y() - centre.y(), centre.x() - from.x());
         }
-        program.Drag(from, to);
+        program.DragAtPace(from, to, static_cast<CViewInput::EDragPace>(pace));
         RunSentCommands();
         program.frame.UpdateFromDocument();
 

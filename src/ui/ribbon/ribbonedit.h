@@ -126,7 +126,9 @@ class CRibbonEdit final : public QLineEdit, public CTypedEntry
     int m_entriesUnderWay = 0;
     // While the gate has the box apply its typed text: its command runs now.
     bool m_applyingNow = false;
-    // Counts the times the gate applied or gave up the typing: an entry sent away before that
-    // has nothing left to give.
+    // Counts the times the gate applied or gave up the typing: an entry sent away before that has
+    // nothing left to give, and sent all the same it would act on what the window did meanwhile
+    // (drop the drag begun by the press that left the box, or make a step that takes away the
+    // redo of an Undo pressed in the same burst of keys as the Tab that left it).
     int m_typingRound = 0;
 };
