@@ -110,6 +110,15 @@ struct CTypingProgram : CShownProgram
         RunSentCommands();
         frame.UpdateFromDocument();
     }
+    // Ctrl+Z where the undo would leave the editor: it asks first, and No keeps the editor open.
+    void PressUndoPastTheEditor()
+    {
+        CDialogScript script;
+        script.Click(TASK_DIALOG::IDNO);
+        Press(kUndoKeys);
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
+        QVERIFY(View().GetActiveEditor() != nullptr);
+    }
     [[nodiscard]] UNDO::CCommandManager& History() { return Document().GetCommandManager(); }
     // The cut list's tree, and the label of a cut's row in it.
     [[nodiscard]] CMultiTreeWidget& CutList() const
@@ -294,13 +303,7 @@ class TestTypedValues : public QObject
         program.Press(kUndoKeys);
         QCOMPARE(program.Width(), program.drawnWidth);
         QCOMPARE(CTypingProgram::Shown(*width), std::optional(program.drawnWidth));
-        {
-            CDialogScript script;
-            script.Click(TASK_DIALOG::IDNO);
-            program.Press(kUndoKeys);
-            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
-        }
-        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.PressUndoPastTheEditor();
         // The window has the keys back once the question is gone, the focus where it was.
         program.frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&program.frame));
@@ -372,13 +375,7 @@ class TestTypedValues : public QObject
         QCOMPARE(program.UndoCount(), steps);
         QVERIFY(width->hasFocus() && !width->isModified());
         QCOMPARE(CTypingProgram::Shown(*width), std::optional(program.drawnWidth));
-        {
-            CDialogScript script;
-            script.Click(TASK_DIALOG::IDNO);
-            program.Press(kUndoKeys);
-            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
-        }
-        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.PressUndoPastTheEditor();
     }
 
     // Undo and Redo with typing pending, on every road but Ctrl+Z in the box itself (which takes
