@@ -50,13 +50,34 @@ class CViewInput
         QTest::mouseDClick(Client(), Qt::LeftButton, keys, at);
         QTest::mouseRelease(Client(), Qt::LeftButton, keys, at);
     }
-    // A press at from, steps moves along the straight way to to, and the release there.
+    // A press at from, steps moves along the straight way to to, and the release there, in one
+    // burst: what an event sends after it returns (a queued call) runs once the drag is over.
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier,
               int steps = 4) const
     {
+        DragAtPace(from, to, EDragPace::Burst, keys, steps);
+    }
+    // How the events of a drag reach the window.
+    enum class EDragPace
+    {
+        // Together, as a quick hand or a busy window has them.
+        Burst,
+        // Each after what the one before sent has run, as the window's loop turns between them
+        // for a hand that moves at its ease.
+        OneByOne,
+    };
+    void DragAtPace(QPoint from, QPoint to, EDragPace pace,
+                    Qt::KeyboardModifiers keys = Qt::NoModifier, int steps = 4) const
+    {
+        const auto turn = [pace] {
+            if (pace == EDragPace::OneByOne) QCoreApplication::sendPostedEvents();
+        };
         QTest::mousePress(Client(), Qt::LeftButton, keys, from);
-        for (int step = 1; step <= steps; ++step)
+        turn();
+        for (int step = 1; step <= steps; ++step) {
             QTest::mouseMove(Client(), from + (to - from) * step / steps);
+            turn();
+        }
         QTest::mouseRelease(Client(), Qt::LeftButton, keys, to);
     }
     // A key pressed with the client area focused.

@@ -319,9 +319,10 @@ class TestRibbonValues : public QObject
         QVERIFY(!shown.field->isModified());
     }
 
-    // Ctrl+Z and Ctrl+Y pressed in the box are the window's Undo and Redo, not the box's own: with
-    // typing pending, Ctrl+Z gives it up, as Escape does, and then sends Undo, and Ctrl+Y so
-    // too with Redo; once the box's value is given (Enter), they send Undo and Redo alone.
+    // Ctrl+Z pressed in a box holding typing takes the typing back alone, as Escape does, and
+    // sends nothing; pressed again, nothing typed, it is the window's Undo. Ctrl+Y pressed in the
+    // box is the window's Redo: with typing pending it gives it up, as Escape does, and then sends
+    // Redo. Once the box's value is given (Enter), they send Undo and Redo alone.
     void undoKeysInABox_data()
     {
         QTest::addColumn<int>("index");
@@ -335,12 +336,14 @@ class TestRibbonValues : public QObject
         for (const int key : {Qt::Key_Z, Qt::Key_Y}) {
             shown.Type();
             shown.Press(QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(key)));
-            QCOMPARE(shown.Take(),
-                     QStringList{QString::number(key == Qt::Key_Z ? RIBBON_COMMAND::kUndo
-                                                                  : RIBBON_COMMAND::kRedo)});
+            QCOMPARE(shown.Take(), key == Qt::Key_Z
+                                       ? QStringList{}
+                                       : QStringList{QString::number(RIBBON_COMMAND::kRedo)});
             QCOMPARE(shown.field->text(), shown.inForce);
             QVERIFY(!shown.field->isModified());
         }
+        shown.Press(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(shown.Take(), QStringList{QString::number(RIBBON_COMMAND::kUndo)});
 
         shown.Type();
         shown.Press(QKeyCombination(Qt::Key_Return));

@@ -3,7 +3,8 @@
 // typing (Ctrl+S pressed in it, the window's close, Done, buttons that take no focus), the box's
 // value is applied first, as Enter applies it, so the file, the cut and the history hold what the
 // box showed; Cancel gives the typing up instead, and so do Undo and Redo on every road, which then
-// step through the history as it stood. A press that is no command applies the typing first too,
+// step through the history as it stood, but Ctrl+Z pressed in the box, which takes back the typing
+// alone. A press that is no command applies the typing first too,
 // to what it was typed for: a click or an assistive selection in the cut list or the view, the
 // drag of a frame's handle. A tool's button whose state hangs on a box follows the typing. The
 // rectangle's options dialog sends its Apply through the same gate: nothing beneath a question.
@@ -109,6 +110,15 @@ struct CTypingProgram : CShownProgram
         RunSentCommands();
         frame.UpdateFromDocument();
     }
+    // Ctrl+Z where the undo would leave the editor: it asks first, and No keeps the editor open.
+    void PressUndoPastTheEditor()
+    {
+        CDialogScript script;
+        script.Click(TASK_DIALOG::IDNO);
+        Press(kUndoKeys);
+        QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
+        QVERIFY(View().GetActiveEditor() != nullptr);
+    }
     [[nodiscard]] UNDO::CCommandManager& History() { return Document().GetCommandManager(); }
     // The cut list's tree, and the label of a cut's row in it.
     [[nodiscard]] CMultiTreeWidget& CutList() const
@@ -175,6 +185,9 @@ enum class EHistoryRoad
     PlatformRedoKeys,
     QuickAccessButton,
     QuickAccessList,
+    KeyTip,
+    // The keys pressed in the control Tab moved to, before the window took up the box's entry.
+    KeysJustAfterTab,
 };
 
 // The tools whose frame has handles that a typed value moves.
@@ -290,13 +303,7 @@ class TestTypedValues : public QObject
         program.Press(kUndoKeys);
         QCOMPARE(program.Width(), program.drawnWidth);
         QCOMPARE(CTypingProgram::Shown(*width), std::optional(program.drawnWidth));
-        {
-            CDialogScript script;
-            script.Click(TASK_DIALOG::IDNO);
-            program.Press(kUndoKeys);
-            QCOMPARE(script.Titles(), QStringList{QStringLiteral("Undo Warning")});
-        }
-        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.PressUndoPastTheEditor();
         // The window has the keys back once the question is gone, the focus where it was.
         program.frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&program.frame));
@@ -306,23 +313,93 @@ class TestTypedValues : public QObject
         QCOMPARE(CTypingProgram::Shown(*width), std::optional(5.0));
     }
 
-    // Undo and Redo with typing pending, on every road: the typing is given up, as Escape gives
-    // it up, and the history steps as it stood. Width 5.2 entered, then 5.3 typed: Undo takes the
-    // 5.2 back (and Redo brings it again); after an Undo of the 5.2, 5.3 typed: Redo brings the
-    // 5.2 back and leaves nothing more to redo.
+    // Ctrl+Z in a box holding typing takes back the typing alone, as Escape does, whatever the
+    // history holds: the second rectangle's offset 0.3 entered, the first rectangle selected and
+    // 0.6 typed into its offset: Ctrl+Z leaves both offsets as they were and the box showing the
+    // first rectangle's, the focus in it; a second Ctrl+Z, nothing typed, undoes the 0.3.
+    void ctrlZInABoxTakesBackTheTypingAlone()
+    {
+        CTypingProgram program(TwoOutsideRectangles());
+        const CSharedPointerWContainer second = CutNamed(program.Document(), "Second rectangle");
+        QVERIFY(!second.IsNull());
+        const double firstOffset = OffsetOf(program.rectangle);
+        const auto offsetBox = [&program] {
+            ClickCategory(
+                program.Ribbon(),
+                program.Ribbon().FindCategoryByData(CCutToolPathRibbon::kCategory)->GetName());
+            QLineEdit* box = VisibleBox(program.Ribbon(), RIBBON_COMMAND::kOffsetDistance);
+            if (box == nullptr || !box->isEnabled()) qFatal("no Offset box to type into");
+            QTest::mouseClick(box, Qt::LeftButton);
+            return box;
+        };
+        program.ClickRow(second);
+        EnterInBox(offsetBox(), QLocale().toString(0.3));
+        program.frame.UpdateFromDocument();
+        QCOMPARE(OffsetOf(second), 0.3);
+        program.ClickRow(program.rectangle);
+        QLineEdit* offset = offsetBox();
+        TypeWithoutEnter(offset, QLocale().toString(0.6));
+        const int steps = program.UndoCount();
+
+        program.Press(kUndoKeys);
+        QCOMPARE(OffsetOf(program.rectangle), firstOffset);
+        QCOMPARE(OffsetOf(second), 0.3);
+        QCOMPARE(program.UndoCount(), steps);
+        QVERIFY(!program.History().CanRedo());
+        QVERIFY(offset->hasFocus() && !offset->isModified());
+        QCOMPARE(CTypingProgram::Shown(*offset), std::optional(firstOffset));
+
+        program.Press(kUndoKeys);
+        QCOMPARE(OffsetOf(second), 0.0);
+        QCOMPARE(OffsetOf(program.rectangle), firstOffset);
+        QCOMPARE(program.UndoCount(), steps - 1);
+    }
+
+    // In an editor just opened after a step of the document's, Width typed: Ctrl+Z takes the
+    // typing back and asks nothing, the editor open; a second Ctrl+Z, nothing typed, asks to
+    // leave the editor, as an undo past its steps does.
+    void ctrlZInAnEditorJustOpenedAsksNothing()
+    {
+        CTypingProgram program;
+        program.EditTheRectangle(true);
+        QLineEdit* width = program.WidthBox();
+        TypeWithoutEnter(width, QStringLiteral("9"));
+        const int steps = program.UndoCount();
+        {
+            CDialogScript script;
+            program.Press(kUndoKeys);
+            QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        }
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        QCOMPARE(program.Width(), program.drawnWidth);
+        QCOMPARE(program.UndoCount(), steps);
+        QVERIFY(width->hasFocus() && !width->isModified());
+        QCOMPARE(CTypingProgram::Shown(*width), std::optional(program.drawnWidth));
+        program.PressUndoPastTheEditor();
+    }
+
+    // Undo and Redo with typing pending, on every road but Ctrl+Z in the box itself (which takes
+    // back the typing alone): the typing is given up, as Escape gives it up, and the history
+    // steps as it stood. Width 5.2 entered, then 5.3 typed: Undo takes the 5.2 back (and Redo
+    // brings it again); after an Undo of the 5.2, 5.3 typed: Redo brings the 5.2 back and leaves
+    // nothing more to redo.
     void theHistoryGivesPendingTypingUp_data()
     {
         QTest::addColumn<int>("road");
         QTest::addColumn<bool>("undo");
         for (const bool undo : {true, false}) {
             const char* step = undo ? "Undo" : "Redo";
-            QTest::addRow("%s: Ctrl+%s", step, undo ? "Z" : "Y")
-                << static_cast<int>(EHistoryRoad::Keys) << undo;
             QTest::addRow("%s: the quick access bar's button", step)
                 << static_cast<int>(EHistoryRoad::QuickAccessButton) << undo;
             QTest::addRow("%s: the first line of the quick access bar's list", step)
                 << static_cast<int>(EHistoryRoad::QuickAccessList) << undo;
+            QTest::addRow("%s: the key tip of the quick access bar's button", step)
+                << static_cast<int>(EHistoryRoad::KeyTip) << undo;
+            QTest::addRow("%s: Ctrl+%s in the next control, just after Tab left the box", step,
+                          undo ? "Z" : "Y")
+                << static_cast<int>(EHistoryRoad::KeysJustAfterTab) << undo;
         }
+        QTest::addRow("Redo: Ctrl+Y") << static_cast<int>(EHistoryRoad::Keys) << false;
         QTest::addRow("Redo: Ctrl+Shift+Z")
             << static_cast<int>(EHistoryRoad::PlatformRedoKeys) << false;
     }
@@ -372,8 +449,26 @@ class TestTypedValues : public QObject
             program.frame.UpdateFromDocument();
             break;
         }
+        case EHistoryRoad::KeyTip: {
+            QTest::keyClick(width, Qt::Key_Alt);
+            const QString tip =
+                program.Ribbon().GetKeyTips().GetTipOf(program.Ribbon().GetUndoButton(undo));
+            QVERIFY2(!tip.isEmpty(),
+                     qPrintable(program.Ribbon().GetKeyTips().GetShownTips().join(',')));
+            QTest::keyClicks(width, tip.toLower());
+            RunSentCommands();
+            program.frame.UpdateFromDocument();
+            break;
         }
-        QVERIFY2(script.Titles().isEmpty(), qPrintable(script.Titles().join(", ")));
+        case EHistoryRoad::KeysJustAfterTab:
+            // The keys come in one burst: the box's entry, sent once Tab has returned, has not
+            // run when Ctrl+Z or Ctrl+Y arrives.
+            QTest::keyClick(width, Qt::Key_Tab);
+            QVERIFY(!width->hasFocus());
+            program.Press(undo ? kUndoKeys : kRedoKeys);
+            break;
+        }
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
         QVERIFY(!width->isModified());
         const double expected = undo ? program.drawnWidth : 5.2;
         QCOMPARE(program.Width(), expected);
@@ -387,6 +482,32 @@ class TestTypedValues : public QObject
             program.Press(kRedoKeys);
             QCOMPARE(program.Width(), 5.2);
         }
+    }
+
+    // The text's centre X typed and left by Tab, and in the same burst of keys Ctrl+Z in the next
+    // box, before the window took up the entry the Tab sent: the typing is given up and the last
+    // step undone, and the entry brings nothing back afterwards (a centre entered makes a step
+    // even where the text stays, which would take the redo away).
+    void typingGivenUpIsNotEnteredAfterwards()
+    {
+        CTypingProgram program;
+        program.Send(RIBBON_COMMAND::kText);
+        QVERIFY(program.View().GetActiveEditor() != nullptr);
+        program.frame.UpdateFromDocument();
+        QLineEdit* x = program.Box(RIBBON_COMMAND::kTextCentreX);
+        QVERIFY(x != nullptr && x->isVisible());
+        EnterInBox(x, QLocale().toString(2.0));
+        program.frame.UpdateFromDocument();
+        const int steps = program.UndoCount();
+        TypeWithoutEnter(x, QLocale().toString(3.0));
+
+        QTest::keyClick(x, Qt::Key_Tab);
+        program.Press(kUndoKeys);
+        QCOMPARE(program.UndoCount(), steps - 1);
+        QVERIFY(program.History().CanRedo());
+        program.Press(kRedoKeys);
+        QCOMPARE(program.UndoCount(), steps);
+        QCOMPARE(CTypingProgram::Shown(*x), std::optional(2.0));
     }
 
     // An offset typed for the first of two rectangles and not entered, then a press that selects
@@ -469,23 +590,31 @@ class TestTypedValues : public QObject
     // A value typed for a tool whose frame a handle drags (the Size tool's Width, the Rotate
     // tool's angle), then at once a drag of the handle the screen shows: the value is applied,
     // one step, and the drag goes on from the handle pressed, a second step; Ctrl+Z takes the
-    // drag back to the typed value. The same drag with nothing typed makes one step.
+    // drag back to the typed value. The same drag with nothing typed makes one step. The drag's
+    // events come in one burst, or one by one: the box's entry, which the press sent as it took
+    // the focus, then reaches the window while the handle is held, the value long applied.
     void aDragAfterTypingGoesOn_data()
     {
         QTest::addColumn<int>("tool");
         QTest::addColumn<bool>("typing");
-        for (const bool typing : {true, false}) {
-            const char* before = typing ? "after typing" : "alone";
-            QTest::addRow("the Size frame's right-hand handle, %s", before)
-                << static_cast<int>(EHandleTool::Size) << typing;
-            QTest::addRow("the Rotate frame's corner, %s", before)
-                << static_cast<int>(EHandleTool::Rotate) << typing;
+        QTest::addColumn<int>("pace");
+        using EPace = CViewInput::EDragPace;
+        for (const EPace pace : {EPace::Burst, EPace::OneByOne}) {
+            const char* events = pace == EPace::Burst ? "in one burst" : "one by one";
+            for (const bool typing : {true, false}) {
+                const char* before = typing ? "after typing" : "alone";
+                QTest::addRow("the Size frame's right-hand handle, %s, %s", before, events)
+                    << static_cast<int>(EHandleTool::Size) << typing << static_cast<int>(pace);
+                QTest::addRow("the Rotate frame's corner, %s, %s", before, events)
+                    << static_cast<int>(EHandleTool::Rotate) << typing << static_cast<int>(pace);
+            }
         }
     }
     void aDragAfterTypingGoesOn()
     {
         QFETCH(int, tool);
         QFETCH(bool, typing);
+        QFETCH(int, pace);
         const bool size = static_cast<EHandleTool>(tool) == EHandleTool::Size;
         CTypingProgram program;
         program.View().GetGrid().SetSnap(false);
@@ -520,7 +649,7 @@ class TestTypedValues : public QObject
             const QPoint centre = editor->GetHandleBox().center();
             to = centre + QPoint(from.y() - centre.y(), centre.x() - from.x());
         }
-        program.Drag(from, to);
+        program.DragAtPace(from, to, static_cast<CViewInput::EDragPace>(pace));
         RunSentCommands();
         program.frame.UpdateFromDocument();
 

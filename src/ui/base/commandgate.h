@@ -14,7 +14,9 @@
 //   editor's Cancel) has the box give its typing up instead, and so do the commands of the
 //   document's history (Undo and Redo, on every road): the typing is given up, as Escape gives it
 //   up, and the history then steps as asked, so that the step asked for is the one undone or
-//   redone. The box's own command, the one its Enter or its leaving sends, passes without that.
+//   redone. (Ctrl+Z pressed in the box holding the typing runs no command: the box takes the
+//   typing back alone, ribbonedit.h.) The box's own command, the one its Enter or its leaving
+//   sends, passes without that.
 // A press that runs no command but acts on what the window holds (a press or a key in the design
 // view or the cut list, a row selected by assistive technology, the start of a handle's drag)
 // has the box give its typing first too (ApplyTypedTextBeforePress), to what it was typed for,

@@ -44,18 +44,36 @@ CRibbonCategory::CRibbonCategory(const CRibbonRow& row, QWidget* parent)
 
 const std::vector<CRibbonPanel*>& CRibbonCategory::GetPanels() const
 {
-    Build();
+    MakePage();
     return m_panels;
 }
 
-void CRibbonCategory::Build() const
+void CRibbonCategory::AddPanel(CRibbonPanel& panel)
 {
-    if (!m_built) CRibbonBuilder(*m_bar).BuildCategory(m_dataId);
+    // Before the stretch that keeps the panels to the left.
+    auto& row = static_cast<QHBoxLayout&>(*layout());
+    row.insertWidget(row.count() - 1, &panel);
+    m_panels.push_back(&panel);
 }
 
-bool CRibbonCategory::Holds(int id) const
+void CRibbonCategory::MakePageLater(std::vector<int> elementIds, std::function<void()> make)
 {
-    return std::binary_search(m_elementIds.begin(), m_elementIds.end(), id);
+    assert(make && "a page made later has its maker");
+    std::sort(elementIds.begin(), elementIds.end());
+    elementIds.erase(std::unique(elementIds.begin(), elementIds.end()), elementIds.end());
+    m_elementIds = std::move(elementIds);
+    m_makePage = std::move(make);
+}
+
+void CRibbonCategory::MakePage() const
+{
+    // Taken first: the maker asks for the page's panels as it makes them.
+    if (const std::function<void()> make = std::exchange(m_makePage, {})) make();
+}
+
+bool CRibbonCategory::WillHold(int id) const
+{
+    return m_makePage && std::binary_search(m_elementIds.begin(), m_elementIds.end(), id);
 }
 
 bool CRibbonBar::PassGate(QAction* command, const std::function<void()>& choose)
@@ -97,7 +115,10 @@ CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)
 {
     InstallRibbonAccessibility();
     setObjectName(QStringLiteral("ribbon"));
-    CRibbonBuilder(*this).Build();
+    m_parts = CRibbonBuilder(*this).Build();
+    m_commandsMade = true;
+    m_keyTips = new CRibbonKeyTips(*this);
+    connect(m_parts.tabs, &QTabBar::currentChanged, this, &CRibbonBar::ShowTab);
     ShowDefaultCategories();
 }
 
@@ -105,6 +126,14 @@ QAction* CRibbonBar::GetCommand(int id) const
 {
     const auto found = m_commands.find(id);
     return found == m_commands.end() ? nullptr : found->second;
+}
+
+void CRibbonBar::AddCommand(int id, QAction& command)
+{
+    assert(!m_commandsMade && "a page made late makes no command the table walk did not");
+    assert(GetCommand(id) == nullptr && "one action per command id");
+    addAction(&command);
+    m_commands.emplace(id, &command);
 }
 
 void CRibbonBar::FileElement(QWidget& element, int id, std::size_t order)
@@ -128,24 +157,25 @@ void CRibbonBar::SetElementsVisible(int id, bool visible)
 
 void CRibbonBar::OpenApplicationMenu(bool withKeyTips)
 {
-    if (m_applicationMenu->isVisible()) return;
-    m_applicationMenu->popup(
-        m_applicationButton->mapToGlobal(QPoint(0, m_applicationButton->height())));
-    if (withKeyTips) m_keyTips->ShowMenuLevel(m_applicationMenu);
+    if (m_parts.applicationMenu->isVisible()) return;
+    QToolButton* button = m_parts.applicationButton;
+    m_parts.applicationMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    if (withKeyTips) m_keyTips->ShowMenuLevel(m_parts.applicationMenu);
 }
 
 CRibbonCategory* CRibbonBar::FindCategoryByData(int dataId) const
 {
-    const auto found = std::find_if(m_categories.begin(), m_categories.end(),
+    const std::vector<CRibbonCategory*>& categories = m_parts.categories;
+    const auto found = std::find_if(categories.begin(), categories.end(),
                                     [dataId](const auto* c) { return c->GetDataId() == dataId; });
-    return found == m_categories.end() ? nullptr : *found;
+    return found == categories.end() ? nullptr : *found;
 }
 
 std::vector<int> CRibbonBar::ContextIdsToDataIds(std::span<const int> contextIds) const
 {
     std::vector<int> dataIds;
     for (int contextId : contextIds)
-        for (const CRibbonCategory* category : m_categories)
+        for (const CRibbonCategory* category : m_parts.categories)
             if (contextId != 0 && category->GetContextId() == contextId)
                 dataIds.push_back(category->GetDataId());
     return dataIds;
@@ -165,68 +195,72 @@ void CRibbonBar::ShowDefaultCategories()
 void CRibbonBar::ShowTab(int tab)
 {
     if (tab < 0) return;
-    CRibbonCategory* category =
-        m_categories[static_cast<std::size_t>(m_tabs->tabData(tab).toInt())];
-    category->Build();
-    m_pages->setCurrentWidget(category);
+    CRibbonCategory* category = CategoryOfTab(tab);
+    category->MakePage();
+    m_parts.pages->setCurrentWidget(category);
     emit CategoryActivated(category->GetDataId());
 }
 
 void CRibbonBar::RefreshTabs(int activeId)
 {
     const CRibbonCategory* previous = GetActiveCategory();
-    const QSignalBlocker blocker(m_tabs);
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
+    QTabBar& tabs = *m_parts.tabs;
+    const QSignalBlocker blocker(tabs);
+    while (tabs.count() > 0)
+        tabs.removeTab(0);
     int activeTab = -1;
     int previousTab = -1;
-    for (std::size_t index = 0; index < m_categories.size(); ++index) {
-        const CRibbonCategory* category = m_categories[index];
+    for (std::size_t index = 0; index < m_parts.categories.size(); ++index) {
+        const CRibbonCategory* category = m_parts.categories[index];
         if (std::find(m_visibleIds.begin(), m_visibleIds.end(), category->GetDataId()) ==
             m_visibleIds.end())
             continue;
         QString name = category->GetName();
-        const int tab = m_tabs->addTab(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
-        m_tabs->setTabData(tab, static_cast<int>(index));
-        if (category->GetContextId() != 0) m_tabs->setTabTextColor(tab, kContextColor.darker());
+        const int tab = tabs.addTab(name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        tabs.setTabData(tab, static_cast<int>(index));
+        if (category->GetContextId() != 0) tabs.setTabTextColor(tab, kContextColor.darker());
         if (category->GetDataId() == activeId) activeTab = tab;
         if (category == previous) previousTab = tab;
     }
     int current = previousTab >= 0 ? previousTab : 0;
     if (activeTab >= 0 && !m_minimized) current = activeTab;
-    if (m_tabs->count() > 0) {
-        m_tabs->setCurrentIndex(current);
-        CRibbonCategory* shown =
-            m_categories[static_cast<std::size_t>(m_tabs->tabData(current).toInt())];
-        shown->Build();
-        m_pages->setCurrentWidget(shown);
+    if (tabs.count() > 0) {
+        tabs.setCurrentIndex(current);
+        CRibbonCategory* shown = CategoryOfTab(current);
+        shown->MakePage();
+        m_parts.pages->setCurrentWidget(shown);
     }
-    m_contextStrip->update();
+    m_parts.contextStrip->update();
+}
+
+CRibbonCategory* CRibbonBar::CategoryOfTab(int tab) const
+{
+    return m_parts.categories[static_cast<std::size_t>(m_parts.tabs->tabData(tab).toInt())];
 }
 
 std::vector<CRibbonCategory*> CRibbonBar::GetVisibleCategories() const
 {
     std::vector<CRibbonCategory*> visible;
-    for (int tab = 0; tab < m_tabs->count(); ++tab)
-        visible.push_back(m_categories[static_cast<std::size_t>(m_tabs->tabData(tab).toInt())]);
+    for (int tab = 0; tab < m_parts.tabs->count(); ++tab)
+        visible.push_back(CategoryOfTab(tab));
     return visible;
 }
 
 CRibbonCategory* CRibbonBar::GetActiveCategory() const
 {
-    if (m_tabs == nullptr || m_tabs->currentIndex() < 0) return nullptr;
-    return m_categories[static_cast<std::size_t>(m_tabs->tabData(m_tabs->currentIndex()).toInt())];
+    if (m_parts.tabs == nullptr || m_parts.tabs->currentIndex() < 0) return nullptr;
+    return CategoryOfTab(m_parts.tabs->currentIndex());
 }
 
 void CRibbonBar::SetMinimized(bool minimized)
 {
     m_minimized = minimized;
-    m_pages->setVisible(!minimized);
+    m_parts.pages->setVisible(!minimized);
 }
 
 CRibbonUndoButton* CRibbonBar::GetUndoButton(bool undo) const
 {
-    for (QWidget* element : m_quickAccess)
+    for (QWidget* element : m_parts.quickAccess)
         if (element->property("commandId").toInt() ==
             (undo ? RIBBON_COMMAND::kUndo : RIBBON_COMMAND::kRedo))
             return qobject_cast<CRibbonUndoButton*>(element);
@@ -247,8 +281,8 @@ int CRibbonBar::GetUndoRedoActionCount(int id) const
 
 std::vector<QWidget*> CRibbonBar::FindElements(int id) const
 {
-    for (const CRibbonCategory* category : m_categories)
-        if (!category->m_built && category->Holds(id)) category->Build();
+    for (const CRibbonCategory* category : m_parts.categories)
+        if (category->WillHold(id)) category->MakePage();
     return FiledElements(id);
 }
 
@@ -274,7 +308,7 @@ QWidget* CRibbonBar::FindControl(int id, const QMetaObject& kind,
                                  const CRibbonCategory* category) const
 {
     // Inside a category only that category's page is made, not every other page with the id.
-    if (category != nullptr) category->Build();
+    if (category != nullptr) category->MakePage();
     for (QWidget* element : category != nullptr ? FiledElements(id) : FindElements(id)) {
         if (category != nullptr && !category->isAncestorOf(element)) continue;
         if (QWidget* found = FindControlIn(*element, kind)) return found;

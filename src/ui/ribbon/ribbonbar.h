@@ -1,8 +1,9 @@
 // CRibbonBar: the main window's ribbon: the application button and its menu, the quick access bar
 // (Undo, Redo, Save), the row of category tabs with the Style and Help buttons at its right, and
 // one page of panels per category. It is built once from the ribbon table (ribbontable.h) by
-// CRibbonBuilder (ribbonbuilder.h), which makes every element; the bar holds what it is at run
-// time: the road of its commands to the window's gate, the categories shown, the elements found.
+// CRibbonBuilder (ribbonbuilder.h), whose element maker makes every element; the bar holds what it
+// is at run time: the road of its commands to the window's gate, the categories shown, the
+// elements found.
 //
 // Commands: every command id of the table has one QAction (GetCommand), shared by every element
 // that carries the id, so that each copy sends the same command and shows the same enabled and
@@ -24,7 +25,10 @@
 // element of one of its commands is looked up (FindElements and what stands on it), so that a
 // window that never opens an editor never pays for the editors' pages; what is made then is
 // what the bar would have made at start, found in the same order. The default categories hold
-// the tallest page, so the row of pages keeps its height as other pages are made.
+// the tallest page, so the row of pages keeps its height as other pages are made. The builder
+// gives the bar what it makes through a few named operations (its parts, AddCommand, FileElement),
+// and a category the page the builder makes for it (AddPanel, AddHiddenElement), now or later
+// (MakePageLater): the bar knows what it holds, not how it is made.
 //
 // Keyboard and assistive access: an element sends its command after the press that asked for it
 // has returned (a queued call), so a command that opens a modal dialog never holds up the press
@@ -61,7 +65,6 @@
 #include <span>
 #include <vector>
 
-class CRibbonBar;
 class CRibbonKeyTips;
 class CRibbonLayerComboBox;
 class CRibbonUndoButton;
@@ -82,9 +85,10 @@ class CRibbonPanel final : public QFrame
     [[nodiscard]] const QString& GetCaption() const { return m_caption; }
     // The panel's elements, in order (drop-down entries are in the elements' menus).
     [[nodiscard]] const std::vector<QWidget*>& GetElements() const { return m_elements; }
+    // An element after those the panel holds, laid out by its maker.
+    void AddElement(QWidget& element) { m_elements.push_back(&element); }
 
   private:
-    friend class CRibbonBuilder;
     QString m_caption;
     std::vector<QWidget*> m_elements;
 };
@@ -107,27 +111,30 @@ class CRibbonCategory final : public QWidget
     // The command ids of the elements that stand on no panel (shown in the quick access bar).
     [[nodiscard]] const std::vector<int>& GetHiddenElements() const { return m_hiddenElements; }
 
-  private:
-    friend class CRibbonBar;
-    friend class CRibbonBuilder;
-    // Has the bar's builder make the page when it is not made yet.
-    void Build() const;
-    // Whether an element of the page, made or still to be made, carries command id.
-    [[nodiscard]] bool Holds(int id) const;
+    // --- The page, made at start or later (ribbonbuilder.h) ---------------------------------
+    // A panel after those of the page.
+    void AddPanel(CRibbonPanel& panel);
+    // The command id of an element of the category that stands on no panel.
+    void AddHiddenElement(int id) { m_hiddenElements.push_back(id); }
+    // The page is made by make the first time it is needed (MakePage), not now; its elements
+    // will carry the command ids listed (in any order, repeats allowed).
+    void MakePageLater(std::vector<int> elementIds, std::function<void()> make);
+    // Makes the page now when it is still to be made.
+    void MakePage() const;
+    // Whether the page is still to be made and an element of it will carry command id.
+    [[nodiscard]] bool WillHold(int id) const;
 
+  private:
     QString m_name;
     int m_dataId;
     int m_contextId;
     QString m_contextCaption;
     std::vector<CRibbonPanel*> m_panels;
     std::vector<int> m_hiddenElements;
-    // The bar whose builder makes the page, the table rows of its panels and their command ids
-    // (sorted).
-    CRibbonBar* m_bar = nullptr;
-    std::size_t m_firstRow = 0;
-    std::size_t m_endRow = 0;
+    // What makes the page while it is still to be made (empty once it is made, or made at start),
+    // and the command ids of its elements to be (sorted). Mutable: asking for the page makes it.
+    mutable std::function<void()> m_makePage;
     std::vector<int> m_elementIds;
-    bool m_built = false;
 };
 
 class CRibbonBar final : public QWidget
@@ -137,6 +144,27 @@ class CRibbonBar final : public QWidget
   public:
     // The colour of the context captions.
     static inline const QColor kContextColor = QColor(0x4C, 0xA8, 0x4C);
+
+    // The widgets the builder makes around the pages and the categories, given to the bar once,
+    // when it is made.
+    struct CParts
+    {
+        QToolButton* applicationButton = nullptr;
+        CRibbonApplicationMenu* applicationMenu = nullptr;
+        QMenu* recentFileMenu = nullptr;
+        // The drop-down of the Style button, and the Help button, at the right of the tab row.
+        QMenu* styleMenu = nullptr;
+        QToolButton* helpButton = nullptr;
+        QTabBar* tabs = nullptr;
+        // The strip above the tabs where the context captions are drawn.
+        QWidget* contextStrip = nullptr;
+        // The stack of the categories' pages.
+        QStackedWidget* pages = nullptr;
+        // Every category, in the order of the table, each on the stack of pages.
+        std::vector<CRibbonCategory*> categories;
+        // The quick access bar's buttons, in order.
+        std::vector<QWidget*> quickAccess;
+    };
 
     explicit CRibbonBar(QWidget* parent = nullptr);
 
@@ -161,7 +189,7 @@ class CRibbonBar final : public QWidget
     // Every category, in the order they were made.
     [[nodiscard]] const std::vector<CRibbonCategory*>& GetCategories() const
     {
-        return m_categories;
+        return m_parts.categories;
     }
     [[nodiscard]] CRibbonCategory* FindCategoryByData(int dataId) const;
     // The data ids of the categories whose context ids are listed; an id no category carries
@@ -179,19 +207,19 @@ class CRibbonBar final : public QWidget
 
     // The application menu, its recent-documents list (filled by the main window), and the
     // drop-down of the Style button (the main window lists the looks).
-    [[nodiscard]] QMenu* GetApplicationMenu() const { return m_applicationMenu; }
-    [[nodiscard]] QToolButton* GetApplicationButton() const { return m_applicationButton; }
-    [[nodiscard]] QMenu* GetRecentFileMenu() const { return m_recentFileMenu; }
-    [[nodiscard]] QMenu* GetStyleMenu() const { return m_styleMenu; }
+    [[nodiscard]] QMenu* GetApplicationMenu() const { return m_parts.applicationMenu; }
+    [[nodiscard]] QToolButton* GetApplicationButton() const { return m_parts.applicationButton; }
+    [[nodiscard]] QMenu* GetRecentFileMenu() const { return m_parts.recentFileMenu; }
+    [[nodiscard]] QMenu* GetStyleMenu() const { return m_parts.styleMenu; }
     // Opens the application menu below its button and returns at once; with key tips the menu
     // shows the tips of its entries.
     void OpenApplicationMenu(bool withKeyTips);
     [[nodiscard]] CRibbonKeyTips& GetKeyTips() const { return *m_keyTips; }
-    [[nodiscard]] QToolButton* GetHelpButton() const { return m_helpButton; }
+    [[nodiscard]] QToolButton* GetHelpButton() const { return m_parts.helpButton; }
     // The quick access bar's buttons, in order.
     [[nodiscard]] const std::vector<QWidget*>& GetQuickAccessElements() const
     {
-        return m_quickAccess;
+        return m_parts.quickAccess;
     }
     [[nodiscard]] CRibbonUndoButton* GetUndoButton(bool undo) const;
     // The largest action number picked among the buttons with this id (kUndo or kRedo), 0 for
@@ -229,6 +257,15 @@ class CRibbonBar final : public QWidget
     [[nodiscard]] CRibbonLayerComboBox* GetLayerComboBox(int id) const;
     // The icon last picked in a gallery (-1: none); reading it clears it.
     int TakeGallerySelection(int id);
+    // Keeps the icon picked in the gallery of command id for its command to take.
+    void SetGallerySelection(int id, int icon) { m_gallerySelection[id] = icon; }
+
+    // --- What the builder gives the bar (ribbonbuilder.h) -----------------------------------
+    // The action of a command id of the table, made while the bar is made (a page made later
+    // adds none): its elements share it, and its shortcut works while the window is active.
+    void AddCommand(int id, QAction& command);
+    // Files an element under its command id, in the order of its row in the table (order).
+    void FileElement(QWidget& element, int id, std::size_t order);
 
   signals:
     // The user activated another category.
@@ -238,8 +275,6 @@ class CRibbonBar final : public QWidget
     void BoxTyped();
 
   private:
-    friend class CRibbonBuilder;
-    friend class CRibbonCategory;
     friend class CRibbonKeyTips;
 
     // Runs choose (when given) and command through the gate of the window of command's ribbon;
@@ -249,8 +284,8 @@ class CRibbonBar final : public QWidget
     // Shows the page of the tab the user activated, making it first when it is not made yet.
     void ShowTab(int tab);
     void RefreshTabs(int activeId);
-    // Files an element under its command id, in the order of its row in the table (order).
-    void FileElement(QWidget& element, int id, std::size_t order);
+    // The category a tab of the row stands for.
+    [[nodiscard]] CRibbonCategory* CategoryOfTab(int tab) const;
     // The elements filed under a command id so far, in FindElements' order; makes no page.
     [[nodiscard]] std::vector<QWidget*> FiledElements(int id) const;
     // FindControl of a kind, among the elements inside category (null: all of them).
@@ -265,7 +300,7 @@ class CRibbonBar final : public QWidget
     };
 
     std::map<int, QAction*> m_commands;
-    // Set once the table is walked: a page made later makes no command of its own.
+    // Set once the bar is made: a page made later makes no command of its own.
     bool m_commandsMade = false;
     // The elements by command id, in the order of their rows in the table (those of the quick
     // access bar last). An element deleted before the bar (none is today) drops out. Mutable, as
@@ -275,17 +310,8 @@ class CRibbonBar final : public QWidget
     // Whether the elements of a command id show, for the ids SetElementsVisible was given; an
     // element filed later takes its id's state.
     std::map<int, bool> m_elementsVisible;
-    std::vector<CRibbonCategory*> m_categories;
-    std::vector<QWidget*> m_quickAccess;
     std::vector<int> m_visibleIds;
-    QToolButton* m_applicationButton = nullptr;
-    CRibbonApplicationMenu* m_applicationMenu = nullptr;
-    QMenu* m_recentFileMenu = nullptr;
-    QMenu* m_styleMenu = nullptr;
-    QToolButton* m_helpButton = nullptr;
-    QTabBar* m_tabs = nullptr;
-    QWidget* m_contextStrip = nullptr;
-    QStackedWidget* m_pages = nullptr;
+    CParts m_parts;
     CRibbonKeyTips* m_keyTips = nullptr;
     bool m_minimized = false;
 };

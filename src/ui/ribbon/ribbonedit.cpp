@@ -128,11 +128,16 @@ bool CRibbonEdit::event(QEvent* event)
     // A spin box takes its field as its child: the field watches it for the user reaching it.
     if (event->type() == QEvent::ParentChange)
         if (QAbstractSpinBox* spin = Spin()) spin->installEventFilter(this);
-    // A line edit takes the keys of undo and redo for its own typing. Here they are the window's
-    // (the document's history, whose commands give pending typing up first). A spin box and a
-    // list pass the question on to their field.
+    // A line edit takes the keys of undo and redo for its own typing. Here Undo takes back what
+    // is typed and nothing else, as in any text box, so the box takes it while it holds typing;
+    // otherwise the keys of the history are the window's (the document's history, whose commands
+    // give pending typing up first). A spin box and a list pass the question on to their field.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.matches(QKeySequence::Undo) && isModified()) {
+            event->accept();
+            return true;
+        }
         if (IsHistoryKey(key)) {
             event->ignore();
             return true;
@@ -181,8 +186,8 @@ void CRibbonEdit::focusOutEvent(QFocusEvent* event)
 
 void CRibbonEdit::keyPressEvent(QKeyEvent* event)
 {
-    // Undo reaches the box only while the window has nothing to undo: the typing goes all the
-    // same, as the window's Undo gives it up.
+    // Undo in a box holding typing takes the typing back, as Escape does, and leaves the
+    // document's history alone: the user took back a typo, not a step they may not even see.
     const bool undo = event->matches(QKeySequence::Undo);
     if ((event->key() == Qt::Key_Escape || undo) && isModified()) {
         ShowValueInForce();

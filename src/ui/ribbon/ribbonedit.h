@@ -30,11 +30,12 @@
 //   box's value then goes before the press acts, not after it.
 // - A question that holds the command back (CRibbonBar::Send) leaves the value unapplied: the box
 //   shows the value in force again.
-// - Escape gives up what was typed: the box shows the value in force again. The keys of undo and
-//   redo (Ctrl+Z, Ctrl+Y, the platform's own) are the window's, not the box's: they undo and redo
-//   the document, as they do from the view, giving up pending typing first (the gate's rule for
-//   the history's commands), and the box keeps no history of its own typing. Ctrl+Z that reaches
-//   the box (the window having nothing to undo) gives pending typing up all the same.
+// - Escape gives up what was typed: the box shows the value in force again, and so does Ctrl+Z
+//   (the platform's undo) pressed in the box while it holds typing, which does nothing else. The
+//   other keys of undo and redo (Ctrl+Z with nothing typed, Ctrl+Y, the platform's redo) are the
+//   window's, not the box's: they undo and redo the document, as they do from the view, giving up
+//   pending typing first (the gate's rule for the history's commands), and the box keeps no
+//   history of its own typing.
 // - A command the box sent because it was left or written from outside reads it "away": a number
 //   the box refuses is then refused without a word and the box shows the value in force again
 //   (TakeNumber); a command sent by Enter refuses it with a message naming the box
@@ -125,7 +126,9 @@ class CRibbonEdit final : public QLineEdit, public CTypedEntry
     int m_entriesUnderWay = 0;
     // While the gate has the box apply its typed text: its command runs now.
     bool m_applyingNow = false;
-    // Counts the times the gate applied or gave up the typing: an entry sent away before that
-    // has nothing left to give.
+    // Counts the times the gate applied or gave up the typing: an entry sent away before that has
+    // nothing left to give, and sent all the same it would act on what the window did meanwhile
+    // (drop the drag begun by the press that left the box, or make a step that takes away the
+    // redo of an Undo pressed in the same burst of keys as the Tab that left it).
     int m_typingRound = 0;
 };

@@ -125,7 +125,7 @@ void CRibbonKeyTips::ShowFirstLevel()
                             button->click();
                         }});
     }
-    QTabBar* tabs = m_ribbon.m_tabs;
+    QTabBar* tabs = m_ribbon.m_parts.tabs;
     QStringList names;
     for (int tab = 0; tab < tabs->count(); ++tab)
         names.append(tabs->tabText(tab).remove(QLatin1Char('&')));
@@ -140,7 +140,7 @@ void CRibbonKeyTips::ShowFirstLevel()
 
 void CRibbonKeyTips::ShowPageLevel()
 {
-    QWidget* page = m_ribbon.m_pages->currentWidget();
+    QWidget* page = m_ribbon.m_parts.pages->currentWidget();
     if (m_ribbon.IsMinimized() || page == nullptr) {
         End();
         return;
@@ -242,7 +242,7 @@ QString CRibbonKeyTips::GetTipOf(const QWidget* anchor, const QRect& area) const
 
 QString CRibbonKeyTips::GetTipOfTab(int tab) const
 {
-    return GetTipOf(m_ribbon.m_tabs, m_ribbon.m_tabs->tabRect(tab));
+    return GetTipOf(m_ribbon.m_parts.tabs, m_ribbon.m_parts.tabs->tabRect(tab));
 }
 
 void CRibbonKeyTips::Show(ELevel level, std::vector<CTip> tips, QMenu* menu)
