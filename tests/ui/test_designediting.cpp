@@ -697,7 +697,9 @@ class TestDesignEditing : public QObject
         CDialogScript script;
         program.frame.close();
         QVERIFY(!program.frame.isVisible());
-        QVERIFY2(script.Titles().isEmpty(), qPrintable(script.Titles().join(", ")));
+        // A question nobody scripted an answer for is dismissed and only seen here.
+        QVERIFY2(script.Titles().isEmpty() && script.Unexpected().isEmpty(),
+                 qPrintable((script.Titles() + script.Unexpected()).join(", ")));
         QCOMPARE(view.GetActiveEditor(), nullptr);
     }
 
