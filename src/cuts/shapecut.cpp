@@ -8,6 +8,11 @@ bool CShapeCut::IsDefined() const
     return GetDefinitionState() == STATE_DEFINED;
 }
 
+CDAxisAlignedRect CShapeCut::GetPlaceRect() const
+{
+    return HasCentre() ? GetShape().GetAxisAlignedRect() : CDAxisAlignedRect();
+}
+
 bool CShapeCut::HitTest(const CDPoint2D& p) const
 {
     return GetShape().HitTest(p);
@@ -42,7 +47,7 @@ void CShapeCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 
 void CShapeCut::Translate(const CDDelta2D& delta, bool forceRebuild)
 {
-    if (!IsDefined()) return;
+    if (!HasCentre()) return;
     EditShape().Translate(delta);
     CBaseCut::Translate(delta, forceRebuild);
 }
