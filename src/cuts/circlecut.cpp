@@ -186,7 +186,7 @@ void CCircleCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 
 void CCircleCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 {
-    if (!IsDefined()) return;
+    if (!HasCentre()) return;
     m_circle.Transform(matrix);
     CBaseCut::Scale(matrix, factors);
 }

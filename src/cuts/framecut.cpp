@@ -182,7 +182,7 @@ void CFrameCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 
 void CFrameCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 {
-    if (!IsDefined()) return;
+    if (!HasCentre()) return;
     CDRect& frame = EditFrame();
     // A frame turned by a quarter shows its width along the model's y axis.
     const std::optional<long> quarters = QuarterTurnsOf(frame.GetRotation());

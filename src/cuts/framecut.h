@@ -19,8 +19,9 @@
 //   lower-left one as the first corner (the rotation and which corner came first are not kept).
 // - SetTwoDefiningPoints lays the frame out in the box of the two corners, the rotation kept;
 //   ClearDefiningPoints forgets the centre, the sizes and the rotation.
-// - Transform and Mirror act once a centre is given; Translate, Rotate and Scale only on a
-//   defined cut, and then run the base cut's step. Rotate adds the angle to the frame's rotation
+// - Transform, Mirror, Translate and Scale act once a centre is given (a frame too small to be
+//   defined keeps its place and sizes through them); Rotate only on a defined cut. Translate,
+//   Rotate and Scale then run the base cut's step. Rotate adds the angle to the frame's rotation
 //   and turns its centre; Scale multiplies the sides along the frame's own axes (never below 0)
 //   and moves the centre by the matrix. The factors are the model's x and y: a frame turned by
 //   a quarter (or three) takes the x factor on its height and the y factor on its width.

@@ -13,7 +13,8 @@
 // - Definition state, computed on demand and never stored: STATE_NO_CENTRE, STATE_TOO_SMALL
 //   (size at or below the kind's threshold, a plain number in the part's length unit),
 //   STATE_DEFINED. IsDefined is STATE_DEFINED. Undefined cuts produce no outline, no
-//   representations and no conversion geometry.
+//   representations and no conversion geometry. A shape too small to be defined still has its
+//   centre, sizes and place (GetPlaceRect): it is moved and scaled as a defined one.
 // - A new shape has the sentinel centre, zero sizes, the kind's default name and is not filled.
 // - The fixed answers below (capabilities, location types, filling) hold unless a kind says
 //   otherwise.
@@ -120,6 +121,14 @@ class CPrimativeCut : public CBaseCut
     [[nodiscard]] bool CanBeFilled() const override;
 
     // --- definition ---------------------------------------------------------------------------
+    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED, by the kind's sizes.
+    [[nodiscard]] virtual int GetDefinitionState() const = 0;
+    // Whether a centre is given: the shape is defined or too small to be (STATE_TOO_SMALL keeps
+    // the centre and the sizes it was given).
+    [[nodiscard]] bool HasCentre() const { return GetDefinitionState() != STATE_NO_CENTRE; }
+    // The box of the shape while it has a centre, also while it is too small to have an outline
+    // (whose box is unset then); unset without a centre.
+    [[nodiscard]] virtual CDAxisAlignedRect GetPlaceRect() const = 0;
     // The next click of a click-by-click definition: the first defining point (normally the
     // centre) in STATE_NO_CENTRE, the point that completes the shape in STATE_TOO_SMALL; refused
     // (false) once the shape is defined.

@@ -199,7 +199,7 @@ void CRegularPolygonCut::Rotate(const CMatrix3DSlow& matrix, double angle)
 
 void CRegularPolygonCut::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 {
-    if (!IsDefined()) return;
+    if (!HasCentre()) return;
     m_polygon.Transform(matrix);
     CBaseCut::Scale(matrix, factors);
 }

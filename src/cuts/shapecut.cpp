@@ -13,6 +13,11 @@ bool CShapeCut::IsTooSmallToDefine() const
     return GetDefinitionState() == STATE_TOO_SMALL;
 }
 
+CDAxisAlignedRect CShapeCut::GetPlaceRect() const
+{
+    return HasCentre() ? GetShape().GetAxisAlignedRect() : CDAxisAlignedRect();
+}
+
 bool CShapeCut::HitTest(const CDPoint2D& p) const
 {
     return GetShape().HitTest(p);
@@ -47,7 +52,7 @@ void CShapeCut::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 
 void CShapeCut::Translate(const CDDelta2D& delta, bool forceRebuild)
 {
-    if (!IsDefined()) return;
+    if (!HasCentre()) return;
     EditShape().Translate(delta);
     CBaseCut::Translate(delta, forceRebuild);
 }

@@ -7,7 +7,8 @@
 // - IsDefined is STATE_DEFINED of the kind's GetDefinitionState. Only a defined shape has an
 //   outline (one clone of the primitive) and conversion geometry.
 // - Transform and Mirror act on the primitive once a centre is given and then invalidate the cut;
-//   Translate acts only on a defined shape and then runs the base cut's step.
+//   Translate acts once a centre is given (a shape too small to be defined moves along) and then
+//   runs the base cut's step.
 // - Clicks: the first click places the first defining point (STATE_NO_CENTRE), the second
 //   completes the shape (STATE_TOO_SMALL); a click on a defined shape is refused with false, as is
 //   taking a click back from a shape without a centre — the editor may send either, so neither is
@@ -24,14 +25,14 @@ class CDPrimative2D;
 class CShapeCut : public CPrimativeCut
 {
   public:
-    // STATE_NO_CENTRE, STATE_TOO_SMALL or STATE_DEFINED, by the kind's sizes.
-    [[nodiscard]] virtual int GetDefinitionState() const = 0;
     // The centre as stored (the kind's sentinel while no centre is given).
     [[nodiscard]] virtual const CDPoint2D& GetCenter() const = 0;
 
     [[nodiscard]] bool IsDefined() const override;
     // STATE_TOO_SMALL: the centre is given, the sizes are below the kind's smallest.
     [[nodiscard]] bool IsTooSmallToDefine() const override;
+    // The primitive's box once a centre is given.
+    [[nodiscard]] CDAxisAlignedRect GetPlaceRect() const override;
     // The primitive's own hit test, whatever the state.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     void ConvertToLineCuts() override;

@@ -388,6 +388,33 @@ TYPED_TEST(ShapeCutKind, ACutWithoutCentreStaysWhereItIs)
     EXPECT_EQ(WriteText(cut), undefined);
 }
 
+TYPED_TEST(ShapeCutKind, ATooSmallShapeKeepsItsPlaceThroughMovesAndScales)
+{
+    using Kind = TypeParam;
+    typename Kind::Cut cut;
+    const CDPoint2D corner = Kind::SmallBoxCorner();
+    EXPECT_FALSE(cut.SetTwoDefiningPoints({2, 1}, {2 + corner.GetX(), 1 + corner.GetY()}));
+    ASSERT_EQ(cut.GetDefinitionState(), CPrimativeCut::STATE_TOO_SMALL);
+    EXPECT_TRUE(cut.HasCentre());
+    EXPECT_TRUE(cut.IsOutlineEmpty());
+    const CDPoint2D centre = cut.GetCenter();
+    const CDAxisAlignedRect place = cut.GetPlaceRect();
+    ASSERT_TRUE(place.IsSet());
+    EXPECT_TRUE(place.Contains(centre)) << "the place lies around the centre";
+
+    // Moved, and scaled back up about the origin to a size that defines it.
+    cut.Translate(CDDelta2D(1, -2), false);
+    EXPECT_EQ(cut.GetCenter(), CDPoint2D(centre.GetX() + 1, centre.GetY() - 2));
+    constexpr double kFactor = 200;
+    cut.Scale(ScaleMatrix2D(CDScale2D(kFactor, kFactor), {0, 0}), CDScale2D(kFactor, kFactor));
+    EXPECT_TRUE(cut.IsDefined());
+    EXPECT_NEAR(cut.GetCenter().GetX(), (centre.GetX() + 1) * kFactor, 1e-9);
+    EXPECT_NEAR(cut.GetCenter().GetY(), (centre.GetY() - 2) * kFactor, 1e-9);
+    EXPECT_NEAR(cut.GetPlaceRect().GetWidth(), place.GetWidth() * kFactor, 1e-9);
+    EXPECT_NEAR(cut.GetPlaceRect().GetHeight(), place.GetHeight() * kFactor, 1e-9);
+    EXPECT_FALSE(typename Kind::Cut().GetPlaceRect().IsSet()) << "no place without a centre";
+}
+
 TYPED_TEST(ShapeCutKind, OffsetCopiesAreNamedAndPutOnTheCurrentLayer)
 {
     using Kind = TypeParam;

@@ -36,10 +36,15 @@ CTestBoxCut::~CTestBoxCut()
     if (destroyed != nullptr) ++*destroyed;
 }
 
-int CTestBoxCut::GetState() const
+int CTestBoxCut::GetDefinitionState() const
 {
     if (IsSentinel(centre, SENTINEL)) return STATE_NO_CENTRE;
     return width > MIN_SIZE || height > MIN_SIZE ? STATE_DEFINED : STATE_TOO_SMALL;
+}
+
+CDAxisAlignedRect CTestBoxCut::GetPlaceRect() const
+{
+    return HasCentre() ? CDAxisAlignedRect(centre, width, height) : CDAxisAlignedRect();
 }
 
 void CTestBoxCut::Copy(const CBaseCut& source)
@@ -124,7 +129,7 @@ bool CTestBoxCut::DependsOn(const CSharedPointerWContainer& cut) const
 
 bool CTestBoxCut::AddDefiningPoint(const CDPoint2D& point)
 {
-    switch (GetState()) {
+    switch (GetDefinitionState()) {
     case STATE_NO_CENTRE:
         centre = point;
         break;
@@ -141,8 +146,8 @@ bool CTestBoxCut::AddDefiningPoint(const CDPoint2D& point)
 
 bool CTestBoxCut::RemoveLastDefiningPoint(CDPoint2D& removed)
 {
-    if (GetState() == STATE_NO_CENTRE) return false;
-    if (GetState() == STATE_DEFINED) {
+    if (GetDefinitionState() == STATE_NO_CENTRE) return false;
+    if (GetDefinitionState() == STATE_DEFINED) {
         removed = CDPoint2D(centre.GetX() + width / 2.0, centre.GetY() + height / 2.0);
         width = height = 0.0;
     } else {
@@ -208,7 +213,7 @@ void CTestBoxCut::GetControlPoints(std::vector<PRIMATIVE_CUT::CControlPoint>& ou
 
 void CTestBoxCut::MoveControlPoint(const PRIMATIVE_CUT::CControlPoint& handle, const CDPoint2D& to)
 {
-    if (GetState() == STATE_NO_CENTRE) return;
+    if (GetDefinitionState() == STATE_NO_CENTRE) return;
     if (handle.GetIndex() == 0) {
         centre = to;
     } else {

@@ -29,8 +29,10 @@ class CTestBoxCut final : public CPrimativeCut
 
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     [[nodiscard]] std::string GetDefaultName() const override { return "Box"; }
-    [[nodiscard]] int GetState() const;
-    [[nodiscard]] bool IsDefined() const override { return GetState() == STATE_DEFINED; }
+    [[nodiscard]] int GetDefinitionState() const override;
+    [[nodiscard]] bool IsDefined() const override { return GetDefinitionState() == STATE_DEFINED; }
+    // The box around the centre while there is one.
+    [[nodiscard]] CDAxisAlignedRect GetPlaceRect() const override;
 
     void Copy(const CBaseCut& source) override;
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;

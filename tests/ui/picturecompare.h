@@ -63,3 +63,30 @@ inline double OutlineCoverage(const QImage& picture, const CBaseCut& cut,
             }
     return outline == 0 ? 0.0 : double(shown) / outline;
 }
+
+// The colour channel that stands out in a handle's picture (green anchors and primary handles,
+// blue secondary handles, red selected ones).
+enum class EHandleColour
+{
+    Red,
+    Green,
+    Blue,
+};
+
+// Whether the picture shows a handle of that colour within 2 pixels of at: a pixel whose channel
+// stands out by more than 60 over the other two.
+inline bool ShowsHandleAt(const QImage& picture, QPoint at, EHandleColour colour)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!picture.rect().contains(p)) continue;
+            const QRgb pixel = picture.pixel(p);
+            const int channels[] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+            const int own = static_cast<int>(colour);
+            if (channels[own] > channels[(own + 1) % 3] + 60 &&
+                channels[own] > channels[(own + 2) % 3] + 60)
+                return true;
+        }
+    return false;
+}

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QString>
 
@@ -163,11 +164,27 @@ struct CShownProgram : CProgram, CViewInput
         QVERIFY(import != nullptr);
         QTRY_VERIFY(import->isVisible());
     }
-    // Whether the view shows most of cut's outline in the editors' highlight colour.
+    // What the window shows on the screen now (its backing store), once the pending paints are
+    // done. A widget's grab paints it afresh in a picture of its own, which need not be what the
+    // screen shows.
+    [[nodiscard]] QImage ShownWindow() const
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return frame.screen()
+            ->grabWindow(frame.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // What the screen shows of the design view's client area, in client pixels.
+    [[nodiscard]] QImage ShownClient() const
+    {
+        return ShownWindow().copy(QRect(Client()->mapTo(&frame, QPoint(0, 0)), Client()->size()));
+    }
+    // Whether the screen shows most of cut's outline in the editors' highlight colour.
     [[nodiscard]] bool ShowsInHighlight(const CBaseCut& cut) const
     {
-        const QImage picture = Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        return OutlineCoverage(picture, cut, View().GetModelToClient(),
+        return OutlineCoverage(ShownClient(), cut, View().GetModelToClient(),
                                CEditors::kHighlightPen.argb) > 0.6;
     }
     // The edit box of a command: the one on the shown page, else the first the ribbon has (null:

@@ -117,6 +117,16 @@ CLineCutEditor* StartDrawing(CShownProgram& program, int tool)
     return qobject_cast<CLineCutEditor*>(program.View().GetActiveEditor());
 }
 
+// Whether the screen shows the line in the highlight colour with a handle on every anchor.
+bool ShowsLineWithAnchors(const CShownProgram& program, const CLineCut& line)
+{
+    const QImage picture = program.ShownClient();
+    for (const CDPoint2D& anchor : AnchorsOf(line))
+        if (!ShowsHandleAt(picture, program.At(anchor), EHandleColour::Green)) return false;
+    return OutlineCoverage(picture, line, program.View().GetModelToClient(),
+                           CEditors::kHighlightPen.argb) > 0.6;
+}
+
 }  // namespace
 
 class TestLineEditing : public QObject
@@ -370,6 +380,92 @@ class TestLineEditing : public QObject
         QVERIFY(Near(anchors[1], fixture.ModelAt(moved)));
         QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kDone));
         fixture.UndoAll(2);
+        QCOMPARE(FileText(document), before);
+    }
+
+    // The line editor shows the line it works on, with its handles, on the screen: a line drawn
+    // through Insert > Line and opened again with Edit as soon as the editor opens, and a new line
+    // once Point Move or Select is chosen. In Select a click on a point, or a band around it, takes
+    // the point: X and Y under Change Points show where it is and take a position, Delete is
+    // offered; a position typed there moves the point. Undo gives the file back.
+    void lineEditorShowsItsLine_data()
+    {
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("a line opened with Edit") << true;
+        QTest::newRow("a new line") << false;
+    }
+    void lineEditorShowsItsLine()
+    {
+        QFETCH(bool, reopened);
+        CShownProgram program;
+        CMirvexDoc& document = program.Document();
+        CRibbonBar& ribbon = program.Ribbon();
+        program.View().GetGrid().SetSnap(false);
+        const std::string before = FileText(document);
+        // Where the user clicks, in the part's origin coordinates.
+        const std::vector<CDPoint2D> clicks{{2, 6.5}, {4, 7.5}, {6, 6.5}};
+        const auto client = [&program](const CDPoint2D& inPart) {
+            return program.View().ModelToScreen(inPart, true);
+        };
+        const auto inPart = [&document](CDPoint2D model) {
+            document.ConvertOrigin(model, true);
+            return model;
+        };
+
+        CLineCutEditor* editor = StartDrawing(program, RIBBON_COMMAND::kLine);
+        QVERIFY(editor != nullptr);
+        for (const CDPoint2D& at : clicks)
+            program.Click(client(at));
+        const CSharedPointerWContainer cut = editor->GetEditedCut();
+        const CLineCut& line = LineOf(cut);
+        QCOMPARE(line.GetSegmentCount(), 2);
+        if (reopened) {
+            ClickElement(ribbon, RIBBON_COMMAND::kDone);
+            QCOMPARE(program.View().GetActiveEditor(), nullptr);
+            program.Click(client(clicks[1]));
+            QVERIFY(document.GetSingleSelectedCut()->GetCut() == &line);
+            ClickCategory(ribbon, QStringLiteral("Edit"));
+            ClickElement(ribbon, RIBBON_COMMAND::kEdit);
+            editor = qobject_cast<CLineCutEditor*>(program.View().GetActiveEditor());
+            QVERIFY(editor != nullptr);
+            QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kPointMove);
+            QVERIFY2(ShowsLineWithAnchors(program, line), "as the editor opens");
+        }
+        ClickElement(ribbon, RIBBON_COMMAND::kPointMove);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kPointMove);
+        QVERIFY2(ShowsLineWithAnchors(program, line), "in Point Move");
+        ClickElement(ribbon, RIBBON_COMMAND::kSelectPoints);
+        QCOMPARE(editor->GetMode(), RIBBON_COMMAND::kSelectPoints);
+        QVERIFY2(ShowsLineWithAnchors(program, line), "in Select");
+
+        // The ribbon follows the points taken, with no other step of the window.
+        QLineEdit* x = VisibleBox(ribbon, RIBBON_COMMAND::kPointX);
+        QLineEdit* y = VisibleBox(ribbon, RIBBON_COMMAND::kPointY);
+        QVERIFY(x != nullptr && y != nullptr);
+        const CDPoint2D middle = inPart(AnchorsOf(line)[1]);
+        const auto taken = [&] {
+            QToolButton* erase = VisibleElement(ribbon, RIBBON_COMMAND::kDeletePoints);
+            return x->isEnabled() && y->isEnabled() && erase != nullptr && erase->isEnabled() &&
+                   x->text() == QLocale().toString(middle.x, 'f', 3) &&
+                   y->text() == QLocale().toString(middle.y, 'f', 3);
+        };
+        program.Click(client(clicks[1]));
+        QVERIFY2(taken(), "a click on the point");
+        program.Click(client(clicks[1]) + QPoint(0, 40));
+        QVERIFY(!x->isEnabled() && x->text().isEmpty());
+        program.Drag(client(clicks[1]) - QPoint(12, 12), client(clicks[1]) + QPoint(12, 12));
+        QVERIFY2(taken(), "a band around the point");
+
+        EnterInBox(x, QStringLiteral("5"));
+        const CDPoint2D moved = inPart(AnchorsOf(line)[1]);
+        QVERIFY2(Near(moved, CDPoint2D(5, middle.y), 5e-4), qPrintable(Describe(moved)));
+        QCOMPARE(document.GetCommandManager().GetUndoName(0), "Move Point " + line.GetName(false));
+        QVERIFY2(ShowsLineWithAnchors(program, line), "the point moved");
+
+        ClickCategory(ribbon, QStringLiteral("Line Cut"));
+        ClickElement(ribbon, RIBBON_COMMAND::kDone);
+        while (program.IsEnabled(RIBBON_COMMAND::kUndo))
+            program.PressShortcut(RIBBON_COMMAND::kUndo);
         QCOMPARE(FileText(document), before);
     }
 

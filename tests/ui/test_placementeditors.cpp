@@ -50,7 +50,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -67,17 +66,6 @@ namespace {
 
 const CDPoint2D kCircleCentre(-3.5, -0.25);
 constexpr double kCircleRadius = 0.5;
-
-// What the program's window shows now (its backing store), once the pending paints are done.
-QImage ShownWindow(CShownProgram& program)
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    return program.frame.screen()
-        ->grabWindow(program.frame.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 // A new text cut in its editor, and the ribbon's Font box shown for it (null where missing).
 struct CNewText
@@ -248,7 +236,7 @@ class TestPlacementEditors : public QObject
         const QString installed =
             QString::fromStdString(FindInstalledFamily(CTextCut::DEFAULT_FACE));
         QCOMPARE(installed, QStringLiteral("Liberation Sans"));
-        const QImage empty = ShownWindow(program);
+        const QImage empty = program.ShownWindow();
 
         program.Send(RIBBON_COMMAND::kText);
         auto* editor = qobject_cast<CTextCutEditor*>(program.View().GetActiveEditor());
@@ -267,7 +255,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(fonts->findText(installed) >= 0);
 
         // What the window shows where the text lies: its letters, drawn without a key pressed.
-        const QImage after = ShownWindow(program);
+        const QImage after = program.ShownWindow();
         const CDAxisAlignedRect bounds = BoundsOf(text);
         QVERIFY(bounds.GetWidth() > 0.0);
         const QPoint corner = program.Client()->mapTo(

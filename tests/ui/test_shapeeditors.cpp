@@ -25,7 +25,9 @@
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/editors/originanchorbuttons.h"
+#include "ui/editors/primativecuteditor.h"
 #include "ui/editors/shapecuteditors.h"
+#include "ui/editors/sizemoveeditor.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
@@ -38,8 +40,11 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,6 +120,29 @@ struct CShapeProgram : CShownProgram
     }
     [[nodiscard]] CShapeValues Values() const { return Editor()->ReadCut(); }
     [[nodiscard]] const CBaseCut& Cut() const { return *Editor()->GetEditedCut()->GetCut(); }
+    // Selects the fixture's cut of that name alone and presses a command of the Edit tab.
+    CSharedPointerWContainer PressOnCutNamed(const std::string& name, int command)
+    {
+        const CSharedPointerWContainer cut = CutNamed(Document(), name);
+        if (cut.IsNull()) qFatal("no cut %s", name.c_str());
+        Document().ClearSelection(true);
+        Document().SelectCut(cut, false, true);
+        ClickCategory(Ribbon(), QStringLiteral("Edit"));
+        ClickElement(Ribbon(), command);
+        return cut;
+    }
+    // Undo pressed on the keyboard until nothing is left to undo.
+    void UndoEverything()
+    {
+        while (IsEnabled(RIBBON_COMMAND::kUndo))
+            PressShortcut(RIBBON_COMMAND::kUndo);
+    }
+    // A centre in part-origin coordinates.
+    [[nodiscard]] CDPoint2D InPart(CDPoint2D model)
+    {
+        Document().ConvertOrigin(model, true);
+        return model;
+    }
     // The size of one client pixel in part units.
     [[nodiscard]] double PixelSize() const
     {
@@ -161,6 +189,58 @@ bool Near(double a, double b, double tolerance = 1e-9)
 {
     return std::abs(a - b) <= tolerance;
 }
+
+// The number a box shows (not a number: nothing).
+std::optional<double> Shown(const QLineEdit* box)
+{
+    return ReadUserNumber(QLocale(), box->text());
+}
+
+// Whether the box shows value, to the 3 decimals a box shows at least.
+bool Shows(const QLineEdit* box, double value)
+{
+    const std::optional<double> shown = Shown(box);
+    return shown.has_value() && Near(*shown, value, 0.0005 + 1e-12);
+}
+
+// A number as a user types it, with every decimal that matters here.
+QString Typed(double value)
+{
+    return QLocale().toString(value, 'f', 6);
+}
+
+// The sizes that leave a kind too small to be defined (the others of a kind stay 0), each typed
+// into the box of its value.
+struct CShrinking
+{
+    const char* kind;
+    const char* cut;
+    std::array<std::pair<EShapeValue, double>, 2> sizes;
+};
+
+// Every kind's fixture cut (named after its class) made too small: a side (or the radius) at or
+// below the kind's least defining size, both sides for the frames.
+const CShrinking kShrinkings[] = {
+    {"rectangle",
+     CRectangleCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.03}, {EShapeValue::Height, 0.02}}}},
+    {"oval",
+     COvalCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.0001}, {EShapeValue::Height, 0.00005}}}},
+    {"circle", CCircleCut::CLASS_NAME, {{{EShapeValue::Radius, 0.005}, {EShapeValue::Count, 0}}}},
+    {"ellipse",
+     CEllipseCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.03}, {EShapeValue::Height, 0.02}}}},
+    {"rounded rectangle",
+     CRoundedRectangleCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.03}, {EShapeValue::Height, 0.02}}}},
+    {"polygon",
+     CRegularPolygonCut::CLASS_NAME,
+     {{{EShapeValue::Radius, 0.01}, {EShapeValue::Count, 0}}}},
+    {"parallel lines",
+     CParallelLineCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.03}, {EShapeValue::Height, 0.02}}}},
+};
 
 // Replaces a dialog field's text, as a user does.
 void Type(QWidget* field, const QString& text)
@@ -343,6 +423,123 @@ class TestShapeEditors : public QObject
         program.View().OnShapes(shape.galleryItem);
         program.Update();
         QCOMPARE(program.Box(shape.sizeBox)->text(), QLocale().toString(3.0, 'f', 3));
+    }
+
+    // A shape typed too small to be defined keeps its place: the ribbon and the options dialog show
+    // the centre and the sizes it keeps, and the sizes typed back make it again where it was, one
+    // step each. Undo gives the file back.
+    void tooSmallShapeKeepsItsPlace_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < static_cast<int>(std::size(kShrinkings)); ++row)
+            QTest::addRow("%s", kShrinkings[row].kind) << row;
+    }
+    void tooSmallShapeKeepsItsPlace()
+    {
+        QFETCH(int, row);
+        const CShrinking& shrinking = kShrinkings[row];
+        CShapeProgram program;
+        const std::string before = FileText(program.Document());
+        program.PressOnCutNamed(shrinking.cut, RIBBON_COMMAND::kEdit);
+        QVERIFY(program.Editor() != nullptr);
+        const CShapeValues original = program.Values();
+        const CDPoint2D centre =
+            program.InPart({original[EShapeValue::CentreX], original[EShapeValue::CentreY]});
+        const auto boxOf = [&program](EShapeValue value) {
+            for (const CShapeBox& box : program.Editor()->GetKind().boxes)
+                if (box.value == value) return box.id;
+            return 0;
+        };
+        const int x = boxOf(EShapeValue::CentreX);
+        const int y = boxOf(EShapeValue::CentreY);
+
+        for (const auto& [value, size] : shrinking.sizes)
+            if (value != EShapeValue::Count) program.TypeInBox(boxOf(value), Typed(size));
+        QVERIFY(!program.Cut().IsDefined());
+        QVERIFY(Shows(program.Box(x), centre.x));
+        QVERIFY(Shows(program.Box(y), centre.y));
+        for (const auto& [value, size] : shrinking.sizes)
+            if (value != EShapeValue::Count) QVERIFY(Shows(program.Box(boxOf(value)), size));
+        // Its options dialog shows the same: OK there leaves the shape where it is.
+        const int configuration = program.Editor()->GetKind().configurationCategory;
+        ClickCategory(program.Ribbon(),
+                      program.Ribbon().FindCategoryByData(configuration)->GetName());
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kCutDetails);
+        CShapeOptionsDlg* dialog = program.Editor()->GetRawDialog();
+        QVERIFY(dialog->isVisible());
+        PressButton(*dialog, QDialogButtonBox::Ok);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!program.Cut().IsDefined());
+        const CShapeValues kept = program.Values();
+        QVERIFY(Near(kept[EShapeValue::CentreX], original[EShapeValue::CentreX], 0.0005));
+        QVERIFY(Near(kept[EShapeValue::CentreY], original[EShapeValue::CentreY], 0.0005));
+
+        for (const auto& [value, size] : shrinking.sizes)
+            if (value != EShapeValue::Count)
+                program.TypeInBox(boxOf(value), Typed(original[value]));
+        QVERIFY(program.Cut().IsDefined());
+        const CShapeValues restored = program.Values();
+        for (const EShapeValue value :
+             {EShapeValue::CentreX, EShapeValue::CentreY, EShapeValue::Width, EShapeValue::Height,
+              EShapeValue::Radius, EShapeValue::Rotation, EShapeValue::CornerRadius})
+            QVERIFY2(Near(restored[value], original[value], 1e-6),
+                     qPrintable(QString::number(static_cast<int>(value))));
+        QVERIFY(Shows(program.Box(x), centre.x));
+
+        const int category = CPrimativeCutEditor::GetCutCategory(shrinking.cut);
+        ClickCategory(program.Ribbon(), program.Ribbon().FindCategoryByData(category)->GetName());
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kDone);
+        program.UndoEverything();
+        QCOMPARE(FileText(program.Document()), before);
+    }
+
+    // The Size tool on a shape it makes too small to be defined stays on it: its frame and boxes
+    // stand for the place the shape keeps (the corner of the Origin list and the sizes), and the
+    // width typed back gives the shape back where it was. Undo gives the file back. (An oval is
+    // too small only below sizes the tool's boxes take.)
+    void sizeToolOnATooSmallShape_data()
+    {
+        QTest::addColumn<QString>("cut");
+        for (const CShrinking& shrinking : kShrinkings)
+            if (shrinking.cut != std::string(COvalCut::CLASS_NAME))
+                QTest::addRow("%s", shrinking.kind) << QString::fromLatin1(shrinking.cut);
+    }
+    void sizeToolOnATooSmallShape()
+    {
+        QFETCH(QString, cut);
+        CShapeProgram program;
+        CMirvexDoc& document = program.Document();
+        const std::string before = FileText(document);
+        const CSharedPointerWContainer shape =
+            program.PressOnCutNamed(cut.toStdString(), RIBBON_COMMAND::kSize);
+        QVERIFY(qobject_cast<CSizeMoveEditor*>(program.View().GetActiveEditor()) != nullptr);
+        program.Update();
+        const QString x = program.Box(RIBBON_COMMAND::kSizeX)->text();
+        const QString y = program.Box(RIBBON_COMMAND::kSizeY)->text();
+        const CDAxisAlignedRect box = shape->GetCut()->GetAxisAlignedRect();
+        const double width = box.GetWidth();
+
+        // A two-hundredth of its width leaves every kind's sizes below what defines it.
+        const double small = QLocale().toDouble(Typed(width / 200));
+        program.TypeInBox(RIBBON_COMMAND::kSizeWidth, Typed(small));
+        QVERIFY(!shape->GetCut()->IsDefined());
+        QVERIFY(qobject_cast<CSizeMoveEditor*>(program.View().GetActiveEditor()) != nullptr);
+        QCOMPARE(program.Box(RIBBON_COMMAND::kSizeX)->text(), x);
+        QCOMPARE(program.Box(RIBBON_COMMAND::kSizeY)->text(), y);
+        QVERIFY(Shows(program.Box(RIBBON_COMMAND::kSizeWidth), small));
+        QVERIFY(Shows(program.Box(RIBBON_COMMAND::kSizeHeight), box.GetHeight() * small / width));
+
+        program.TypeInBox(RIBBON_COMMAND::kSizeWidth, Typed(width));
+        QVERIFY(shape->GetCut()->IsDefined());
+        const CDAxisAlignedRect back = shape->GetCut()->GetAxisAlignedRect();
+        QVERIFY(Near(back.GetCenter().x, box.GetCenter().x, 1e-6));
+        QVERIFY(Near(back.GetCenter().y, box.GetCenter().y, 1e-6));
+        QVERIFY(Near(back.GetWidth(), width, 1e-6));
+        QVERIFY(Near(back.GetHeight(), box.GetHeight(), 1e-6));
+
+        ClickElement(program.Ribbon(), RIBBON_COMMAND::kDone);
+        program.UndoEverything();
+        QCOMPARE(FileText(document), before);
     }
 
     // The boxes of a defined rectangle: what records a command, what does not, and what is refused

@@ -59,9 +59,14 @@ bool CCutSetEditor::IsPanOrZoomMode() const
 bool CCutSetEditor::IsEditable() const
 {
     if (!AreCutsAlive() || (GetCapabilities() & m_tool.capability) == 0) return false;
-    return std::all_of(m_cuts.begin(), m_cuts.end(), [](const CSharedPointerWContainer& cut) {
-        return cut->GetCut()->IsDefined();
+    return std::all_of(m_cuts.begin(), m_cuts.end(), [this](const CSharedPointerWContainer& cut) {
+        return CanWorkOn(*cut->GetCut());
     });
+}
+
+bool CCutSetEditor::CanWorkOn(const CBaseCut& cut) const
+{
+    return cut.IsDefined();
 }
 
 int CCutSetEditor::GetHelpTopicId() const

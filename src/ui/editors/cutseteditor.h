@@ -5,8 +5,9 @@
 // draws the cuts (with their groups and dependents) and the cuts again in the highlight pen.
 //
 // Contract:
-// - The editor stays open while every cut is in the document, defined and has the tool's
-//   capability bit; otherwise Refresh ends it (a child editor asks its parent to take over).
+// - The editor stays open while every cut is in the document, has the tool's capability bit and
+//   is one the tool works on (CanWorkOn: by default, a defined cut); otherwise Refresh ends it (a
+//   child editor asks its parent to take over).
 // - Done and Cancel close the editor; a tool records each change as it is made, so closing
 //   keeps them all.
 // - Live changes during a drag go on the cuts themselves, after an edit backup of each
@@ -45,8 +46,10 @@ class CCutSetEditor : public CEditors
     // The editor over host on cuts (not empty), which become the document's edited cuts.
     CCutSetEditor(CEditorHost& host, const CCutArray& cuts, const CTransformTool& tool);
 
-    // Every cut in the document, defined and with the tool's capability.
+    // Every cut in the document, with the tool's capability and one the tool works on.
     [[nodiscard]] bool IsEditable() const override;
+    // Whether the tool works on the cut: by default, whether it is defined.
+    [[nodiscard]] virtual bool CanWorkOn(const CBaseCut& cut) const;
 
     [[nodiscard]] bool AreCutsAlive() const;
     // The AND of the cuts' capability words.

@@ -144,7 +144,8 @@ class CEditors : public QObject
     virtual void OnChildChangedCut() {}
     // The string number of the quick-help page for the current mode.
     [[nodiscard]] virtual int GetHelpTopicId() const = 0;
-    // Draws the overlay over the cached picture; painter paints the view's client pixels.
+    // Draws the overlay over the cached picture; painter paints the view's client pixels, clipped
+    // to the region repainted when the host names one.
     virtual void Draw(QPainter& painter, const CMatrix3DSlow& modelToClient) = 0;
     // Hides a numeric-entry dialog before a child editor opens.
     virtual void HideRawDialog() {}

@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cassert>
@@ -181,10 +181,21 @@ bool CLineCutEditor::HitTest(QPoint point, EHitAction action)
 
 int CLineCutEditor::CountSelectedPoints() const
 {
+    // The start of a set is the end of the set before it (of the last one on a closed line).
+    const bool closed = IsCutAlive() && GetLine().IsClosed();
+    const std::size_t sets = m_pointSets.size();
     int count = 0;
-    for (const LINE_CUT::CControlPointSet& set : m_pointSets)
-        for (int i = 0; i < set.GetCount(); ++i)
-            if (set.GetPointFlags(i) != 0) ++count;
+    for (std::size_t s = 0; s < sets; ++s) {
+        const LINE_CUT::CControlPointSet& set = m_pointSets[s];
+        const LINE_CUT::CControlPointSet* before = s > 0    ? &m_pointSets[s - 1]
+                                                   : closed ? &m_pointSets[sets - 1]
+                                                            : nullptr;
+        for (int i = 0; i < set.GetCount(); ++i) {
+            if (set.GetPointFlags(i) == 0) continue;
+            const bool joint = i == 0 && before != nullptr && before->GetPointFlags(1) != 0;
+            if (!joint) ++count;
+        }
+    }
     return count;
 }
 
@@ -279,10 +290,10 @@ void CLineCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     if (DrawChildEditor(painter, modelToClient) || !IsCutAlive()) return;
     CQtCanvas canvas(painter);
     DrawCut(m_cut, canvas, modelToClient);
-    // Only the handles inside the repainted area need their pictures drawn again.
-    const QPaintEngine* engine = painter.paintEngine();
-    const QRegion clip = engine != nullptr ? engine->systemClip() : QRegion();
-    const QRect area = clip.isEmpty() ? painter.viewport() : clip.boundingRect();
+    // Only the handles inside the repainted area need their pictures drawn again; the host clips
+    // the painter to it (client coordinates).
+    const QRect area =
+        painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : painter.window();
     const int reach = LINE_CUT::CControlPointSet::GetDrawSize();
     const auto visible = [&](const CCanvasPoint& p) {
         return area.adjusted(-reach, -reach, reach, reach).contains(ToQPoint(p));

@@ -110,7 +110,9 @@ class CLineCutEditor : public CEditors
     // tools, every handle in Point Move; screen points updated.
     void RebuildPointSets();
     bool HitTest(QPoint point, EHitAction action);
-    // The number of selected points shown, and the first set holding one (-1: none).
+    // The number of selected points shown, a joint counted once (the end of one set and the start
+    // of the next, taken together by a band, are one point), and the first set holding one (-1:
+    // none).
     [[nodiscard]] int CountSelectedPoints() const;
     [[nodiscard]] int FindSelectedSet() const;
 

@@ -69,6 +69,11 @@ CShapeCutEditor::~CShapeCutEditor()
     delete m_rawDlg.data();
 }
 
+bool CShapeCutEditor::HasCentre() const
+{
+    return GetPrimativeCut().HasCentre();
+}
+
 std::unique_ptr<UNDO::CCommand> CShapeCutEditor::MakeCommand(const CShapeValues& values,
                                                              int mask) const
 {
@@ -140,7 +145,7 @@ void CShapeCutEditor::OnShapeCommand(const CShapeBox* box)
     if (!IsCutAlive() || !GetRibbonFields().HasRibbon()) return;
     if (box == nullptr)
         ShowRawDialog();
-    else if (!GetPrimativeCut().IsDefined())
+    else if (!HasCentre())
         ApplyAllRibbonValues(box->kind == EShapeBox::Toggle ? box : nullptr);
     else
         ApplyBox(*box);
@@ -318,7 +323,7 @@ void CShapeCutEditor::UpdateBox(const CShapeBox& box, CCommandUi& ui)
 CShapeValues CShapeCutEditor::ShownValues() const
 {
     CShapeValues values = ReadCut();
-    if (GetPrimativeCut().IsDefined()) {
+    if (HasCentre()) {
         CDPoint2D centre(values[EShapeValue::CentreX], values[EShapeValue::CentreY]);
         GetDocument().ConvertOrigin(centre, true);
         values[EShapeValue::CentreX] = centre.x;

@@ -12,16 +12,18 @@
 // - Lengths in the part's length unit; the ribbon's centre in part-origin coordinates, the
 //   values a kind reads and writes in model coordinates; angles in the ribbon in degrees, in the
 //   values in radians (folded into [-pi, pi]). Numbers in the user's locale.
-// - A defined cut: each control changes its own value only (its mask bit), and not when the
-//   number lies within the control's tolerance of the cut's value; the centre has no tolerance,
-//   every entry records a command. An angle whose size is below kSmallAngle is recorded as 0.
-// - A cut not yet defined: any entry defines the whole shape from every control at once (the
-//   kind's whole mask); undoing that command makes the shape undefined again.
+// - A cut with a centre (defined, or too small to be defined, which keeps its centre and sizes):
+//   each control changes its own value only (its mask bit), and not when the number lies within
+//   the control's tolerance of the cut's value; the centre has no tolerance, every entry records
+//   a command. An angle whose size is below kSmallAngle is recorded as 0.
+// - A cut without a centre (a new shape): any entry defines the whole shape from every control at
+//   once (the kind's whole mask); undoing that command takes the centre away again.
 // - A control whose text is no number (blank too), or a width, height or radius not above 0, is
 //   refused with a message naming it (ui/base/numberedit.h), and nothing changes; a corner
 //   radius typed negative is taken as 0.
-// - While the cut is not defined the controls show the values last entered for the kind in this
-//   view (remembered by the view's editor registry); the options always show the cut's own.
+// - The controls show the cut's values once it has a centre; before, the values last entered for
+//   the kind in this view (remembered by the view's editor registry). The options always show the
+//   cut's own.
 // - After each change, the view hears hint 5, the child editor (or the view) is refreshed and so
 //   is the options dialog (shapeoptionsdlg.h), which the Settings button and a click in Layout
 //   mode show; it is hidden before a child editor opens and goes with the editor.
@@ -131,6 +133,8 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     [[nodiscard]] const CShapeValues& GetInitialValues() const { return m_kind.initial; }
     // The cut's values (centre in model coordinates).
     [[nodiscard]] CShapeValues ReadCut() const { return m_kind.read(GetPrimativeCut()); }
+    // Whether the cut has its centre (defined, or too small to be): its values are its own.
+    [[nodiscard]] bool HasCentre() const;
     // The kind's geometry command carrying values, of which the mask's apply.
     [[nodiscard]] std::unique_ptr<UNDO::CCommand> MakeCommand(const CShapeValues& values,
                                                               int mask) const;
@@ -154,9 +158,9 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     // A control's entry (null: Settings) and its state.
     void OnShapeCommand(const CShapeBox* box);
     void OnUpdateShapeCommand(const CShapeBox* box, CCommandUi& ui);
-    // One control's entry on a defined cut.
+    // One control's entry on a cut with a centre.
     void ApplyBox(const CShapeBox& box);
-    // An entry on a cut not yet defined: every control at once (toggled: the option the user
+    // An entry on a cut without a centre: every control at once (toggled: the option the user
     // clicked, null for any other control).
     void ApplyAllRibbonValues(const CShapeBox* toggled);
     // Reads a control into values; false when it holds nothing to apply.
@@ -167,8 +171,8 @@ class CShapeCutEditor final : public CPrimativeCutEditor
     // The centre of values, typed in part-origin coordinates, in model coordinates.
     [[nodiscard]] CShapeValues ToModel(const CShapeValues& values) const;
     void UpdateBox(const CShapeBox& box, CCommandUi& ui);
-    // The values the controls show: the cut's, or the remembered ones of an undefined cut (the
-    // centre in part-origin coordinates).
+    // The values the controls show: the cut's, or the remembered ones of a cut without a centre
+    // (the centre in part-origin coordinates).
     [[nodiscard]] CShapeValues ShownValues() const;
     [[nodiscard]] CShapeValues& Remembered() const;
 

@@ -58,7 +58,7 @@ CShapeOptionsDlg::CShapeOptionsDlg(CShapeCutEditor& editor, unsigned title,
 {
     BuildFields();
     FinishLayout();
-    if (editor.GetEditedCut()->GetCut()->IsDefined())
+    if (editor.HasCentre())
         RefreshFromCut();
     else
         LoadFields();
@@ -161,7 +161,7 @@ CHalfSize CShapeOptionsDlg::HalfSize(const CShapeValues& values) const
 
 void CShapeOptionsDlg::RefreshFromCut()
 {
-    if (!m_shapeEditor.GetEditedCut()->GetCut()->IsDefined()) return;
+    if (!m_shapeEditor.HasCentre()) return;
     const double sizeKind = m_values[EShapeValue::SizeIsRadius];
     m_values = m_shapeEditor.ReadCut();
     m_values[EShapeValue::SizeIsRadius] = sizeKind;

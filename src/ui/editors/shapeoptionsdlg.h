@@ -9,7 +9,8 @@
 // - Lengths with 3 decimals, the angle in degrees with 2; a round shape's size is its diameter or
 //   its radius, as the user chooses (the choice is kept for the kind).
 // - The values the dialog keeps are remembered for the kind in the view (the last applied or read
-//   from a defined cut): a dialog on a shape not laid out yet starts from them.
+//   from a cut with a centre, defined or too small to be): a dialog on a shape not laid out yet
+//   starts from them.
 // - A field that is no number is refused (the base's message) and nothing changes, neither the
 //   cut nor the kept values. Sizes typed negative are taken as 0; a polygon's number of sides
 //   that the list does not offer (above 12) is kept as it is.

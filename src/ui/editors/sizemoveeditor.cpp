@@ -3,6 +3,7 @@
 #include "commands/transformcommands.h"
 #include "core/applicationservices.h"
 #include "cuts/basecut.h"
+#include "cuts/primativecut.h"
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
@@ -44,6 +45,26 @@ bool IsHandle(ETrackerHit hit)
     return hit != ETrackerHit::Nothing && hit != ETrackerHit::Middle;
 }
 
+// The shape the cut is while it is too small to have an outline (null otherwise).
+const CPrimativeCut* TooSmallShape(const CBaseCut& cut)
+{
+    const auto* shape = dynamic_cast<const CPrimativeCut*>(&cut);
+    return shape != nullptr && !shape->IsDefined() && shape->HasCentre() ? shape : nullptr;
+}
+
+// The model box the cuts take up: each one's outline, or the place of a shape too small to have
+// one.
+CDAxisAlignedRect PlaceOf(const CCutArray& cuts)
+{
+    CDAxisAlignedRect box;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        const CBaseCut& each = *cut->GetCut();
+        const CPrimativeCut* small = TooSmallShape(each);
+        box |= small != nullptr ? small->GetPlaceRect() : each.GetAxisAlignedRect();
+    }
+    return box;
+}
+
 }  // namespace
 
 CSizeMoveEditor* CSizeMoveEditor::Create(CEditors& parent, const CSharedPointerWContainer& cut)
@@ -74,9 +95,14 @@ CSizeMoveEditor::CSizeMoveEditor(CEditorHost& host, const CCutArray& cuts)
 
 void CSizeMoveEditor::PlaceTracker()
 {
-    m_bounds = GetCutsAxisAlignedRect(m_cuts);
+    m_bounds = PlaceOf(m_cuts);
     m_tracker.SetCapabilities(GetCapabilities());
     m_tracker.SetRect(ClientBoxOf(*this, m_bounds));
+}
+
+bool CSizeMoveEditor::CanWorkOn(const CBaseCut& cut) const
+{
+    return cut.IsDefined() || TooSmallShape(cut) != nullptr;
 }
 
 CDPoint2D CSizeMoveEditor::GetOriginPoint(const CDAxisAlignedRect& box) const
@@ -314,7 +340,7 @@ bool CSizeMoveEditor::OnValueCommand(int id)
 std::unique_ptr<UNDO::CCommand> CSizeMoveEditor::MakeValueCommand(int id, double value) const
 {
     const int capabilities = GetCapabilities();
-    const CDAxisAlignedRect box = GetCutsAxisAlignedRect(m_cuts);
+    const CDAxisAlignedRect box = PlaceOf(m_cuts);
     const CDPoint2D origin = GetOriginPoint(box);
     const bool uniform = (capabilities & CBaseCut::CAPABILITY_SCALE_UNIFORM) != 0;
     const auto resize = [&](int oneAxisCapability, double extent,
@@ -355,7 +381,7 @@ std::unique_ptr<UNDO::CCommand> CSizeMoveEditor::MakeValueCommand(int id, double
 
 double CSizeMoveEditor::GetShownValue(int id) const
 {
-    const CDAxisAlignedRect box = GetCutsAxisAlignedRect(m_cuts);
+    const CDAxisAlignedRect box = PlaceOf(m_cuts);
     CDPoint2D origin = GetOriginPoint(box);
     GetDocument().ConvertOrigin(origin, true);
     switch (id) {

@@ -7,7 +7,9 @@
 // Contract:
 // - Opened as the child of a cut's editor (Create, the Size edit mode) or over the design view's
 //   selection (CreateForCuts, the Size tool); the set must allow moving and sizing (capability
-//   0x1) and stays open while it does and every cut is defined and in the document.
+//   0x1) and stays open while it does and every cut is in the document and defined, or a shape
+//   too small to be defined: such a shape keeps its centre and sizes, the frame and the boxes
+//   stand for its place (CPrimativeCut::GetPlaceRect), and a size typed back restores it.
 // - Every finished change is one undo step for the whole set: a move ("Move"), a resize
 //   ("Resize") or a nudge. While a drag runs the cuts change live; at its end they are put back
 //   from their edit backups and the command makes the change, so undo gives the cuts back bit for
@@ -66,6 +68,10 @@ class CSizeMoveEditor final : public CCutSetEditor
     // --- state for tests -----------------------------------------------------------------------
     [[nodiscard]] const CMyRectTracker& GetTracker() const { return m_tracker; }
     [[nodiscard]] EOrigin GetOrigin() const { return m_origin; }
+
+  protected:
+    // A defined cut, or a shape too small to be defined that has its centre.
+    [[nodiscard]] bool CanWorkOn(const CBaseCut& cut) const override;
 
   private:
     CSizeMoveEditor(CEditors& parent, const CSharedPointerWContainer& cut);

@@ -552,6 +552,9 @@ void CDesignView::paintEvent(QPaintEvent* event)
     // the view as it is now behind it.
     if (m_renderPending && m_renderHolds > 0) Render();
     const QRect damaged = event->rect() & viewport()->rect();
+    // The overlay learns what it repaints from the clip (the paint engine's own clip is in the
+    // window's device pixels, not the client's).
+    painter.setClipRegion(event->region() & viewport()->rect());
     if (m_cachedPicture.isNull()) {
         painter.fillRect(damaged, Qt::white);
         DrawOverlay(painter);

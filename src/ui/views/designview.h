@@ -38,7 +38,11 @@
 // invalidates), refreshes it after document changes, and closes it when the selection changes,
 // the part goes or another tool starts. The editors know the view only as their host
 // (ui/editors/editorhost.h), which it implements. The ribbon shows the categories of the top set of
-// the view's context-tab stack: the main set, with one set per open editor above it.
+// the view's context-tab stack: the main set, with one set per open editor above it. An editor's
+// gesture may change what its commands offer without changing the document (a point picked, a
+// handle chosen): after the editor has taken a release, a right press or a key, the ribbon's
+// command states are asked again. The overlay is drawn with the painter clipped to the damaged
+// region, in client coordinates, which an editor may read to draw only what lies in it.
 //
 // Tracing picture: a picture the user loads (Trace Image category) shows under the grid, centred
 // on the view's centre of the drawing area, moved by its offsets in screen pixels, magnified
@@ -320,7 +324,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
   signals:
     // An editor or the select tool wants this quick-help page (a string number) shown.
     void HelpTopicRequested(int stringId);
-    // The current tool or the open editor changed: the ribbon's command states may have too.
+    // The current tool, the open editor or an editor's gesture changed: the ribbon's command
+    // states may have too.
     void CommandStatesChanged();
     // A self-test showed a picture, or one of them ended.
     void TestPictureShown();

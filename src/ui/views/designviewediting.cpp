@@ -113,7 +113,10 @@ void CDesignView::mousePressEvent(QMouseEvent* event)
     ApplyTypedTextBeforePress(event);
     if (CEditors* editor = GetMouseEditor()) {
         if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
-        if (event->button() == Qt::RightButton) editor->OnRButtonDown(point);
+        if (event->button() == Qt::RightButton) {
+            editor->OnRButtonDown(point);
+            emit CommandStatesChanged();
+        }
         return;
     }
     if (event->button() != Qt::LeftButton || !HasPart()) return;
@@ -155,6 +158,7 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (CEditors* editor = GetMouseEditor()) {
         if (event->button() == Qt::LeftButton) editor->OnLButtonUp(point, event->modifiers());
+        emit CommandStatesChanged();
         return;
     }
     if (event->button() != Qt::LeftButton || !HasPart() || m_currentTool != RIBBON_COMMAND::kSelect)
@@ -173,7 +177,10 @@ void CDesignView::keyPressEvent(QKeyEvent* event)
 {
     ApplyTypedTextBeforePress(nullptr);
     if (CEditors* editor = GetMouseEditor()) {
-        if (!editor->OnKeyPress(event->key(), event->modifiers())) event->ignore();
+        if (editor->OnKeyPress(event->key(), event->modifiers()))
+            emit CommandStatesChanged();
+        else
+            event->ignore();
         return;
     }
     // Esc lets go of the selection, as a click on empty space does.
