@@ -174,6 +174,7 @@ bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& 
         double remaining = plan.finish - plan.start;
         double bottom = plan.finish;
         if (plan.useFinish) {
+            if (!m_pather.CountRun(0)) return true;
             CToolPathSequence& sequence = out.finalRuns.emplace_back();
             sequence.config = config;
             if (!appendRing(sequence.points, path, std::max(plan.finish - finishStep, plan.start),
@@ -186,6 +187,7 @@ bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& 
         const double pass = plan.drag ? remaining + kDragPassMargin : passDepth;
         const int passes = PassCount(remaining, pass);
         const double step = remaining / passes;
+        if (!m_pather.CountRun(0)) return true;
         CToolPathSequence& sequence = out.regularRuns.emplace_back();
         sequence.config = config;
         for (int j = 0; j < passes; ++j) {
@@ -230,7 +232,10 @@ bool CCircleStrategy::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup&
         sequence.points.push_back(plan.CentreAt(plan.finish));
         if (!m_pather.CountMoves(sequence.points.size() - before)) return true;
     }
-    if (sequence.points.empty()) out.regularRuns.pop_back();
+    if (sequence.points.empty())
+        out.regularRuns.pop_back();
+    else
+        static_cast<void>(m_pather.CountRun(0));
     return true;
 }
 
@@ -320,7 +325,7 @@ bool CCircleStrategy::CutPocketCentre(const CCirclePlan& plan, const CCirclePock
         const double top = std::max(plan.finish - std::min(edgeStep, slotStep), plan.start);
         CToolPathPointsArray run =
             CutPocketCentreDown(plan, pocket, slotStep, top, plan.finish, cancel);
-        if (!run.empty()) out.finalRuns.push_back({std::move(run), config});
+        if (!run.empty() && m_pather.CountRun(0)) out.finalRuns.push_back({std::move(run), config});
         regularBottom = std::max(top, levelsBottom);
     }
     if (plan.start >= regularBottom) return true;
@@ -329,7 +334,7 @@ bool CCircleStrategy::CutPocketCentre(const CCirclePlan& plan, const CCirclePock
     if (!m_pather.CheckStep(slotStep)) return false;
     CToolPathPointsArray run =
         CutPocketCentreDown(plan, pocket, slotStep, plan.start, regularBottom, cancel);
-    if (!run.empty()) out.regularRuns.push_back({std::move(run), config});
+    if (!run.empty() && m_pather.CountRun(0)) out.regularRuns.push_back({std::move(run), config});
     return true;
 }
 
@@ -398,7 +403,7 @@ bool CCircleStrategy::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirc
                 run.push_back(plan.CentreAt(plan.finish));
             }
         }
-        if (!m_pather.CountMoves(run.size())) return true;
+        if (!m_pather.CountRun(run.size())) return true;
         out.push_back({std::move(run), config});
     }
     return true;
@@ -443,7 +448,7 @@ bool CCircleStrategy::CutPocketLevels(const CCirclePlan& plan, const CCirclePock
                                                              : pocket.interiorFlags);
             run.push_back(plan.CentreAt(z));
         }
-        if (!m_pather.CountMoves(run.size())) return true;
+        if (!m_pather.CountRun(run.size())) return true;
         out.regularRuns.push_back({std::move(run), config});
     }
     return true;

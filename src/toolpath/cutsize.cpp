@@ -8,6 +8,7 @@
 #include "geometry/circle.h"
 #include "toolpath/adjustmentsurface.h"
 #include "toolpath/generatorlimits.h"
+#include "toolpath/movemeter.h"
 #include "toolpath/toolpathstrategy.h"
 
 #include <algorithm>
@@ -402,7 +403,9 @@ double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig&
         cutting.IsDragTool() || cutting.GetEntryPlunge() == CMillToolGeometry::PLUNGE_SIMPLE
             ? kStraightEntryMoves
             : PeckMoves(cutting, DepthRange(cutting), scale);
-    return static_cast<double>(piece.points->Points.size()) * hole;
+    // Each hole is a run of its own, whose record weighs as much as some moves.
+    return static_cast<double>(piece.points->Points.size()) *
+           (hole + static_cast<double>(CMoveMeter::RUN_WEIGHT));
 }
 
 double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,

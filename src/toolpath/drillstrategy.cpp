@@ -49,24 +49,21 @@ void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& o
             plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) &&
            "unknown plunge type");
 
-    out.finalRuns.resize(rep.Points.size());
+    // A hole's run is made, counted and then kept: a grid of holes may hold millions of them.
     for (std::size_t i = 0; i < rep.Points.size() && !cancel.IsCancelled(); ++i) {
-        CToolPathSequence& sequence = out.finalRuns[i];
-        sequence.config = config;
         const CDPoint2D& hole = rep.Points[i];
         const CDPoint3D top(hole.x, hole.y, start);
         const CDPoint3D bottom(hole.x, hole.y, finish);
+        CToolPathPointsArray points;
         if (plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) {
-            m_pather.GenerateChipClearPlunge(config, top, bottom, sequence.points,
+            m_pather.GenerateChipClearPlunge(config, top, bottom, points,
                                              TOOL_CONSTANTS::STYLE_TYPE::SLOT, cancel);
         } else {
-            sequence.points = {CToolPathPoint(hole.x, hole.y, start,
-                                              CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),
-                               CToolPathPoint(hole.x, hole.y, finish)};
+            points = {CToolPathPoint(hole.x, hole.y, start,
+                                     CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),
+                      CToolPathPoint(hole.x, hole.y, finish)};
         }
-        if (!m_pather.CountMoves(sequence.points.size())) break;
+        if (!m_pather.CountRun(points.size())) break;
+        out.finalRuns.push_back({std::move(points), config});
     }
-    // Holes not reached before a cancel leave no empty runs behind.
-    std::erase_if(out.finalRuns,
-                  [](const CToolPathSequence& sequence) { return sequence.points.empty(); });
 }

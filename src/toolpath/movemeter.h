@@ -5,9 +5,12 @@
 // Contract:
 // - A move is one point of a run in the cut's groups. Each is counted once, when it is put into
 //   the run that goes into the groups: a buffer copied into a run is counted as it is copied, a
-//   run made in place as each of its layers is made. At the end the count is exactly the points
-//   the groups hold. A buffer that a run will copy (a ramp, say) asks for room before it is made
-//   and is counted when it is copied.
+//   run made in place as each of its layers is made. A run's own record (the configuration it is
+//   cut with) weighs as much as RUN_WEIGHT moves and is counted when the run goes into the
+//   groups, so that a cut of many short runs (a grid of holes) is bounded by what it holds too.
+//   At the end the count is exactly the points the groups hold and the weight of their runs. A
+//   buffer that a run will copy (a ramp, say) asks for room before it is made and is counted when
+//   it is copied.
 // - The count may pass the limit by the moves of the call that passes it, never more: every call
 //   that passes it cancels the meter's token, which every loop of the generator reads, so the cut
 //   stops within that pass; the generator then refuses the cut by name and frees what it made.
@@ -16,6 +19,7 @@
 #pragma once
 
 #include "core/canceltoken.h"
+#include "toolpath/toolpathgroup.h"
 
 #include <cstddef>
 
@@ -39,6 +43,10 @@ class CMoveAllowance
 class CMoveMeter
 {
   public:
+    // The moves a run's own record weighs: its memory in points.
+    static constexpr std::size_t RUN_WEIGHT =
+        (sizeof(CToolPathSequence) + sizeof(CToolPathPoint) - 1) / sizeof(CToolPathPoint);
+
     // A meter of at most `limit` moves, stopped too by `within`, reporting to `allowance` (none:
     // the cut is made on its own).
     CMoveMeter(std::size_t limit, CCancelToken within, CMoveAllowance* allowance = nullptr)

@@ -177,7 +177,7 @@ CPocketStrategy::AppendEntered(const CPocketPlan& plan, double top, const CToolP
     const double entryTop = floor.EntryTop(CDPoint2D(first.x, first.y), top, hints, cancel);
     m_pather.GeneratePlunge(plan.active.GetEntryPlunge(), plan.active, entryTop, run, m_entry,
                             false, plan.style, cancel);
-    if (!m_pather.CountMoves(m_entry.size() + run.size())) return std::nullopt;
+    if (!m_pather.CountRun(m_entry.size() + run.size())) return std::nullopt;
     CToolPathSequence& sequence = to.emplace_back();
     sequence.config = plan.active;
     sequence.points = m_entry;
@@ -190,6 +190,8 @@ CCutFloor::CSequenceNumber CPocketStrategy::AppendWhole(const CPocketPlan& plan,
                                                         CCutFloor& floor,
                                                         CToolPathSequenceArray& to)
 {
+    // Its passes were counted as they were made; a cut past its limit is stopped by its cancel.
+    static_cast<void>(m_pather.CountRun(0));
     CToolPathSequence& sequence = to.emplace_back();
     sequence.config = plan.active;
     sequence.points = std::move(run);

@@ -96,9 +96,8 @@ class CPocketStrategy : public CToolPathStrategy
     // Appends to `to` a run that holds its own entries from the start depth (a contour cut down
     // in passes, counted as its passes were made) and records it in the floor; answers its
     // number there.
-    static CCutFloor::CSequenceNumber AppendWhole(const CPocketPlan& plan,
-                                                  CToolPathPointsArray&& run, CCutFloor& floor,
-                                                  CToolPathSequenceArray& to);
+    CCutFloor::CSequenceNumber AppendWhole(const CPocketPlan& plan, CToolPathPointsArray&& run,
+                                           CCutFloor& floor, CToolPathSequenceArray& to);
 
     // The generator, through the plan its strategies share.
     CToolPathPlan& m_pather;

@@ -228,7 +228,7 @@ void CProfileStrategy::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceAr
     m_pather.GeneratePlunge(plan.plungeType, plan.resolved, std::min(top, plan.reached[i]), pass,
                             plan.entry, false, plan.style, cancel);
     plan.reached[i] = std::max(plan.reached[i], pass.front().z);
-    if (!m_pather.CountMoves(plan.entry.size() + pass.size())) return;
+    if (!m_pather.CountRun(plan.entry.size() + pass.size())) return;
     CToolPathSequence& sequence = runs.emplace_back();
     sequence.config = plan.resolved;
     sequence.points.reserve(plan.entry.size() + pass.size());
@@ -281,7 +281,8 @@ bool CProfileStrategy::CutProfileRings(CProfilePlan& plan, double maxStep,
                                        plan.drag ? plan.regularBottom + kDragPassMargin : maxStep,
                                        plan.startDepth, plan.regularBottom, plan.style,
                                        plan.resolved.GetRampAngleRadians(), cancel);
-        if (run.empty()) continue;
+        // The passes were counted as they were made.
+        if (run.empty() || !m_pather.CountRun(0)) continue;
         plan.reached[i] = plan.regularBottom;
         CToolPathSequence& sequence = runs.emplace_back();
         sequence.config = plan.resolved;

@@ -245,6 +245,7 @@ class CToolPather final : public CToolPathPlan
                               CCutToolPathConfig& substitute) const override;
     [[nodiscard]] double GetOffsetTolerance(bool forOutput) const override;
     bool CountMoves(std::size_t moves) override;
+    bool CountRun(std::size_t moves) override;
     bool HasRoomForMoves(std::size_t moves) override;
     [[nodiscard]] std::size_t GetMovesLeft() const override;
     bool CheckStep(double step) override;

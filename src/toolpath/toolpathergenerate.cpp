@@ -179,6 +179,11 @@ bool CToolPather::CountMoves(std::size_t moves)
     return !m_meter || m_meter->Count(moves);
 }
 
+bool CToolPather::CountRun(std::size_t moves)
+{
+    return CountMoves(moves + CMoveMeter::RUN_WEIGHT);
+}
+
 bool CToolPather::HasRoomForMoves(std::size_t moves)
 {
     return !m_meter || m_meter->HasRoomFor(moves);

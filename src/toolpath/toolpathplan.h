@@ -118,6 +118,9 @@ class CToolPathPlan
     // Counts moves put into the runs of the cut's group; false once the cut has made more than it
     // may, when the cancel token the strategy was handed is set.
     virtual bool CountMoves(std::size_t moves) = 0;
+    // Counts a run put into the cut's group with `moves` moves not counted yet: its own record (its
+    // configuration) weighs as much as CMoveMeter::RUN_WEIGHT moves. False as CountMoves.
+    virtual bool CountRun(std::size_t moves) = 0;
     // Whether moves more would still fit the cut, for a buffer that a run will copy (counted when
     // it is copied); false, with the cut stopped as above, when they would not.
     virtual bool HasRoomForMoves(std::size_t moves) = 0;

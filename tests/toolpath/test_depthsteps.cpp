@@ -510,9 +510,9 @@ std::vector<CCountedCut> CountedCuts()
     };
 }
 
-// Every move a cut makes is counted once, as it is made, on every road: allowed exactly the moves
-// it makes, a cut is made as ever; allowed one fewer, it stops there, keeps nothing and is refused
-// by name, as a cut of its numbers only.
+// Every move a cut makes is counted once, as it is made, on every road, and so is the record of
+// every run it makes: allowed exactly what it makes, a cut is made as ever; allowed one move fewer,
+// it stops there, keeps nothing and is refused by name, as a cut of its numbers only.
 TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
 {
     auto hemisphere = std::make_shared<CAdjustmentSurface>();
@@ -523,13 +523,16 @@ TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
         if (c.onSurface) world.pather = world.MakePather(hemisphere);
         const auto rep = c.shape(world);
         const auto free = world.Generate(rep);
-        const std::size_t made = AllPoints(free).size();
+        // Every point, and every run's record at the weight of its memory.
+        std::size_t made = AllPoints(free).size();
+        for (const CToolPathGroup& group : free)
+            made += (group.regularRuns.size() + group.finalRuns.size()) * CMoveMeter::RUN_WEIGHT;
         ASSERT_GT(made, 2U);
         ASSERT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
             << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
 
         world.pather->SetMoveLimit(made);
-        EXPECT_EQ(AllPoints(world.Generate(rep)).size(), made);
+        EXPECT_EQ(AllPoints(world.Generate(rep)).size(), AllPoints(free).size());
         EXPECT_TRUE(PastLimit(*world.pather).empty());
 
         world.pather->SetMoveLimit(made - 1);
