@@ -153,8 +153,14 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
 bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& out, bool forOutput,
                                  CCancelToken cancel, CMoveAllowance* shared)
 {
-    // The strategies read the meter's token: past the limit it stops them as a cancel does.
+    // The strategies read the meter's token: past the limit it stops them as a cancel does. The
+    // meter counts this cut only, however its generation ends.
     const CMoveMeter& meter = m_meter.emplace(m_moveLimit, cancel, shared);
+    struct CMeterEnd
+    {
+        std::optional<CMoveMeter>& meter;
+        ~CMeterEnd() { meter.reset(); }
+    } const meterEnd{m_meter};
     for (const CToolPathPiece& piece : parts.pieces) {
         if (meter.GetToken().IsCancelled()) break;
         CToolPathGroup& group = out.emplace_back();
@@ -162,9 +168,7 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
             .make(piece, *this)
             ->GeneratePiece(piece, group, forOutput, meter.GetToken());
     }
-    const bool pastLimit = meter.IsPastLimit();
-    m_meter.reset();
-    if (pastLimit) {
+    if (meter.IsPastLimit()) {
         // What was made goes back to the allocator now, not when the caller drops the groups.
         CToolPathGroupArray().swap(out);
         RefusePasses(GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
