@@ -233,33 +233,6 @@ CResultWMessages SaveTextFileAtomically(const fs::path& path, std::string_view t
         path, [text](int output) { return WriteAll(output, text.data(), text.size()); });
 }
 
-CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files)
-{
-    std::vector<CStagedFile> staged;
-    staged.reserve(files.size());
-    for (const CFileText& file : files) {
-        const std::string_view text = file.text;
-        CResultWMessages result = Stage(
-            file.path, [text](int output) { return WriteAll(output, text.data(), text.size()); },
-            staged.emplace_back());
-        if (result.Failed()) {
-            staged.pop_back();
-            for (const CStagedFile& each : staged)
-                static_cast<void>(::unlink(each.temporary.c_str()));
-            return result;
-        }
-    }
-    CResultWMessages result;
-    for (const CStagedFile& each : staged) {
-        // Once one rename failed the rest are not renamed, so their targets stay as they were.
-        if (result.Failed())
-            static_cast<void>(::unlink(each.temporary.c_str()));
-        else
-            result = Commit(each);
-    }
-    return result;
-}
-
 CResultWMessages DeleteFileIfPresent(const fs::path& path)
 {
     if (::unlink(path.c_str()) == 0) {

@@ -24,31 +24,18 @@
 [[nodiscard]] CResultWMessages SaveTextFileAtomically(const std::filesystem::path& path,
                                                       std::string_view text);
 
-// One file of a set saved together: its path and its whole text.
-struct CFileText
-{
-    std::filesystem::path path;
-    std::string_view text;
-};
-
-// Replaces several files as one save: every text is first written and made durable beside its
-// target, and only when all of them are written are they renamed over their targets, in order. A
-// failed write leaves every target as it was and no temporary file behind; the result names the
-// file that failed.
-[[nodiscard]] CResultWMessages SaveTextFilesAtomically(const std::vector<CFileText>& files);
-
 // A file of a set saved together, written piece by piece as its text is made, so that a text of
 // any length never has to be held in memory. What is written goes to a temporary file beside the
 // target (through a buffer of its own); a head known only at the end (a summary of what follows)
-// may be put before it; once every file of the set is closed, CommitStagedFiles renames them over
-// their targets, as SaveTextFilesAtomically does. A staged file that is not committed (a refusal,
+// may be put before it; CommitStagedFiles then makes every file of the set durable and only then
+// renames them over their targets, in order. A staged file that is not committed (a refusal,
 // a cancel, a failure) removes its temporary file when it goes: nothing is left behind and every
 // target stays as it was.
 class CStagedTextFile
 {
   public:
-    // Creates the temporary file beside path. A failure is kept, and told by Close; the stream
-    // then takes the text and drops it.
+    // Creates the temporary file beside path. A failure is kept, and told when the set is
+    // committed; the stream then takes the text and drops it.
     explicit CStagedTextFile(const std::filesystem::path& path);
     ~CStagedTextFile();
     CStagedTextFile(const CStagedTextFile&) = delete;

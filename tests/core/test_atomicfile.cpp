@@ -114,11 +114,19 @@ TEST(AtomicFileSaveSet, ReplacesEveryFileOrNone)
     const fs::path large = folder.Write("b.nc", "old b");
     const std::string longText(100, 'x');
 
+    // A set of two files, each given its whole text.
+    const auto save = [&] {
+        CStagedTextFile a(small);
+        CStagedTextFile b(large);
+        a.GetStream() << "new a";
+        b.GetStream() << longText;
+        return CommitStagedFiles({&a, &b});
+    };
     CResultWMessages result;
     {
         // Room for the first text, not for the second: the first file must not change either.
         const CScopedFileSizeLimit limit(16);
-        result = SaveTextFilesAtomically({{small, "new a"}, {large, longText}});
+        result = save();
     }
     EXPECT_TRUE(result.Failed());
     EXPECT_TRUE(MentionsFile(result, large));
@@ -126,7 +134,7 @@ TEST(AtomicFileSaveSet, ReplacesEveryFileOrNone)
     EXPECT_EQ(ReadFileText(large), "old b");
     EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
 
-    EXPECT_TRUE(SaveTextFilesAtomically({{small, "new a"}, {large, longText}}).Succeeded());
+    EXPECT_TRUE(save().Succeeded());
     EXPECT_EQ(ReadFileText(small), "new a");
     EXPECT_EQ(ReadFileText(large), longText);
     EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
@@ -173,28 +181,10 @@ TEST(AtomicFileStaged, StreamsTheTextBesideTheTargetAndReplacesEveryTargetOrNone
     EXPECT_EQ(ReadFileText(first), "%\r\n(head)\r\n" + body + "M30\r\n");
 }
 
-TEST(AtomicFileStaged, AFailedWriteIsReportedByNameAndChangesNoTarget)
+// A folder that cannot take the file is told when the set is saved, naming the file.
+TEST(AtomicFileStaged, AFolderThatCannotTakeTheFileIsReportedByName)
 {
     const CTempFolder folder;
-    const fs::path small = folder.Write("a.nc", "old a");
-    const fs::path large = folder.Write("b.nc", "old b");
-    CResultWMessages result;
-    {
-        CStagedTextFile a(small);
-        CStagedTextFile b(large);
-        // Room for the first text, not for the second.
-        const CScopedFileSizeLimit limit(16);
-        a.GetStream() << "new a";
-        b.GetStream() << std::string(100, 'x');
-        result = CommitStagedFiles({&a, &b});
-    }
-    EXPECT_TRUE(result.Failed());
-    EXPECT_TRUE(MentionsFile(result, large));
-    EXPECT_EQ(ReadFileText(small), "old a");
-    EXPECT_EQ(ReadFileText(large), "old b");
-    EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
-
-    // A folder that cannot take the file is told when the set is saved, naming the file.
     const fs::path notAFolder = folder.Write("plain", "text");
     CStagedTextFile nowhere(notAFolder / "c.nc");
     nowhere.GetStream() << "text";
