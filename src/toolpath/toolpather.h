@@ -38,8 +38,8 @@
 // Machine programs written here can be trusted with a spinning cutter:
 // - names reach comments only through SafeCommentText (programtext.h);
 // - a run whose tool is missing, has a feed or plunge rate that is not above zero, or needs an
-//   automatic tool change without a valid tool number is not written at all; the cut gets an
-//   error in GetCutMessages;
+//   automatic tool change without a valid tool number is not written (with the opening apart,
+//   the first tool's number is judged by WriteOpening); the cut gets an error in GetCutMessages;
 // - every change of tool stops the spindle first (when the program controls it); without an
 //   automatic changer (and always in ShopBot, which has no tool-change command here) the program
 //   stops with a comment naming the next tool (G-code M00, ShopBot PAUSE), so the machine never

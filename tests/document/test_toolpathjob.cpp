@@ -1,6 +1,7 @@
 // The tool-path job on a document holding every machinable kind of cut: the programs it writes
 // (both formats, both program units, one file or one per tool) satisfy a G-code interpreter and
-// open with the machining summary; a cancel, a failed write or a cut with an error changes no
+// open with the machining summary; one file per tool follows the tools that cut; a cancel (also
+// one that comes while a thread waits), a failed write or save, or a cut with an error changes no
 // program file and leaves no temporary file behind.
 #include "core/stringtable.h"
 #include "cuts/circlecut.h"
@@ -447,8 +448,11 @@ TEST_F(ToolPathJob, ACutThatGivesNothingBringsNoFileIntoTheSplit)
 // above the part). With the empty cut first, between or last of three or four tools, the job
 // writes exactly the files, byte for byte, and says exactly what a job without that cut writes and
 // says, with the tool changer and without; a single tool left writes the single named file,
-// changing its tool as a job of that tool alone does.
-TEST_F(ToolPathJob, TheSplitFollowsTheToolsThatCut)
+// changing its tool (or, in ShopBot, warning that it cannot) as a job of that tool alone does.
+class ToolPathJobSplit : public ToolPathJob
+{};
+
+TEST_F(ToolPathJobSplit, FollowsTheToolsThatCut)
 {
     services->toolLibrary.AddTool(JobTool("4", 0.0625));
     enum class ERoad
@@ -463,15 +467,18 @@ TEST_F(ToolPathJob, TheSplitFollowsTheToolsThatCut)
         std::vector<std::string> tools;
         // The cuts that give nothing.
         std::vector<std::size_t> empty;
+        bool gcode;
     } cases[] = {
-        {"three tools, the empty one first", {"1", "2", "3"}, {0}},
-        {"three tools, the empty one between", {"1", "2", "3"}, {1}},
-        {"three tools, the empty one last", {"1", "2", "3"}, {2}},
-        {"four tools, the empty one first", {"1", "2", "3", "4"}, {0}},
-        {"four tools, the empty one between", {"1", "2", "3", "4"}, {2}},
-        {"four tools, the empty one last", {"1", "2", "3", "4"}, {3}},
-        {"three tools, only the one between cuts", {"1", "2", "3"}, {0, 2}},
-        {"one tool around the empty one of another", {"1", "2", "1"}, {1}},
+        {"three tools, the empty one first", {"1", "2", "3"}, {0}, true},
+        {"three tools, the empty one between", {"1", "2", "3"}, {1}, true},
+        {"three tools, the empty one last", {"1", "2", "3"}, {2}, true},
+        {"four tools, the empty one first", {"1", "2", "3", "4"}, {0}, true},
+        {"four tools, the empty one between", {"1", "2", "3", "4"}, {2}, true},
+        {"four tools, the empty one last", {"1", "2", "3", "4"}, {3}, true},
+        {"three tools, only the one between cuts", {"1", "2", "3"}, {0, 2}, true},
+        {"one tool around the empty one of another", {"1", "2", "1"}, {1}, true},
+        // ShopBot has no tool-change command: the changer asked for is a warning.
+        {"ShopBot, one tool after the empty one of another", {"2", "1"}, {0}, false},
     };
     // The cuts of the case: every one, or only those that give something (road none).
     const auto load = [&](const auto& c, std::optional<ERoad> road) {
@@ -497,10 +504,10 @@ TEST_F(ToolPathJob, TheSplitFollowsTheToolsThatCut)
     for (const auto& c : cases)
         for (const bool changer : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (changer ? ", tool changer" : ""));
-            CToolPathOptions options = Options(true, true);
+            CToolPathOptions options = Options(c.gcode, true);
             options.ToolChanger = changer;
             const CTempFolder there;
-            options.FileName = there / "sign.nc";
+            options.FileName = there / options.FileName.filename();
             load(c, std::nullopt);
             const CToolPathJobOutcome alone = RunToolPathJob(Input(options), CCancelToken());
             ASSERT_FALSE(alone.Files.empty()) << Describe(alone.Results);
@@ -508,14 +515,16 @@ TEST_F(ToolPathJob, TheSplitFollowsTheToolsThatCut)
                 SCOPED_TRACE(file.filename().string());
                 const std::string program = ReadFileText(file);
                 EXPECT_EQ(program.find(" M06") != std::string::npos,
-                          alone.Files.size() == 1 && changer);
-                EXPECT_TRUE(AcceptedByRs274(program, {1, 2, 3, 4}));
+                          alone.Files.size() == 1 && changer && c.gcode);
+                if (c.gcode) {
+                    EXPECT_TRUE(AcceptedByRs274(program, {1, 2, 3, 4}));
+                }
             }
             for (const ERoad road : {ERoad::BeforeMaking, ERoad::OnceMade}) {
                 SCOPED_TRACE(road == ERoad::BeforeMaking ? "empty before it is made"
                                                          : "empty once made");
                 const CTempFolder here;
-                options.FileName = here / "sign.nc";
+                options.FileName = here / options.FileName.filename();
                 load(c, road);
                 const CToolPathJobInput input = Input(options);
                 // The empty cuts take the road the case names.
