@@ -12,6 +12,7 @@
 #include <random>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,6 +30,8 @@ constexpr unsigned kCouldNotDelete = 3210;
 
 // How often a temporary name is drawn again when another file already has it.
 constexpr int kTemporaryNameAttempts = 100;
+// The longest file name of the usual Linux file systems (ext4, XFS, Btrfs, FAT's long names).
+constexpr std::size_t kUsualNameLimit = 255;
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
 
 std::string Quoted(const fs::path& path)
@@ -66,22 +69,51 @@ fs::path ResolveTarget(const fs::path& path)
     return error ? path : resolved;
 }
 
-// A name for the temporary file beside the target that no one else is likely to draw: the
-// process, a counter and a random number.
+// The longest name the folder takes: its file system's own limit, or the usual 255 bytes when it
+// does not say (a folder that does not exist yet says nothing).
+std::size_t NameLimit(const fs::path& folder)
+{
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : kUsualNameLimit;
+}
+
+// The longest start of a UTF-8 name within size bytes that ends between two characters.
+std::string_view LeadingCharacters(std::string_view name, std::size_t size)
+{
+    if (name.size() <= size) return name;
+    // A byte 10xxxxxx continues the character before it: the cut goes before that character.
+    while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0U) == 0x80U)
+        --size;
+    return name.substr(0, size);
+}
+
+// A name beside the target that no one else is likely to draw, for a file the target's own save
+// keeps there for a while (kind tells which: "tmp" for a text being written, "old" for the file a
+// save replaces): ".<target's name>.<kind>-<process>-<counter>-<random>". The target's name is
+// shortened, between two characters, so that the whole name stays within what the folder takes:
+// a target of the longest name allowed still has a name beside it.
 // Names are built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string
 // at -O3.
-fs::path TemporaryPath(const fs::path& target)
+fs::path NameBeside(const fs::path& target, std::string_view kind)
 {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 generator{std::random_device{}()};
+    std::string unique(1, '.');
+    unique += kind;
+    unique += '-';
+    unique += std::to_string(::getpid());
+    unique += '-';
+    unique += std::to_string(counter.fetch_add(1));
+    unique += '-';
+    unique += std::to_string(generator());
+    const std::size_t limit = NameLimit(target.parent_path());
+    // The hidden file's leading dot and the unique part come first; the target's name gets the
+    // rest.
+    const std::size_t room = limit > unique.size() + 1 ? limit - unique.size() - 1 : 0;
+    const std::string targetName = target.filename().string();
     std::string name(1, '.');
-    name += target.filename().string();
-    name += ".tmp-";
-    name += std::to_string(::getpid());
-    name += '-';
-    name += std::to_string(counter.fetch_add(1));
-    name += '-';
-    name += std::to_string(generator());
+    name += LeadingCharacters(targetName, room);
+    name += unique;
     return target.parent_path() / name;
 }
 
@@ -117,7 +149,7 @@ int CreateTemporary(const fs::path& target, fs::path& temporary)
 {
     int descriptor = -1;
     for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-        temporary = TemporaryPath(target);
+        temporary = NameBeside(target, "tmp");
         // The mode is narrowed by the process's file-creation mask, as for any new file.
         descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) break;
@@ -273,6 +305,47 @@ CResultWMessages CopyDefaultFileIfMissing(const fs::path& userFolder,
     return CopyFileAtomically(source, target);
 }
 
+// ---- a set put in place together -----------------------------------------------------------
+
+namespace {
+
+// Keeps the file at target beside it under a name of its own (aside) until the whole set is in
+// place: as a second name of the same file (a hard link), so that the target is never missing, or,
+// where the file system has no such names (FAT), by renaming it. Where nothing exists there is
+// nothing to keep, and a folder standing there is left alone (putting the new file in its place
+// then fails). 0 or an errno value.
+int KeepAside(const fs::path& target, fs::path& aside, bool& linked)
+{
+    struct stat existing = {};
+    if (::lstat(target.c_str(), &existing) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(existing.st_mode)) return 0;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        aside = NameBeside(target, "old");
+        linked = ::link(target.c_str(), aside.c_str()) == 0;
+        if (linked) return 0;
+        if (errno == EEXIST) continue;
+        if (::rename(target.c_str(), aside.c_str()) == 0) return 0;
+        break;
+    }
+    const int error = errno;
+    aside.clear();
+    return error;
+}
+
+// Makes the names in the targets' folders durable, each folder once.
+void SyncFoldersOf(const std::vector<fs::path>& targets)
+{
+    std::vector<fs::path> folders;
+    for (const fs::path& target : targets) {
+        fs::path folder = target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        SyncFolder(folder);
+        folders.push_back(std::move(folder));
+    }
+}
+
+}  // namespace
+
 // ---- files staged as they are written --------------------------------------------------------
 
 // A stream buffer that writes into a file descriptor: what is written collects in a buffer of its
@@ -398,12 +471,41 @@ CResultWMessages CStagedTextFile::Close()
     return CResultWMessages();
 }
 
-CResultWMessages CStagedTextFile::Rename()
+CResultWMessages CStagedTextFile::PutInPlace(CPlacement& placement)
 {
-    CResultWMessages result = RenameOver(m_temporary, ResolveTarget(m_requested), m_requested);
-    // Renamed, or removed by the failed rename: either way nothing is left to discard.
-    m_committed = true;
-    return result;
+    placement.target = ResolveTarget(m_requested);
+    int error = KeepAside(placement.target, placement.aside, placement.linked);
+    if (error == 0) {
+        if (::rename(m_temporary.c_str(), placement.target.c_str()) == 0) {
+            placement.placed = true;
+            // The temporary file is the target now: nothing is left to discard.
+            m_committed = true;
+        } else {
+            error = errno;
+        }
+    }
+    if (error != 0) return Failure(kCouldNotWrite, m_requested, error);
+    return CResultWMessages();
+}
+
+void CStagedTextFile::CPlacement::PutBack() const
+{
+    if (aside.empty()) {
+        // There was no file to keep: a new one goes.
+        if (placed) static_cast<void>(::unlink(target.c_str()));
+    } else if (linked && !placed) {
+        // The target is still the old file, under both names.
+        static_cast<void>(::unlink(aside.c_str()));
+    } else {
+        // Over the new file, or where the old one was renamed from; if even this fails, the old
+        // file stays beside the target under its kept name rather than be lost.
+        static_cast<void>(::rename(aside.c_str(), target.c_str()));
+    }
+}
+
+void CStagedTextFile::CPlacement::Forget() const
+{
+    if (!aside.empty()) static_cast<void>(::unlink(aside.c_str()));
 }
 
 void CStagedTextFile::Discard()
@@ -421,12 +523,27 @@ CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files)
     CResultWMessages result;
     for (CStagedTextFile* file : files)
         if (!result.Failed()) result = file->Close();
+    std::vector<CStagedTextFile::CPlacement> placements;
+    placements.reserve(files.size());
     for (CStagedTextFile* file : files) {
-        // Once one failed, the rest are not renamed, so their targets stay as they were.
-        if (result.Failed())
-            file->Discard();
-        else
-            result = file->Rename();
+        if (result.Failed()) break;
+        result = file->PutInPlace(placements.emplace_back());
     }
+    std::vector<fs::path> targets;
+    for (const CStagedTextFile::CPlacement& placement : placements)
+        targets.push_back(placement.target);
+    if (result.Failed()) {
+        // The last placed first, so that each target gets back what it held before the set.
+        for (auto placement = placements.rbegin(); placement != placements.rend(); ++placement)
+            placement->PutBack();
+        SyncFoldersOf(targets);
+        for (CStagedTextFile* file : files)
+            file->Discard();
+        return result;
+    }
+    // The new names are made durable before the old files go.
+    SyncFoldersOf(targets);
+    for (const CStagedTextFile::CPlacement& placement : placements)
+        placement.Forget();
     return result;
 }

@@ -7,6 +7,10 @@
 // says so in an error result naming the file. A target that is a symbolic link is resolved: the
 // file it points to is replaced and the link stays.
 //
+// The temporary file is named after the target, its name shortened (between two UTF-8 characters)
+// so that it stays within the longest name the folder takes: a target of any name allowed can be
+// saved.
+//
 // The texts are written as given (UTF-8, no conversion of line ends). Paths are explicit: the
 // caller decides where the user's files live.
 #pragma once
@@ -28,9 +32,10 @@
 // any length never has to be held in memory. What is written goes to a temporary file beside the
 // target (through a buffer of its own); a head known only at the end (a summary of what follows)
 // may be put before it; CommitStagedFiles then makes every file of the set durable and only then
-// renames them over their targets, in order. A staged file that is not committed (a refusal,
-// a cancel, a failure) removes its temporary file when it goes: nothing is left behind and every
-// target stays as it was.
+// puts them in place of their targets, in order, each old target kept aside beside it until the
+// whole set is in place, so that the set replaces every target or none. A staged file that is
+// not committed (a refusal, a cancel, a failure) removes its temporary file when it goes: nothing
+// is left behind and every target stays as it was.
 class CStagedTextFile
 {
   public:
@@ -54,11 +59,31 @@ class CStagedTextFile
     friend CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files);
     class CDescriptorBuffer;
 
+    // A target of a set being put in place, and the old file kept beside it meanwhile.
+    struct CPlacement
+    {
+        // The file replaced (a symbolic link's own target: the link stays).
+        std::filesystem::path target;
+        // Where the old file is kept; empty when there was none (or a folder stood there).
+        std::filesystem::path aside;
+        // The kept file is a second name of the old file, which is still the target until the new
+        // file is put in place; otherwise it was renamed away.
+        bool linked = false;
+        // The new file is the target.
+        bool placed = false;
+
+        // The old file back at the target, the new one gone; nothing kept aside is left.
+        void PutBack() const;
+        // The set is in place: the old file goes.
+        void Forget() const;
+    };
+
     // Writes out what the stream holds and makes the file durable; the first failure since it
     // was made, naming the target, or OK. Nothing can be written after.
     [[nodiscard]] CResultWMessages Close();
-    // Renames the closed file over its target; on failure the temporary file is removed.
-    [[nodiscard]] CResultWMessages Rename();
+    // Keeps the target's old file aside and renames the closed file over the target; what was
+    // done goes into placement, so that it can be undone. A failure names the target.
+    [[nodiscard]] CResultWMessages PutInPlace(CPlacement& placement);
     // Removes the temporary file, once.
     void Discard();
     // Keeps the first failure.
@@ -75,9 +100,12 @@ class CStagedTextFile
 };
 
 // Closes the staged files (what their streams hold written out and made durable) and, only when
-// every one was written without a failure, renames them over their targets in order. The first
-// failure (a write's, or a rename's) is answered, naming its file; every file not renamed by then
-// is removed and its target stays as it was.
+// every one was written without a failure, puts them in place of their targets in order. The set
+// replaces every target or none: the first failure (a write's, or a file's that cannot be put in
+// place, a folder standing where it goes) is answered, naming its file, and every target already
+// replaced gets its old file back, a target that did not exist before is removed again, and a
+// folder in the way is left alone. No staged file and no kept old file is left behind (an old
+// file that could not even be put back stays beside its target rather than be lost).
 [[nodiscard]] CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files);
 
 // Deletes the file at path, for a save that has nothing to keep. A path where nothing exists gives

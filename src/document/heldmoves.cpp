@@ -1,16 +1,21 @@
 #include "document/heldmoves.h"
 
+#include "core/cancelwait.h"
 #include "core/heappolicy.h"
 #include "core/programmingerror.h"
 
-CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance)
+#include <utility>
+
+CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance, CTestHooks hooks)
     : m_allowance(allowance),
+      m_hooks(std::move(hooks)),
       m_moves(shapeCount, 0)
 {}
 
 void CHeldMoves::Start(std::size_t shape)
 {
     Require(shape < m_moves.size(), "a shape started that the generation does not hold");
+    if (m_hooks.Starting) m_hooks.Starting(shape);
     const std::lock_guard lock(m_lock);
     m_held.insert(shape);
 }
@@ -20,10 +25,15 @@ void CHeldMoves::Made(std::size_t shape, std::size_t moves, CCancelToken cancel)
     std::unique_lock lock(m_lock);
     m_moves[shape] += moves;
     m_total += moves;
-    m_changed.wait(lock, [&] {
-        return m_total <= m_allowance || m_stopped || m_held.empty() || *m_held.begin() == shape ||
-               cancel.IsCancelled();
-    });
+    static_cast<void>(WaitUnlessCancelled(
+        m_changed, lock, cancel,
+        [&] {
+            return m_total <= m_allowance || m_stopped || m_held.empty() ||
+                   *m_held.begin() == shape;
+        },
+        [&] {
+            if (m_hooks.Waiting) m_hooks.Waiting(shape);
+        }));
 }
 
 void CHeldMoves::Release(std::size_t shape)

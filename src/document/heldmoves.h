@@ -11,9 +11,9 @@
 // - Shapes are numbered 0 .. count - 1. A shape is started before its moves are made, made by
 //   one thread, and released once; a shape released holds nothing.
 // - A wait ends when the moves held fall within the allowance, when the shape becomes the
-//   earliest, when the cancel token the moves were made with is set (checked whenever anything
-//   changes: every cancel of a job or a view stops the earliest shape too, whose release wakes the
-//   others) and after Stop.
+//   earliest, when the cancel token the moves were made with is set (looked at whenever anything
+//   changes and at short intervals, core/cancelwait.h: a cancel ends the wait by itself) and after
+//   Stop.
 // - A shape of many moves (kLargeShapeMoves) hands the memory it freed back to the system when it
 //   is released: each thread's heap would otherwise keep the largest shape it ever made.
 // - Thread-safe; one lock, held only to count and to wait.
@@ -24,6 +24,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -33,11 +34,23 @@ class CHeldMoves
   public:
     static constexpr std::size_t kLargeShapeMoves = 1'000'000;
 
-    CHeldMoves(std::size_t shapeCount, std::size_t allowance);
+    // What a test sees of the shapes' threads; the program sets none.
+    struct CTestHooks
+    {
+        // Called in Start before the shape is counted: a test throws from it to see how a shape
+        // that cannot be started is told.
+        std::function<void(std::size_t shape)> Starting;
+        // Called on a shape's thread just before it waits in Made, with the lock held (it may
+        // not call this object): a test's latch, to act while the thread surely waits.
+        std::function<void(std::size_t shape)> Waiting;
+    };
+
+    CHeldMoves(std::size_t shapeCount, std::size_t allowance, CTestHooks hooks = {});
     CHeldMoves(const CHeldMoves&) = delete;
     CHeldMoves& operator=(const CHeldMoves&) = delete;
 
-    // The shape's moves are about to be made.
+    // The shape's moves are about to be made. May throw (std::bad_alloc): the caller's guard of
+    // the shape's generation takes it.
     void Start(std::size_t shape);
     // The shape made `moves` more; returns as the contract says.
     void Made(std::size_t shape, std::size_t moves, CCancelToken cancel);
@@ -66,6 +79,7 @@ class CHeldMoves
 
   private:
     std::size_t m_allowance;
+    CTestHooks m_hooks;
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<std::size_t> m_moves;

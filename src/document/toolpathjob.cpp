@@ -9,7 +9,6 @@
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
 #include "toolpath/adjustmentsurface.h"
-#include "toolpath/toolpathstrategy.h"
 
 #include <algorithm>
 #include <cassert>
@@ -128,22 +127,15 @@ std::shared_ptr<const CAdjustmentSurface> BuildSurface(const CToolPathOptions& o
     return surface;
 }
 
-// The tools that get a file each, in order of first use; none for a single file. A shape with
-// nothing to cut (a cut whose tool does not fit it, a shape too small to be one) brings no tool:
-// its file would hold no cut.
-std::vector<std::string> ToolsOfFiles(const CToolPathOptions& options,
-                                      const CCutRepresentationArray& shapes)
+// Whether the programs may be split by tool: one file per tool is asked for and the shapes use
+// two tools or more. Whether the split holds is known only once every cut is made (a tool whose
+// cuts all give nothing gets no file, and a single file left is no split).
+bool MaySplitByTool(const CToolPathOptions& options, const CCutRepresentationArray& shapes)
 {
-    std::vector<std::string> toolIds;
-    if (!options.SeparateFiles) return toolIds;
-    for (const auto& shape : shapes) {
-        if (GetPieces(*shape).empty()) continue;
-        std::string tool = ToolOf(*shape);
-        if (std::find(toolIds.begin(), toolIds.end(), tool) == toolIds.end())
-            toolIds.push_back(std::move(tool));
-    }
-    if (toolIds.size() < 2) toolIds.clear();
-    return toolIds;
+    if (!options.SeparateFiles || shapes.empty()) return false;
+    const std::string first = ToolOf(*shapes.front());
+    return std::any_of(shapes.begin(), shapes.end(),
+                       [&first](const auto& shape) { return ToolOf(*shape) != first; });
 }
 
 // What the generation and the writing of one cut had to say.
@@ -173,42 +165,35 @@ enum class ECutsBlock
 // The programs, written in cut order as the cuts are generated: each file has a generator of its
 // own, whose program state (tool, spindle, rates) runs on from cut to cut. A program's text goes
 // to its file as it is made (a staged file beside the target, atomicfile.h), never into memory:
-// only its header is kept, for the summary that goes into it once the last cut is written.
+// only its header is kept, for what is known only once the last cut is written. A file is made
+// with the first cut that gives its program anything, so every file holds a cut. What depends on
+// how many files there are in the end (the split or the single named file, and with it the tool
+// changer) is written at the end, with the header: the summary and the lines that put the first
+// tool in (CToolPather::SetOpeningApart). A split file changes no tool, so its text is the same
+// either way.
 class CProgramWriters
 {
   public:
     CProgramWriters(const CToolPathJobInput& input,
-                    const std::shared_ptr<const CAdjustmentSurface>& surface,
-                    const std::vector<std::string>& toolIds)
+                    const std::shared_ptr<const CAdjustmentSurface>& surface)
         : m_input(input),
-          m_toolIds(toolIds),
+          m_surface(surface),
+          m_maySplit(MaySplitByTool(input.Options, input.Source.GetShapes())),
           m_cutReports(input.Source.GetShapes().size())
-    {
-        const std::size_t fileCount = std::max<std::size_t>(1, toolIds.size());
-        const fs::path& named = input.Options.FileName;
-        for (std::size_t f = 0; f < fileCount; ++f) {
-            CProgramFile& file = m_files.emplace_back();
-            file.pather = MakePather(input, surface);
-            file.pather->SetToolChanger(toolIds.empty() && input.Options.ToolChanger);
-            CStringOutput header(file.header);
-            file.pather->WriteHeader(header);
-            file.text = std::make_unique<CStagedTextFile>(
-                toolIds.empty() ? named : PartFileName(named, f, fileCount));
-        }
-    }
+    {}
 
     // Appends the cut's paths to its program and keeps its messages.
     void Write(std::size_t cut, const CCutToolPaths& paths, CCancelToken cancel)
     {
-        std::size_t f = 0;
-        if (!m_toolIds.empty())
-            f = static_cast<std::size_t>(std::find(m_toolIds.begin(), m_toolIds.end(),
-                                                   ToolOf(*m_input.Source.GetShapes()[cut])) -
-                                         m_toolIds.begin());
-        CProgramFile& file = m_files[f];
         CCutReport& report = m_cutReports[cut];
         report.result = paths.Messages;
         report.outOfMemory = paths.OutOfMemory;
+        // Even a cut whose failure could not be put into words keeps the program from being
+        // written.
+        if (paths.OutOfMemory && !report.result.Failed()) report.result.AddError(kCutOutOfMemory);
+        report.passesRefused = paths.PassesRefused;
+        if (paths.Groups.empty()) return;
+        CProgramFile& file = FileOf(cut);
         CToolPather& pather = *file.pather;
         pather.ClearCutMessages();
         try {
@@ -222,25 +207,35 @@ class CProgramWriters
         report.result &= pather.GetCutMessages();
         // What the writer refuses (a tool without rates) is no refusal of passes.
         report.passesRefused = paths.PassesRefused && pather.GetCutMessages().Succeeded();
-        file.cuts += paths.Groups.empty() ? 0 : 1;
-        m_anythingToCut = m_anythingToCut || !paths.Groups.empty();
     }
 
-    [[nodiscard]] bool AnythingToCut() const { return m_anythingToCut; }
+    [[nodiscard]] bool AnythingToCut() const { return !m_files.empty(); }
     [[nodiscard]] std::vector<CCutReport>& CutReports() { return m_cutReports; }
 
-    // Ends every program with its footer and puts its summary where the dialect reads it; the
-    // programs' warnings go to general. Once, after the last cut.
+    // Ends every program with its footer and puts its summary and its opening before it; the
+    // programs' warnings go to general. Once, after the last cut. A single file left is the named
+    // program and changes its tool as asked; the parts of a split change none.
     void Finish(CResultWMessages& general, CCancelToken cancel, CJobProgress& report)
     {
         const std::size_t fileCount = m_files.size();
+        const bool toolChanger = fileCount == 1 && m_input.Options.ToolChanger;
         for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
             CProgramFile& file = m_files[f];
             CToolPather& pather = *file.pather;
+            pather.SetToolChanger(toolChanger);
             pather.WriteFooter(file.text->GetStream());
+            std::string opening;
+            pather.ClearCutMessages();
+            pather.WriteOpening(opening);
+            // What the tool changer refuses (a tool it cannot name) is said by the file's first
+            // cut, as a program that knew its changer from the start says it.
+            CCutReport& first = m_cutReports[file.firstCut];
+            first.result &= pather.GetCutMessages();
+            first.passesRefused = first.passesRefused && pather.GetCutMessages().Succeeded();
             std::string summary;
             pather.GetSummary(summary);
             CToolPather::AssembleProgram(file.header, summary, m_input.Options.Dialect);
+            file.header += opening;
             file.text->Prepend(file.header);
             general &= pather.GetWarnings();
             report(
@@ -249,25 +244,25 @@ class CProgramWriters
         }
     }
 
-    // Saves the programs that hold a cut together (a tool whose cuts all gave nothing gets no
-    // file: the rest are numbered anew, and a single one left takes the name asked for); the
-    // files written, or the save's error in results. Programs not saved leave nothing behind.
+    // Saves the programs together: one file takes the name asked for, two or more are numbered
+    // parts of it in order of their tools' first cuts. The files written, or the save's error in
+    // results. Programs not saved leave nothing behind.
     std::vector<fs::path> Save(CAResultWMessages& results)
     {
-        std::vector<CStagedTextFile*> kept;
+        std::vector<CStagedTextFile*> files;
         for (CProgramFile& file : m_files)
-            if (file.cuts > 0 || m_files.size() == 1) kept.push_back(file.text.get());
+            files.push_back(file.text.get());
         const fs::path& named = m_input.Options.FileName;
-        for (std::size_t f = 0; f < kept.size(); ++f)
-            kept[f]->SetTarget(kept.size() == 1 ? named : PartFileName(named, f, kept.size()));
-        CResultWMessages saved = CommitStagedFiles(kept);
+        for (std::size_t f = 0; f < files.size(); ++f)
+            files[f]->SetTarget(files.size() == 1 ? named : PartFileName(named, f, files.size()));
+        CResultWMessages saved = CommitStagedFiles(files);
         if (saved.Failed()) {
             saved.SetTitle(kFileSaveError);
             results.push_back(std::move(saved));
             return {};
         }
         std::vector<fs::path> written;
-        for (const CStagedTextFile* file : kept)
+        for (const CStagedTextFile* file : files)
             written.push_back(file->GetTarget());
         return written;
     }
@@ -275,20 +270,44 @@ class CProgramWriters
   private:
     struct CProgramFile
     {
+        // The tool of the file's cuts in a split, else empty: the one file takes every cut.
+        std::string tool;
+        // The first cut written to the file.
+        std::size_t firstCut = 0;
         std::unique_ptr<CToolPather> pather;
-        // The first lines of the program, which the summary goes into at the end.
+        // The first lines of the program, which the summary and the opening go into at the end.
         std::string header;
-        // Everything after the header, as it is written.
+        // Everything after the header and the opening, as it is written.
         std::unique_ptr<CStagedTextFile> text;
-        // The cuts that gave the program any moves.
-        std::size_t cuts = 0;
     };
 
+    // The file the cut goes to, made when the cut is the first of its file.
+    CProgramFile& FileOf(std::size_t cut)
+    {
+        std::string tool = m_maySplit ? ToolOf(*m_input.Source.GetShapes()[cut]) : std::string();
+        const auto found =
+            std::find_if(m_files.begin(), m_files.end(),
+                         [&tool](const CProgramFile& file) { return file.tool == tool; });
+        if (found != m_files.end()) return *found;
+        CProgramFile& file = m_files.emplace_back();
+        file.tool = std::move(tool);
+        file.firstCut = cut;
+        file.pather = MakePather(m_input, m_surface);
+        // A part of a split changes no tool; a single file's changer is settled at the end.
+        file.pather->SetToolChanger(!m_maySplit && m_input.Options.ToolChanger);
+        file.pather->SetOpeningApart(true);
+        CStringOutput header(file.header);
+        file.pather->WriteHeader(header);
+        // Named at the save, once the files are counted.
+        file.text = std::make_unique<CStagedTextFile>(m_input.Options.FileName);
+        return file;
+    }
+
     const CToolPathJobInput& m_input;
-    const std::vector<std::string>& m_toolIds;
+    const std::shared_ptr<const CAdjustmentSurface>& m_surface;
+    bool m_maySplit;
     std::vector<CProgramFile> m_files;
     std::vector<CCutReport> m_cutReports;
-    bool m_anythingToCut = false;
 };
 
 // The results of the cuts that have something to say, each titled "Cut <name>"; block tells
@@ -349,12 +368,11 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
         return outcome;
     }
     const CCutRepresentationArray& shapes = input.Source.GetShapes();
-    const std::vector<std::string> toolIds = ToolsOfFiles(options, shapes);
     report(kProgressReady);
 
     // Each cut is written as soon as it and all before it are made, so that the writing runs
     // beside the generation and only a few cuts' paths are ever held.
-    CProgramWriters writers(input, surface, toolIds);
+    CProgramWriters writers(input, surface);
     GenerateToolPathsInOrder(
         input.Source, [&] { return MakePather(input, surface); }, true,
         [&](std::size_t cut, const CCutToolPaths& paths) {

@@ -12,17 +12,22 @@
 //
 // Files: every program is written to a temporary file beside its target as its cuts are made
 // (CStagedTextFile), so that the memory of a job is that of the few cuts being made and written,
-// never that of its programs; only the header is kept, and the machining summary (known once the
-// last cut is written) goes into it at the end. All programs of a job are saved together: only
-// when every one is written are they renamed over their targets. A cancel, a cut with an error or
-// a failed write therefore leaves every earlier program file exactly as it was and no temporary
-// file behind.
+// never that of its programs; only the header is kept, and what is known only once the last cut
+// is written (the machining summary, and how the first tool is put in) goes into it at the end.
+// All programs of a job are saved together: only when every one is written are they put in place
+// of their targets, every one or none (a file that cannot be put in place, a folder standing where
+// it goes, puts every target back as it was). A cancel, a cut with an error or a failed write or
+// save therefore leaves every earlier program file exactly as it was and no temporary file behind.
 //
 // One file per tool: with SeparateFiles and cuts of two or more tools, the program "sign.nc"
 // becomes "sign (Part 1 of 3).nc" ... in the same folder, numbered in order of the tools' first
-// use, and each of those programs changes no tool; with one tool the single named file is
-// written and the tool-changer choice stays. A cut that gives nothing to cut brings no tool into
-// the split, and a tool whose cuts all gave nothing gets no file (the others are numbered anew).
+// cuts, and each of those programs changes no tool; with one tool the single named file is
+// written and the tool-changer choice stays. Only the tools that cut count: a cut that gives
+// nothing to cut (known before it is made, as a circle too small to be one, or only once it is
+// made, as a cut above the part) brings no tool and no file, and when a single tool is left its
+// program is byte for byte the one a job of that tool alone writes, tool change included. Since
+// that is known only once the last cut is made, the lines that depend on it (the summary and the
+// first tool's change) are written at the end, with the header.
 //
 // Memory: a cut too large to be made or written in the memory there is (std::bad_alloc) is
 // refused by name as such, and the job writes no program and says why (1252).

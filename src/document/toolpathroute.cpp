@@ -1,5 +1,6 @@
 #include "document/toolpathroute.h"
 
+#include "core/cancelwait.h"
 #include "core/programmingerror.h"
 #include "cuts/basecut.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -39,15 +40,13 @@ WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
     return copy;
 }
 
-// Generates one shape, its moves reported to held; a failure (a fault in a generator) becomes an
-// error of that shape, and running out of memory is named as such.
+// Generates one shape, its moves reported to held; a failure (a fault in a generator, a shape
+// that cannot even be started) becomes an error of that shape, and running out of memory is named
+// as such. Nothing is thrown: whoever waits for the shape gets it, made or failed.
 void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresentationBase>& shape,
                  bool forOutput, CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held,
-                 std::size_t index, const std::function<void(std::size_t)>& starting)
+                 std::size_t index)
 {
-    pather.ClearCutMessages();
-    held.Start(index);
-    CHeldMoves::CShape moves(held, index);
     const auto failed = [&] {
         // What was made goes back to the allocator at once: the other shapes need it.
         CToolPathGroupArray().swap(out.Groups);
@@ -55,17 +54,25 @@ void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresenta
         out.PassesRefused = false;
     };
     try {
-        if (starting) starting(index);
-        pather.GenerateToolPathGroups(shape, out.Groups, forOutput, cancel, &moves);
-        out.Messages = pather.GetCutMessages();
-        out.PassesRefused = pather.CutErrorsRefusePassesOnly();
-    } catch (const std::bad_alloc&) {
-        failed();
-        out.Messages.AddError(kOutOfMemory);
-        out.OutOfMemory = true;
+        try {
+            pather.ClearCutMessages();
+            held.Start(index);
+            CHeldMoves::CShape moves(held, index);
+            pather.GenerateToolPathGroups(shape, out.Groups, forOutput, cancel, &moves);
+            out.Messages = pather.GetCutMessages();
+            out.PassesRefused = pather.CutErrorsRefusePassesOnly();
+        } catch (const std::bad_alloc&) {
+            out.OutOfMemory = true;
+            failed();
+            out.Messages.AddError(kOutOfMemory);
+        } catch (...) {
+            failed();
+            out.Messages.AddCaughtError(kGenerationFailed);
+        }
     } catch (...) {
-        failed();
-        out.Messages.AddCaughtError(kGenerationFailed);
+        // Not even the failure could be put into words: memory ran out again. The flag says it.
+        CToolPathGroupArray().swap(out.Groups);
+        out.OutOfMemory = true;
     }
 }
 
@@ -146,7 +153,7 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
             if (i >= count || cancel.IsCancelled()) break;
             // Released however the shape ends, so that no other shape waits for it in vain.
             const CReleaseWhenDone release{held, i};
-            GenerateOne(*pather, source.GetShapes()[i], forOutput, out[i], cancel, held, i, {});
+            GenerateOne(*pather, source.GetShapes()[i], forOutput, out[i], cancel, held, i);
             if (threading.ShapeMade) threading.ShapeMade(i, thread, out[i]);
             const std::size_t made = finished.fetch_add(1) + 1;
             if (thread == 0 && done) done(made);
@@ -204,10 +211,10 @@ class CInOrderGeneration
           m_forOutput(forOutput),
           m_warnings(warnings),
           m_cancel(cancel),
-          m_starting(threading.ShapeStarting),
+          m_waiting(threading.Waiting),
           m_slots(std::clamp<std::size_t>(threading.Ahead, 1, source.GetShapes().size())),
           m_made(source.GetShapes().size(), false),
-          m_held(source.GetShapes().size(), kMovesHeldBeside)
+          m_held(source.GetShapes().size(), kMovesHeldBeside, {threading.ShapeStarting, {}})
     {}
 
     // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
@@ -244,7 +251,9 @@ class CInOrderGeneration
     void TakeAll(const CTakeToolPaths& take)
     {
         for (std::size_t shape = 0; shape < m_made.size() && !m_cancel.IsCancelled(); ++shape) {
-            if (!waitFor(shape)) Generate(ownPather(), shape);
+            const EShapeReady ready = waitFor(shape);
+            if (ready == EShapeReady::Cancelled) break;
+            if (ready == EShapeReady::LeftToCaller) Generate(ownPather(), shape);
             // A cancel leaves the shape half made.
             if (m_cancel.IsCancelled()) break;
             CCutToolPaths& paths = slot(shape);
@@ -273,39 +282,59 @@ class CInOrderGeneration
     }
 
   private:
+    // How the caller's wait for a shape ended.
+    enum class EShapeReady
+    {
+        Made,
+        // No helper is left to make it: the caller makes it.
+        LeftToCaller,
+        Cancelled,
+    };
+
     CCutToolPaths& slot(std::size_t shape) { return m_slots[shape % m_slots.size()]; }
 
     void Generate(CToolPather& pather, std::size_t shape)
     {
         GenerateOne(pather, m_source.GetShapes()[shape], m_forOutput, slot(shape), m_cancel, m_held,
-                    shape, m_starting);
+                    shape);
         const std::lock_guard lock(m_lock);
         m_made[shape] = true;
         m_madeOne.notify_one();  // only the caller waits for shapes
     }
 
-    // The next shape for a helper once there is room for it; none when all are handed out or
-    // the caller stopped.
+    // The next shape for a helper once there is room for it; none when all are handed out, the
+    // caller stopped or the work is cancelled.
     std::optional<std::size_t> nextForHelper()
     {
         std::unique_lock lock(m_lock);
-        m_room.wait(lock, [&] {
-            return m_stopped || m_next >= m_made.size() || m_next < m_taken + m_slots.size();
-        });
-        if (m_stopped || m_next >= m_made.size()) return std::nullopt;
+        const bool ready = WaitUnlessCancelled(
+            m_room, lock, m_cancel,
+            [&] {
+                return m_stopped || m_next >= m_made.size() || m_next < m_taken + m_slots.size();
+            },
+            [&] { waiting(EGenerationWait::ForRoom); });
+        if (!ready || m_stopped || m_next >= m_made.size()) return std::nullopt;
         return m_next++;
     }
 
-    // Waits until the shape is made (true) or no helper is left to make it, which hands it to
-    // the caller (false).
-    bool waitFor(std::size_t shape)
+    // Waits until the shape is made, no helper is left to make it (which hands it to the
+    // caller) or the work is cancelled.
+    EShapeReady waitFor(std::size_t shape)
     {
         std::unique_lock lock(m_lock);
-        m_madeOne.wait(lock,
-                       [&] { return m_made[shape] || (m_liveHelpers == 0 && m_next <= shape); });
-        if (m_made[shape]) return true;
+        const bool ready = WaitUnlessCancelled(
+            m_madeOne, lock, m_cancel,
+            [&] { return m_made[shape] || (m_liveHelpers == 0 && m_next <= shape); },
+            [&] { waiting(EGenerationWait::ForShape); });
+        if (!ready) return EShapeReady::Cancelled;
+        if (m_made[shape]) return EShapeReady::Made;
         m_next = shape + 1;
-        return false;
+        return EShapeReady::LeftToCaller;
+    }
+
+    void waiting(EGenerationWait wait) const
+    {
+        if (m_waiting) m_waiting(wait);
     }
 
     CToolPather& ownPather()
@@ -319,7 +348,7 @@ class CInOrderGeneration
     bool m_forOutput;
     CResultWMessages& m_warnings;
     CCancelToken m_cancel;
-    std::function<void(std::size_t)> m_starting;
+    std::function<void(EGenerationWait)> m_waiting;
     // Shape i is made into slot i % size: a helper never runs more than size shapes ahead.
     std::vector<CCutToolPaths> m_slots;
     std::unique_ptr<CToolPather> m_own;

@@ -18,9 +18,13 @@
 // - The source holds copies only; no one changes them while a worker reads them. Every source
 //   carries the services its threads answer the core from, made with it; each thread that
 //   generates installs them, so no worker ever reaches the live services.
-// - Nothing thrown leaves GenerateToolPaths: a shape whose generation fails gets an error in its
-//   messages and no groups, and a thread that cannot be started leaves its share to the others.
+// - Nothing thrown leaves GenerateToolPaths: a shape whose generation fails, or that cannot even be
+//   started, gets an error in its messages and no groups, and a thread that cannot be started
+//   leaves its share to the others. Either way the shape counts as made, so no thread waits for it
+//   in vain.
 // - A cancel stops at the next check; what was made is then incomplete and the caller drops it.
+//   Every wait of a thread for the others (for a shape to be made, for room to make one more, for
+//   the moves held beside to fall) ends at a cancel by itself (core/cancelwait.h).
 #pragma once
 
 #include "core/applicationservices.h"
@@ -93,7 +97,7 @@ struct CCutToolPaths
     // (CToolPather::CutErrorsRefusePassesOnly).
     bool PassesRefused = false;
     // Set when the shape could not be made in the memory there is (std::bad_alloc); Messages then
-    // says so.
+    // says so, unless memory ran out again while it was being told.
     bool OutOfMemory = false;
 };
 
@@ -130,6 +134,15 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
 // installed); the paths are dropped when it returns.
 using CTakeToolPaths = std::function<void(std::size_t shape, CCutToolPaths& paths)>;
 
+// The waits of GenerateToolPathsInOrder's threads, as its test hook names them.
+enum class EGenerationWait
+{
+    // The calling thread waits for the next shape to be made.
+    ForShape,
+    // A helper waits for the caller to take a shape before it makes one more.
+    ForRoom,
+};
+
 // How far the generation of GenerateToolPathsInOrder may run ahead of the shapes taken.
 struct CInOrderThreads
 {
@@ -139,18 +152,23 @@ struct CInOrderThreads
     // The most shapes made and not yet taken, or being made; at least 1. Bounds the memory held;
     // a short reach has the helpers wait and wake for nearly every shape, which costs more CPU.
     std::size_t Ahead = 128;
-    // Called on the thread that makes a shape, with its index, just before it is made, inside the
-    // generation's own guard: a test throws from it to see how a failure of the generation is
-    // told. The program sets none.
+    // Called on the thread that makes a shape, with its index, as the shape is started (before
+    // its moves are counted, heldmoves.h), inside the generation's own guard: a test throws from
+    // it to see how a shape that cannot be started or made is told. The program sets none.
     std::function<void(std::size_t shape)> ShapeStarting;
+    // Called on a thread just before it waits, with the generation's lock held (it may not call
+    // the generation): a test's latch, to act while the thread surely waits. The program sets
+    // none.
+    std::function<void(EGenerationWait wait)> Waiting;
 };
 
 // Generates every shape of the source like GenerateToolPaths and gives each to take, in shape
 // order, on the calling thread while the helper threads generate the shapes after it. The calling
 // thread generates nothing while a helper runs; when no helper could be started or made its
-// generator, it generates the rest itself. Stops taking at a cancel (take is then not called for
-// the remaining shapes) and when take throws or the calling thread cannot make a generator of its
-// own: that is passed on once the helpers have stopped.
+// generator, it generates the rest itself. Stops taking at a cancel, also one that comes while the
+// calling thread waits for a shape (take is then not called for the remaining shapes), and when
+// take throws or the calling thread cannot make a generator of its own: that is passed on once the
+// helpers have stopped.
 void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPather& makePather,
                               bool forOutput, const CTakeToolPaths& take,
                               CResultWMessages& warnings, CCancelToken cancel,

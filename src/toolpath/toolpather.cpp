@@ -95,6 +95,8 @@ void CToolPather::Reset()
     m_currentRPM = 0;
     m_currentToolID.clear();
     m_currentRate = 0.0;
+    m_openingApart = false;
+    m_openingTool.reset();
 
     const CBasePart& part = GetPart();
     m_partThickness = part.GetThickness();

@@ -31,13 +31,15 @@
 // Calling order for one program file: construct (or Create), ClearAll, SetDialect and the four
 // Set... flags, the header; for each cut ClearCutMessages, generation, WriteSequence for each
 // group made, then the cut's GetCutMessages; the footer, GetSummary and GetWarnings.
-// AssembleProgram puts the summary where the dialect reads it.
+// AssembleProgram puts the summary where the dialect reads it. A writer that settles the tool
+// changer only at the end (SetOpeningApart) also takes WriteOpening after the footer, before the
+// summary, and puts the opening between the header and the rest.
 //
 // Machine programs written here can be trusted with a spinning cutter:
 // - names reach comments only through SafeCommentText (programtext.h);
 // - a run whose tool is missing, has a feed or plunge rate that is not above zero, or needs an
-//   automatic tool change without a valid tool number is not written at all; the cut gets an
-//   error in GetCutMessages;
+//   automatic tool change without a valid tool number is not written (with the opening apart,
+//   the first tool's number is judged by WriteOpening); the cut gets an error in GetCutMessages;
 // - every change of tool stops the spindle first (when the program controls it); without an
 //   automatic changer (and always in ShopBot, which has no tool-change command here) the program
 //   stops with a comment naming the next tool (G-code M00, ShopBot PAUSE), so the machine never
@@ -137,6 +139,13 @@ class CToolPather final : public CToolPathPlan
     void SetMistCoolant(bool on) { m_mistCoolant = on; }
     void SetSpindleControl(bool on) { m_spindleControl = on; }
     void SetToolChanger(bool on) { m_toolChanger = on; }
+    // Keeps the lines that put the program's first tool in out of the passes' text, for a writer
+    // that learns only at the end whether the program changes tools (a job split by tool that
+    // ends with one file writes it as a program of one tool): WriteOpening writes them then, with
+    // the tool changer as it is set by then. The program is byte for byte the one written
+    // without it, the opening put between the header and the passes. Set before the first
+    // sequence is written.
+    void SetOpeningApart(bool apart) { m_openingApart = apart; }
     // The dialect of the program written (G-code until set); its writer (dialectwriter.h) says
     // every line.
     void SetDialect(EProgramDialect dialect);
@@ -214,6 +223,12 @@ class CToolPather final : public CToolPathPlan
     // then its final runs with the finish settings. Stops between runs and between points once
     // cancel (when given) is set; the text of the pass so far is still written.
     void WriteSequence(std::ostream& file, const CToolPathGroup& group, CCancelToken cancel = {});
+    // With the opening apart: appends to out the lines that go between the header and the passes,
+    // which put the first tool written in as the tool changer is set now (its automatic change,
+    // or nothing: the operator puts it in before the program starts). A tool the changer cannot
+    // name (no tool number) gets the error in the cut messages that its first sequence would
+    // have got. Nothing when no sequence was written.
+    void WriteOpening(std::string& out);
     // The rate of the moves that leave point `index` of the run, for a move kind and the tool's
     // feed and plunge rates; false (rate unchanged) for a kind without a rate or a ramp with no
     // later point apart from this one. A ramp gets the fastest rate at which neither the feed
@@ -371,6 +386,9 @@ class CToolPather final : public CToolPathPlan
     bool CheckSequence(const CToolPathSequence& sequence, const CCutToolPathConfig& resolved,
                        bool finish, CSequenceSettings& settings);
     void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved);
+    // The lines that put the resolved configuration's tool in, the first tool of the program or
+    // a later one.
+    void PutInTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool first);
     // One pass of a sequence: the approach, a line per move, the retract.
     void WritePass(std::ostream& file, CCodeBuffer& buffer, const CToolPathSequence& sequence,
                    const CSequenceSettings& settings, CCancelToken cancel);
@@ -427,8 +445,14 @@ class CToolPather final : public CToolPathPlan
     bool m_floodCoolant = false;
     bool m_mistCoolant = false;
 
+    bool m_openingApart = false;
+
     // Program state, carried from one call to the next.
     bool m_toolChangeWarned = false;
+    // With the opening apart, once the first sequence is written: its resolved configuration
+    // and the last line written before it (the header's).
+    std::optional<CCutToolPathConfig> m_openingTool;
+    std::string m_openingLastLine;
     bool m_surfaceToolWarned = false;
     bool m_plungeAxisWarned = false;
     std::string m_lastLine;

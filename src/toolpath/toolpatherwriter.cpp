@@ -166,14 +166,28 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
 {
     const bool first = m_currentToolID.empty();
     m_currentToolID = resolved.GetLibraryToolToUse();
+    if (!first || !m_openingApart) {
+        PutInTool(buffer, resolved, first);
+        return;
+    }
+    // The opening is written at the end; the passes go on from the safe height it ends at.
+    m_openingTool = resolved;
+    m_openingLastLine = buffer.GetLast();
+    CCodeBuffer opening;
+    AppendSafeZ(opening);
+    buffer.SetLast(opening.GetLast());
+}
+
+void CToolPather::PutInTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved, bool first)
+{
     const bool automatic = m_toolChanger && CProgramDialect::Of(m_dialect).toolChange;
     if (m_toolChanger && !automatic) m_warnings.AddWarning(kNoToolChangeCommand);
     if (first && !automatic) return;
 
     // No tool is ever changed in a turning spindle: it is stopped here and started again, with
-    // its dwell, before the new tool's first move.
+    // its dwell, before the new tool's first move. (Before the first tool no pass has run.)
     AppendSafeZ(buffer);
-    if (m_spindleControl && m_spindleOn) {
+    if (!first && m_spindleControl && m_spindleOn) {
         m_writer->AppendSpindleOff(buffer);
         m_spindleOn = false;
         m_currentRPM = 0;
@@ -191,6 +205,22 @@ void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& reso
     // The program stops until the operator has put the named tool in.
     m_writer->AppendOperatorStop(
         buffer, GetResourceStringWithArguments(kChangeToTool, {number, description}));
+}
+
+void CToolPather::WriteOpening(std::string& out)
+{
+    if (!m_openingTool) return;
+    CCodeBuffer buffer;
+    buffer.SetLast(m_openingLastLine);
+    if (m_toolChanger && CProgramDialect::Of(m_dialect).toolChange &&
+        !ParseToolNumber(m_openingTool->GetToolNumber()))
+        m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger,
+                                                     m_openingTool->GetToolDescription(true)));
+    else
+        PutInTool(buffer, *m_openingTool, true);
+    // Where every pass begins, and where the passes written after the opening went on from.
+    AppendSafeZ(buffer);
+    out += buffer.GetText();
 }
 
 void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -16,6 +20,43 @@ bool MentionsFile(const CResultWMessages& result, const fs::path& path)
 {
     return !result.GetErrors().empty() &&
            result.GetErrors().front().find(path.string()) != std::string::npos;
+}
+
+// Whether text is whole UTF-8 characters: each lead byte followed by as many continuation bytes
+// as it announces.
+bool IsWholeUtf8(std::string_view text)
+{
+    std::size_t following = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuation = (byte & 0xC0U) == 0x80U;
+        if (following > 0) {
+            if (!continuation) return false;
+            --following;
+        } else if (continuation) {
+            return false;
+        } else {
+            following = byte >= 0xF0U ? 3 : byte >= 0xE0U ? 2 : byte >= 0xC0U ? 1 : 0;
+        }
+    }
+    return following == 0;
+}
+
+// The names in folder other than the given ones: each is within the folder's limit and whole
+// UTF-8 characters.
+std::vector<std::string> NamesBeside(const CTempFolder& folder,
+                                     const std::vector<std::string>& except)
+{
+    const long limit = ::pathconf(folder.Path().c_str(), _PC_NAME_MAX);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(except.begin(), except.end(), name) != except.end()) continue;
+        EXPECT_LE(static_cast<long>(name.size()), limit) << name;
+        EXPECT_TRUE(IsWholeUtf8(name)) << name;
+        names.push_back(name);
+    }
+    return names;
 }
 
 }  // namespace
@@ -138,6 +179,171 @@ TEST(AtomicFileSaveSet, ReplacesEveryFileOrNone)
     EXPECT_EQ(ReadFileText(small), "new a");
     EXPECT_EQ(ReadFileText(large), longText);
     EXPECT_EQ(folder.ListNames(), "a.nc b.nc");
+}
+
+// A set whose file cannot be put in place (a folder stands where it goes) replaces no target:
+// every target replaced before it gets its old file back byte for byte, one that did not exist is
+// gone again, the folder is untouched, a target behind a symbolic link keeps its link, nothing
+// else is left in the folder, and the message names the file that could not be put in place.
+// Without the folder the same set replaces every target.
+TEST(AtomicFileSaveSet, AFileThatCannotBePutInPlaceLeavesEveryTargetAsItWas)
+{
+    enum class EBefore
+    {
+        Absent,
+        File,
+        Link,
+        Folder
+    };
+    struct CCase
+    {
+        const char* name;
+        std::vector<EBefore> targets;
+    };
+    const CCase cases[] = {
+        {"a folder where part 2 of 2 goes", {EBefore::File, EBefore::Folder}},
+        {"a folder where part 1 of 2 goes", {EBefore::Folder, EBefore::File}},
+        {"a folder where the middle of 3 goes", {EBefore::File, EBefore::Folder, EBefore::Absent}},
+        {"new targets before the folder", {EBefore::Absent, EBefore::Absent, EBefore::Folder}},
+        {"a link before the folder", {EBefore::Link, EBefore::File, EBefore::Folder}},
+        {"no folder in the way", {EBefore::File, EBefore::Absent, EBefore::Link}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder folder;
+        fs::create_directory(folder / "elsewhere");
+        std::vector<fs::path> targets;
+        fs::path inTheWay;
+        // The files the links lead to.
+        std::vector<std::string> linked;
+        for (std::size_t i = 0; i < c.targets.size(); ++i) {
+            const std::string name = "sign (Part " + std::to_string(i + 1) + ").nc";
+            const std::string old = "old " + std::to_string(i);
+            targets.push_back(folder / name);
+            switch (c.targets[i]) {
+            case EBefore::Absent:
+                break;
+            case EBefore::File:
+                folder.Write(name, old);
+                break;
+            case EBefore::Link:
+                fs::create_symlink(folder.Write("elsewhere/" + name, old), targets.back());
+                linked.push_back(name);
+                break;
+            case EBefore::Folder:
+                fs::create_directory(targets.back());
+                folder.Write(name + "/inside", "kept");
+                if (inTheWay.empty()) inTheWay = targets.back();
+                break;
+            }
+        }
+        const std::string namesBefore = folder.ListNames();
+        // Every target and the links' folder, once the set is in place.
+        std::string namesAfter = "elsewhere";
+        for (const fs::path& target : targets)
+            namesAfter += " " + target.filename().string();
+
+        CResultWMessages result;
+        {
+            std::vector<std::unique_ptr<CStagedTextFile>> staged;
+            std::vector<CStagedTextFile*> set;
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                staged.push_back(std::make_unique<CStagedTextFile>(targets[i]));
+                staged.back()->GetStream() << "new " << i;
+                set.push_back(staged.back().get());
+            }
+            result = CommitStagedFiles(set);
+        }
+        EXPECT_EQ(result.Failed(), !inTheWay.empty());
+        if (!inTheWay.empty()) {
+            EXPECT_TRUE(MentionsFile(result, inTheWay))
+                << testing::PrintToString(result.GetErrors());
+        }
+        EXPECT_EQ(folder.ListNames(), inTheWay.empty() ? namesAfter : namesBefore);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            SCOPED_TRACE(targets[i].filename().string());
+            const std::string old = "old " + std::to_string(i);
+            const std::string now = "new " + std::to_string(i);
+            switch (c.targets[i]) {
+            case EBefore::Absent:
+                EXPECT_EQ(fs::exists(targets[i]), inTheWay.empty());
+                if (inTheWay.empty()) {
+                    EXPECT_EQ(ReadFileText(targets[i]), now);
+                }
+                break;
+            case EBefore::File:
+                EXPECT_EQ(ReadFileText(targets[i]), inTheWay.empty() ? now : old);
+                break;
+            case EBefore::Link:
+                EXPECT_TRUE(fs::is_symlink(targets[i]));
+                EXPECT_EQ(ReadFileText(targets[i]), inTheWay.empty() ? now : old);
+                break;
+            case EBefore::Folder:
+                EXPECT_TRUE(fs::is_directory(targets[i]));
+                EXPECT_EQ(ReadFileText(targets[i] / "inside"), "kept");
+                break;
+            }
+        }
+        std::vector<std::string> elsewhere;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "elsewhere"))
+            elsewhere.push_back(entry.path().filename().string());
+        EXPECT_EQ(elsewhere, linked);
+    }
+}
+
+// A target may have the longest name the folder takes (255 bytes on the usual file systems), in
+// ASCII or in characters of two, three and four bytes: the temporary files and the old file kept
+// aside while a set is put in place are named within the limit, never cut inside a character, and
+// the file is saved whichever way it is saved.
+TEST(AtomicFileNames, ATargetOfTheLongestNameAllowedIsSaved)
+{
+    const CTempFolder folder;
+    const long limit = ::pathconf(folder.Path().c_str(), _PC_NAME_MAX);
+    if (limit < 255) GTEST_SKIP() << "the temporary folder takes names of " << limit << " bytes";
+    const auto repeated = [](std::string_view piece, std::size_t bytes) {
+        std::string name;
+        while (name.size() + piece.size() + 3 <= bytes)
+            name += piece;
+        name.append(bytes - 3 - name.size(), 'x');
+        return name + ".nc";
+    };
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"243 bytes", repeated("a", 243)},
+        {"255 bytes", repeated("a", 255)},
+        {"255 bytes of two-byte characters", repeated("\xc3\xa9", 255)},
+        {"255 bytes of three-byte characters", repeated("\xe2\x82\xac", 255)},
+        {"254 bytes of four-byte characters", repeated("\xf0\x9d\x84\x9e", 254)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.file.size(), 255U);
+        const fs::path target = folder / c.file;
+
+        EXPECT_TRUE(SaveTextFileAtomically(target, "saved whole").Succeeded());
+        EXPECT_EQ(ReadFileText(target), "saved whole");
+        {
+            // Replaced through a set: the old file is kept aside beside it meanwhile.
+            CStagedTextFile staged(target);
+            staged.GetStream() << "body";
+            EXPECT_EQ(NamesBeside(folder, {c.file}).size(), 1U);
+            staged.Prepend("head ");
+            EXPECT_EQ(NamesBeside(folder, {c.file}).size(), 1U);
+            const CResultWMessages committed = CommitStagedFiles({&staged});
+            EXPECT_TRUE(committed.Succeeded()) << testing::PrintToString(committed.GetErrors());
+        }
+        EXPECT_EQ(ReadFileText(target), "head body");
+        if (c.file.size() + 4 <= 255) {
+            EXPECT_TRUE(KeepBackupCopy(target).Succeeded());
+            EXPECT_EQ(ReadFileText(BackupPath(target)), "head body");
+            fs::remove(BackupPath(target));
+        }
+        EXPECT_EQ(folder.ListNames(), c.file);
+        fs::remove(target);
+    }
 }
 
 // Files staged as they are written: the text streams into a temporary file beside the target

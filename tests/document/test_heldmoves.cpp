@@ -1,7 +1,8 @@
 // The moves that shapes made at the same time hold together: past the allowance a shape waits
 // for the earlier ones to be handed over, the earliest never waits, and a stop or a cancel lets
-// every shape go on. Each case holds a shape's thread where it must wait and lets it go by the
-// change that must free it; a thread that went on too early is seen by its flag.
+// every shape go on. Each case sees a shape's thread about to wait (its hook, a latch) before it
+// lets it go by the change that must free it; a thread that goes on without waiting says so
+// instead, and the case fails at once.
 #include "document/heldmoves.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,17 @@
 
 namespace {
 
-// Shape 1 makes `moves` beside shape 0, which holds 10; `free` is what lets shape 1 go on.
+// What the thread of a later shape did first once it made moves past the allowance.
+enum class ELater
+{
+    NotYet,
+    // It is about to wait (the hook said so, with the lock held).
+    Waits,
+    // It went on without waiting.
+    WentOn,
+};
+
+// Shape 1 makes moves beside shape 0, which holds 110; `free` is what lets shape 1 go on.
 struct CWaitCase
 {
     const char* name;
@@ -25,16 +36,21 @@ TEST(HeldMoves, ALaterShapeWaitsPastTheAllowanceUntilWhatHoldsItGoes)
         {"the earliest shape is handed over",
          [](CHeldMoves& held, CCancelSource&) { held.Release(0); }},
         {"the work stops", [](CHeldMoves& held, CCancelSource&) { held.Stop(); }},
-        {"the work is cancelled",
-         [](CHeldMoves& held, CCancelSource& cancel) {
-             cancel.Cancel();
-             // A cancel reaches a waiting shape through the earliest shape's end.
-             held.Release(0);
-         }},
+        // Nothing else changes: the waiting thread sees the cancel by itself.
+        {"the work is cancelled", [](CHeldMoves&, CCancelSource& cancel) { cancel.Cancel(); }},
     };
     for (const CWaitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CHeldMoves held(3, 15);
+        std::atomic<ELater> later{ELater::NotYet};
+        const auto tell = [&later](ELater what) {
+            ELater notYet = ELater::NotYet;
+            later.compare_exchange_strong(notYet, what);
+            later.notify_all();
+        };
+        CHeldMoves held(3, 15, {{}, [&](std::size_t shape) {
+                                    EXPECT_EQ(shape, 1U) << "only the later shape waits";
+                                    tell(ELater::Waits);
+                                }});
         CCancelSource cancel;
         held.Start(0);
         held.Start(1);
@@ -43,13 +59,16 @@ TEST(HeldMoves, ALaterShapeWaitsPastTheAllowanceUntilWhatHoldsItGoes)
         held.Made(0, 100, cancel.GetToken());
         EXPECT_EQ(held.GetHeld(), 110U);
         std::atomic<bool> wentOn{false};
-        std::jthread later([&] {
+        std::jthread thread([&] {
             held.Made(1, 5, cancel.GetToken());
             wentOn = true;
+            tell(ELater::WentOn);
         });
-        EXPECT_FALSE(wentOn.load()) << "shape 1 went on while 110 moves were held";
+        later.wait(ELater::NotYet);
+        ASSERT_EQ(later.load(), ELater::Waits) << "shape 1 went on while 110 moves were held";
+        EXPECT_FALSE(wentOn.load());
         c.free(held, cancel);
-        later.join();
+        thread.join();
         EXPECT_TRUE(wentOn.load());
     }
 }

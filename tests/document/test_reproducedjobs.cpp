@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -195,7 +196,8 @@ class ReproducedEdge : public CDocumentTest
 {
   protected:
     CToolPathJobOutcome RunJob(const std::string& name,
-                               const std::function<void(CMirvexDoc&)>& change = {})
+                               const std::function<void(CMirvexDoc&)>& change = {},
+                               const std::function<void(CToolPathOptions&)>& choose = {})
     {
         const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
         EXPECT_TRUE(services->toolLibrary.Load(data / (name + ".tools")).Succeeded());
@@ -205,6 +207,7 @@ class ReproducedEdge : public CDocumentTest
         options.SetDefaults(CMillMachineConfiguration());
         options.FileName = folder / "program.nc";
         options.Units = ELengthUnit::Inches;
+        if (choose) choose(options);
         return RunToolPathJob(
             PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)),
             CCancelToken());
@@ -370,6 +373,48 @@ TEST_F(ReproducedEdge, AJobWhoseOnlyCutIsRefusedSaysWhy)
     ASSERT_EQ(errors.size(), 1U) << Describe(outcome.Results);
     EXPECT_TRUE(errors.front().starts_with("The cut would take 11000 passes")) << errors.front();
     EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
+}
+
+// Three tools, each cutting a circle, the second one's circle too small to be one (radius 0.005
+// inch): one file per tool once stopped the program while writing. It writes a part for each of
+// the two tools that cut, byte for byte as the job without the small circle writes them, with the
+// tool changer and without, names the small circle, and leaves nothing else.
+TEST_F(ReproducedEdge, OneFilePerToolLeavesOutAToolThatCutsNothing)
+{
+    const std::vector<std::string> parts = {"program (Part 1 of 2).nc", "program (Part 2 of 2).nc"};
+    const std::vector<std::string> noToolPath{GetResourceString(1241)};
+    for (const bool changer : {false, true}) {
+        SCOPED_TRACE(changer ? "tool changer" : "no tool changer");
+        const auto perTool = [changer](CToolPathOptions& options) {
+            options.Dialect = EProgramDialect::GCode;
+            options.SeparateFiles = true;
+            options.ToolChanger = changer;
+        };
+        const CToolPathJobOutcome outcome = RunJob("split-third-tool-cuts-nothing", {}, perTool);
+        ASSERT_EQ(outcome.Files.size(), parts.size()) << Describe(outcome.Results);
+        EXPECT_EQ(folder.ListNames(), parts[0] + " " + parts[1]);
+        std::vector<std::string> programs;
+        for (std::size_t f = 0; f < parts.size(); ++f) {
+            EXPECT_EQ(outcome.Files[f], folder / parts[f]);
+            programs.push_back(ReadFileText(outcome.Files[f]));
+            EXPECT_TRUE(AcceptedByRs274(programs.back(), {1, 2, 3}));
+        }
+        std::size_t named = 0;
+        for (const CResultWMessages& result : outcome.Results)
+            named += result.GetWarnings() == noToolPath ? 1 : 0;
+        EXPECT_EQ(named, 1U) << Describe(outcome.Results);
+
+        const CToolPathJobOutcome without = RunJob(
+            "split-third-tool-cuts-nothing",
+            [](CMirvexDoc& changed) {
+                changed.RemoveCut(*std::next(changed.GetCutList().begin()));
+            },
+            perTool);
+        ASSERT_EQ(without.Files.size(), parts.size()) << Describe(without.Results);
+        for (std::size_t f = 0; f < parts.size(); ++f)
+            EXPECT_EQ(ReadFileText(without.Files[f]), programs[f]) << parts[f];
+        EXPECT_EQ(folder.ListNames(), parts[0] + " " + parts[1]);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tool-path job on a document holding every machinable kind of cut: the programs it writes
 // (both formats, both program units, one file or one per tool) satisfy a G-code interpreter and
-// open with the machining summary; a cancel, a failed write or a cut with an error changes no
+// open with the machining summary; one file per tool follows the tools that cut; a cancel (also
+// one that comes while a thread waits), a failed write or save, or a cut with an error changes no
 // program file and leaves no temporary file behind.
 #include "core/stringtable.h"
 #include "cuts/circlecut.h"
@@ -18,6 +19,7 @@
 #include "support/tempfolder.h"
 #include "support/toolpathconfigsupport.h"
 #include "toolpath/generationfixture.h"
+#include "toolpath/toolpathstrategy.h"
 #include "toolpath/writerfixture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,9 @@
 #include <latch>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace DOCUMENT_TEST {
@@ -439,6 +443,116 @@ TEST_F(ToolPathJob, ACutThatGivesNothingBringsNoFileIntoTheSplit)
     }
 }
 
+// One file per tool holds the tools that cut and no others, whichever road a cut that gives
+// nothing takes: known before it is made (a circle too small to be one) or only once made (a circle
+// above the part). With the empty cut first, between or last of three or four tools, the job
+// writes exactly the files, byte for byte, and says exactly what a job without that cut writes and
+// says, with the tool changer and without; a single tool left writes the single named file,
+// changing its tool (or, in ShopBot, warning that it cannot) as a job of that tool alone does.
+class ToolPathJobSplit : public ToolPathJob
+{};
+
+TEST_F(ToolPathJobSplit, FollowsTheToolsThatCut)
+{
+    services->toolLibrary.AddTool(JobTool("4", 0.0625));
+    enum class ERoad
+    {
+        BeforeMaking,
+        OnceMade,
+    };
+    const struct
+    {
+        const char* name;
+        // The tool of each cut, in cut order.
+        std::vector<std::string> tools;
+        // The cuts that give nothing.
+        std::vector<std::size_t> empty;
+        bool gcode;
+    } cases[] = {
+        {"three tools, the empty one first", {"1", "2", "3"}, {0}, true},
+        {"three tools, the empty one between", {"1", "2", "3"}, {1}, true},
+        {"three tools, the empty one last", {"1", "2", "3"}, {2}, true},
+        {"four tools, the empty one first", {"1", "2", "3", "4"}, {0}, true},
+        {"four tools, the empty one between", {"1", "2", "3", "4"}, {2}, true},
+        {"four tools, the empty one last", {"1", "2", "3", "4"}, {3}, true},
+        {"three tools, only the one between cuts", {"1", "2", "3"}, {0, 2}, true},
+        {"one tool around the empty one of another", {"1", "2", "1"}, {1}, true},
+        // ShopBot has no tool-change command: the changer asked for is a warning.
+        {"ShopBot, one tool after the empty one of another", {"2", "1"}, {0}, false},
+    };
+    // The cuts of the case: every one, or only those that give something (road none).
+    const auto load = [&](const auto& c, std::optional<ERoad> road) {
+        while (!document.GetCutList().empty())
+            document.RemoveCut(document.GetCutList().front());
+        for (std::size_t i = 0; i < c.tools.size(); ++i) {
+            const bool empty = std::find(c.empty.begin(), c.empty.end(), i) != c.empty.end();
+            if (empty && !road) continue;
+            auto circle = std::make_unique<CCircleCut>();
+            circle->SetCenter({-3.0 + 2.0 * static_cast<double>(i), 0});
+            circle->SetRadius(empty && road == ERoad::BeforeMaking ? 0.005 : 0.5);
+            Configure(*circle, (empty ? "e" : "c") + std::to_string(i), c.tools[i], kOn, 0.1);
+            if (empty && road == ERoad::OnceMade) circle->GetToolPathConfig().SetFinishDepth(0.0);
+            Add(CSharedPointerWContainer(std::move(circle)));
+        }
+    };
+    const auto namesOf = [](const CToolPathJobOutcome& outcome) {
+        std::vector<std::string> names;
+        for (const fs::path& file : outcome.Files)
+            names.push_back(file.filename().string());
+        return names;
+    };
+    for (const auto& c : cases)
+        for (const bool changer : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (changer ? ", tool changer" : ""));
+            CToolPathOptions options = Options(c.gcode, true);
+            options.ToolChanger = changer;
+            const CTempFolder there;
+            options.FileName = there / options.FileName.filename();
+            load(c, std::nullopt);
+            const CToolPathJobOutcome alone = RunToolPathJob(Input(options), CCancelToken());
+            ASSERT_FALSE(alone.Files.empty()) << Describe(alone.Results);
+            for (const fs::path& file : alone.Files) {
+                SCOPED_TRACE(file.filename().string());
+                const std::string program = ReadFileText(file);
+                EXPECT_EQ(program.find(" M06") != std::string::npos,
+                          alone.Files.size() == 1 && changer && c.gcode);
+                if (c.gcode) {
+                    EXPECT_TRUE(AcceptedByRs274(program, {1, 2, 3, 4}));
+                }
+            }
+            for (const ERoad road : {ERoad::BeforeMaking, ERoad::OnceMade}) {
+                SCOPED_TRACE(road == ERoad::BeforeMaking ? "empty before it is made"
+                                                         : "empty once made");
+                const CTempFolder here;
+                options.FileName = here / options.FileName.filename();
+                load(c, road);
+                const CToolPathJobInput input = Input(options);
+                // The empty cuts take the road the case names.
+                for (const std::size_t i : c.empty) {
+                    EXPECT_EQ(GetPieces(*input.Source.GetShapes()[i]).empty(),
+                              road == ERoad::BeforeMaking);
+                }
+                const CToolPathJobOutcome all = RunToolPathJob(input, CCancelToken());
+                ASSERT_EQ(namesOf(all), namesOf(alone)) << Describe(all.Results);
+                EXPECT_EQ(here.ListNames(), there.ListNames());
+                for (std::size_t f = 0; f < all.Files.size(); ++f)
+                    EXPECT_EQ(ReadFileText(all.Files[f]), ReadFileText(alone.Files[f]))
+                        << namesOf(all)[f];
+                // What the job says is what it says without the empty cuts, and each is named.
+                CAResultWMessages others;
+                std::size_t emptyNamed = 0;
+                for (const CResultWMessages& result : all.Results) {
+                    if (result.GetTitle().starts_with(GetResourceString(474) + " e"))
+                        ++emptyNamed;
+                    else
+                        others.push_back(result);
+                }
+                EXPECT_EQ(Describe(others), Describe(alone.Results));
+                EXPECT_EQ(emptyNamed, c.empty.size()) << Describe(all.Results);
+            }
+        }
+}
+
 // The bounds on what a cut may make leave the large cuts of real signs alone: a sign of 400 point
 // letters pocketed with a 1/8 inch end mill, either kind of pocket, is made and its program
 // passes the interpreter.
@@ -465,25 +579,80 @@ TEST_F(ToolPathJob, ASignOfLargeLettersIsMade)
 }
 
 // A cut too large for the memory there is is named as such, and so is the reason no program was
-// written: it is no danger to the part or the machine.
+// written: it is no danger to the part or the machine. So is a cut that cannot even be started
+// (its moves cannot be counted): the job ends whichever thread starts it and wherever it stands,
+// and no thread waits for it in vain.
 TEST_F(ToolPathJob, ACutTooLargeForTheMemoryIsNamedSo)
 {
     const fs::path old = folder.Write("sign.nc", kOldProgram);
-    CToolPathJobInput input = Input(Options());
-    // The square is the second cut.
-    input.Threads.ShapeStarting = [](std::size_t shape) {
-        if (shape == 1) throw std::bad_alloc();
+    const struct
+    {
+        const char* name;
+        std::optional<std::size_t> helpers;
+        std::size_t shape;
+        const char* cut;
+    } cases[] = {
+        {"the second cut", std::nullopt, 1, "square"},
+        {"the first cut, on the calling thread", 0, 0, "outline"},
+        {"the first cut, on the one helper", 1, 0, "outline"},
+        {"the last cut, among three helpers", 3, 6, "pocket"},
     };
-    const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
-    EXPECT_TRUE(outcome.Files.empty());
-    ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
-    EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
-    EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1252)})
-        << Describe(outcome.Results);
-    EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " square");
-    EXPECT_EQ(outcome.Results[1].GetErrors(), std::vector<std::string>{GetResourceString(1343)});
-    EXPECT_EQ(ReadFileText(old), kOldProgram);
-    EXPECT_EQ(folder.ListNames(), "sign.nc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolPathJobInput input = Input(Options());
+        input.Threads.Helpers = c.helpers;
+        input.Threads.ShapeStarting = [&c](std::size_t shape) {
+            if (shape == c.shape) throw std::bad_alloc();
+        };
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        EXPECT_TRUE(outcome.Files.empty());
+        ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
+        EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
+        EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1252)})
+            << Describe(outcome.Results);
+        EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " " + c.cut);
+        EXPECT_EQ(outcome.Results[1].GetErrors(),
+                  std::vector<std::string>{GetResourceString(1343)});
+        EXPECT_EQ(ReadFileText(old), kOldProgram);
+        EXPECT_EQ(folder.ListNames(), "sign.nc");
+    }
+}
+
+// A cancel while a thread of the job waits for another (the calling thread for the cut it writes
+// next, a helper for room to make one more) ends the job, which changes no file. Each thread is
+// held until the other surely waits (the wait's hook is the latch).
+TEST_F(ToolPathJob, ACancelWhileAThreadWaitsEndsTheJob)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    for (const EGenerationWait wait : {EGenerationWait::ForShape, EGenerationWait::ForRoom}) {
+        SCOPED_TRACE(wait == EGenerationWait::ForShape ? "waiting for a cut" : "waiting for room");
+        CCancelSource cancel;
+        std::latch waits(1);
+        std::atomic<bool> seen{false};
+        CToolPathJobInput input = Input(Options());
+        input.Threads.Helpers = 1;
+        input.Threads.Ahead = 1;
+        input.Threads.Waiting = [&](EGenerationWait now) {
+            if (now != wait || seen.exchange(true)) return;
+            cancel.Cancel();
+            waits.count_down();
+        };
+        // The helper starts the first cut only once the calling thread waits for it.
+        if (wait == EGenerationWait::ForShape)
+            input.Threads.ShapeStarting = [&](std::size_t shape) {
+                if (shape == 0) waits.wait();
+            };
+        const CToolPathJobOutcome outcome =
+            RunToolPathJob(input, cancel.GetToken(), [&](int value) {
+                // The calling thread takes the first cut only once the helper waits for room.
+                if (wait == EGenerationWait::ForRoom && value > 3) waits.wait();
+            });
+        EXPECT_TRUE(seen.load());
+        EXPECT_TRUE(outcome.Cancelled);
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(ReadFileText(old), kOldProgram);
+        EXPECT_EQ(folder.ListNames(), "sign.nc");
+    }
 }
 
 // ---- what is left of the old files ------------------------------------------------------------
@@ -587,6 +756,75 @@ TEST_F(ToolPathJob, ASecondFileThatFailsKeepsTheFirstOldFileToo)
     for (const fs::path& file : old)
         EXPECT_EQ(ReadFileText(file), kOldProgram);
     EXPECT_EQ(folder.ListNames(), "sign (Part 1 of 2).nc sign (Part 2 of 2).nc");
+}
+
+// The parts of one program are every file or none: a folder standing where a part goes (the
+// last or the first) keeps the job from replacing any part: an older part is back byte for byte,
+// a part that did not exist does not, the folder is untouched, nothing else is left, and the
+// message names the part that could not be put in place.
+TEST_F(ToolPathJob, APartThatCannotBePutInPlaceReplacesNoPart)
+{
+    const std::string first = "sign (Part 1 of 2).nc";
+    const std::string second = "sign (Part 2 of 2).nc";
+    const struct
+    {
+        const char* name;
+        std::string old;
+        std::string blocked;
+    } cases[] = {
+        {"a folder where part 2 goes", first, second},
+        {"a folder where part 1 goes", second, first},
+        {"a folder where part 2 goes, no part 1 before", "", second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder here;
+        if (!c.old.empty()) here.Write(c.old, kOldProgram);
+        fs::create_directory(here / c.blocked);
+        here.Write(c.blocked + "/inside", "kept");
+        const std::string before = here.ListNames();
+        CToolPathOptions options = Options(true, true);
+        options.FileName = here / "sign.nc";
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
+        EXPECT_TRUE(outcome.Files.empty());
+        ASSERT_FALSE(outcome.Results.empty());
+        EXPECT_EQ(outcome.Results.front().GetTitle(), GetResourceString(1077));
+        ASSERT_FALSE(outcome.Results.front().GetErrors().empty());
+        EXPECT_NE(outcome.Results.front().GetErrors().front().find(c.blocked), std::string::npos)
+            << outcome.Results.front().GetErrors().front();
+        EXPECT_EQ(here.ListNames(), before);
+        if (!c.old.empty()) {
+            EXPECT_EQ(ReadFileText(here / c.old), kOldProgram);
+        }
+        EXPECT_EQ(ReadFileText(here / c.blocked / "inside"), "kept");
+    }
+}
+
+// A program may be named with the longest name the folder takes: 229 characters before
+// ".MirvexPart.nc" (243 bytes), or 255 bytes, also of characters of several bytes. The job writes
+// it under that name, over the old program, and leaves nothing else.
+TEST_F(ToolPathJob, AProgramOfTheLongestNameAllowedIsWritten)
+{
+    const CTempFolder here;
+    if (::pathconf(here.Path().c_str(), _PC_NAME_MAX) < 255)
+        GTEST_SKIP() << "the temporary folder takes shorter names";
+    std::string euros;
+    for (int i = 0; i < 84; ++i)
+        euros += "\xe2\x82\xac";
+    euros += ".nc";  // 252 + 3 bytes
+    for (const std::string& name :
+         {std::string(229, 'p') + ".MirvexPart.nc", std::string(252, 'p') + ".nc", euros}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255U);
+        here.Write(name, kOldProgram);
+        CToolPathOptions options = Options();
+        options.FileName = here / name;
+        const CToolPathJobOutcome outcome = RunToolPathJob(Input(options), CCancelToken());
+        ASSERT_EQ(outcome.Files, std::vector<fs::path>{here / name}) << Describe(outcome.Results);
+        EXPECT_TRUE(AcceptedByRs274(ReadFileText(here / name), {1, 2}));
+        EXPECT_EQ(here.ListNames(), name);
+        fs::remove(here / name);
+    }
 }
 
 TEST_F(ToolPathJob, ACutWithAnErrorBlocksTheProgram)
