@@ -327,6 +327,19 @@ double PassesAboveFinish(double depth, double step, bool useFinish, double finis
 
 // ---- the circle road ----------------------------------------------------------------------------
 
+// The rings of the circle road a stepover apart from the radius in (one for no stepover). A ramp
+// runs along a ring's polygon, which a circle narrower than CDCircle::MIN_RADIUS does not have:
+// ramped, such rings are left out.
+double RingsOfCircle(double radius, double stepover, const CCutToolPathConfig& config)
+{
+    const double rings = stepover > 0 ? Passes(radius, stepover) : 1.0;
+    if (config.GetEntryPlunge() != CMillToolGeometry::PLUNGE_RAMP) return rings;
+    if (radius < CDCircle::MIN_RADIUS) return 0.0;
+    return stepover > 0
+               ? std::min(rings, std::floor((radius - CDCircle::MIN_RADIUS) / stepover) + 1)
+               : rings;
+}
+
 // Rings a stepover apart from the radius in, each its own run cut down in passes, the finish pass
 // one more.
 double SeparateRingMoves(double radius, const CCutToolPathConfig& config, bool useFinish,
@@ -340,7 +353,7 @@ double SeparateRingMoves(double radius, const CCutToolPathConfig& config, bool u
     else if (filled && config.GetUseStepover())
         stepover = config.GetStepover();
     if (filled && !Divides(stepover, scale)) return 0.0;
-    const double rings = filled ? Passes(radius, stepover) : 1.0;
+    const double rings = RingsOfCircle(radius, filled ? stepover : 0.0, config);
     const double passDepth = DepthOfCut(config, STYLE_TYPE::SLOT, false);
     if (!drag && !Divides(passDepth, scale)) return 0.0;
     const double range = DepthRange(config);
@@ -492,7 +505,8 @@ double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig
     // A drag tool scratches the rings a stepover apart one after the other.
     double stepover = 0.0;
     cutting.GetDragStepover(stepover);
-    return Divides(stepover, scale) ? Passes(radius, stepover) * kCircleRingMoves : 0.0;
+    return Divides(stepover, scale) ? RingsOfCircle(radius, stepover, cutting) * kCircleRingMoves
+                                    : 0.0;
 }
 
 double EstimateProfileMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,

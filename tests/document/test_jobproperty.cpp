@@ -58,6 +58,9 @@ constexpr int kMaxFailuresShown = 5;
 // entered a pocket's finish pass by a rapid down to one finish step above the bottom, 7 to 13 mm
 // into stock that no pass had cut there.
 constexpr std::uint32_t kFoundPocketSeeds[] = {451, 1587, 2431};
+// Seeds beyond the default range whose documents hold a filled circle narrower than a circle's
+// polygon may be, ramped: the count of its rings before it was made took rings it cannot make.
+constexpr std::uint32_t kFoundCountSeeds[] = {129, 242};
 // Documents whose programs are made with their finish values switched off changed.
 constexpr int kFinishSeeds = 4;
 
@@ -608,7 +611,7 @@ TEST(ToolPathJobProperty, TheCountACutIsJudgedByIsNeverAboveWhatItMakes)
     double closest = 0.0;
     for (const ERandomDocumentKind kind :
          {ERandomDocumentKind::EveryCut, ERandomDocumentKind::Pockets}) {
-        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds)) {
+        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds, kFoundCountSeeds)) {
             for (const CMovesMade& cut : MovesOfSeed(seed, kind)) {
                 if (!cut.whole || cut.holes) continue;
                 ++judged;
