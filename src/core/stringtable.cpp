@@ -645,7 +645,7 @@ constexpr CStringEntry kStrings[] = {
                        "%4 one cut may take: check its start and final depths and its tool's "
                        "depth of cut.  The cut was skipped."},
     CStringEntry{1263,
-                 "The cut would take about %1 moves of the tool, more than the %2 one cut may "
+                 "The cut would take at least %1 moves of the tool, more than the %2 one cut may "
                  "take: check its depths and its tool's depth of cut, width of cut and "
                  "stepover.  The cut was skipped."},
     CStringEntry{1264,

@@ -62,6 +62,7 @@ std::unique_ptr<CToolPather> MakePather(const CToolPathJobInput& input,
     pather->SetMistCoolant(options.MistCoolant);
     pather->SetSpindleControl(options.SpindleControl);
     pather->SetDialect(options.Dialect);
+    pather->SetMoveLimit(input.MoveLimit);
     return pather;
 }
 

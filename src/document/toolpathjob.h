@@ -48,6 +48,7 @@
 #include "toolpath/toolpathoptions.h"
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ struct CToolPathJobInput
     CToolPathSource Source;
     // How the generation shares the cuts out among threads (the machine's cores unless set).
     CInOrderThreads Threads;
+    // The most moves one cut may make (CToolPather::SetMoveLimit); a test sets a small limit to
+    // see a cut stopped without making millions of moves first.
+    std::size_t MoveLimit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES);
 };
 
 // Takes the job's copies of the document: the part and either the selected cuts (in selection

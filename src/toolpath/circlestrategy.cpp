@@ -17,7 +17,6 @@ using namespace TOOLPATH_GENERATION;
 using P = CToolPathPoint;
 using TOOL_CONSTANTS::STYLE_TYPE;
 
-constexpr double kMinRadius = 0.00001;
 constexpr int kCentreFlags = P::CENTRE | P::FEED;
 
 }  // namespace
@@ -52,7 +51,7 @@ void CCircleStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup&
 void CCircleStrategy::Generate(const CCutCircleRep& rep, CToolPathGroup& out, CCancelToken cancel)
 {
     out.RemoveAll();
-    if (rep.Circle.GetRadius() < kMinRadius) return;
+    if (rep.Circle.GetRadius() < kMinCircleRadius) return;
     assert(rep.Config.GetLocationType() == CCutToolPathConfig::LOCATION_ON_LINE &&
            "a circle comes with its tool offset applied");
     CCirclePlan plan;

@@ -1,22 +1,21 @@
-// The estimates of what each road would make of a piece: the layers it cuts down in, times the
-// passes it makes across each layer, the moves of each pass and those of its entry.
+// The counts of what each road surely makes of a piece: the layers it cuts down in, times what
+// each pass surely holds.
 #include "toolpath/cutsize.h"
 
 #include "core/constants.h"
 #include "cuts/cutrepresentation.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/circle.h"
-#include "toolpath/adjustmentsurface.h"
+#include "toolpath/contourcleanup.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/movemeter.h"
 #include "toolpath/toolpathstrategy.h"
+#include "toolpath/zigzagger.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numbers>
-#include <vector>
 
 namespace {
 
@@ -27,36 +26,45 @@ using TOOL_CONSTANTS::STYLE_TYPE;
 constexpr double kStraightEntryMoves = 2.0;
 // A peck goes down, back up and down again to where it left off.
 constexpr double kMovesPerPeck = 3.0;
-// A full circle is its start, its centre and the move that leaves it.
-constexpr double kMovesPerCircle = 3.0;
-// The fewest points an offset ring has.
-constexpr double kFewestRingPoints = 4.0;
-// A holding tab raises a pass over it: the vertices at both ends of its stretch, and a climb and a
-// descent (two of each on a ramped tab).
-constexpr double kMovesPerTab = 6.0;
-// An offset merges the points of its input within this share of its tolerance.
-constexpr double kOffsetMergeShare = 0.1;
-// Linked zig-zag lines follow about this share of the outline (the shorter way between the ends
-// of two lines, on alternate sides).
-constexpr double kLinkShare = 0.5;
-
-// A step as the generator takes it: never finer than the point tolerance (a finer step of cut is
-// refused when the cut is made, which is not the estimate's business), and never not a number.
-double Step(double step, const CCutSizeScale& scale)
-{
-    return step >= scale.pointTolerance ? step : scale.pointTolerance;
-}
+// A ring holds at least three corners; cut on its own it is closed by its first point again.
+constexpr double kRingCorners = 3.0;
+constexpr double kClosedRingPoints = kRingCorners + 1;
+// A line of a zig-zag pocket holds at least its two ends.
+constexpr double kLineEnds = 2.0;
+// A ring of the circle road holds at least where its arcs start and their centre; a ring of a
+// circular pocket's level also where the tool feeds in from the ring inside it.
+constexpr double kCircleRingMoves = 2.0;
+constexpr double kPocketRingMoves = 3.0;
+// The clean-up keeps the points where a ring turns by more than about a degree
+// (kStraightCosine), so it shortens a ring round a disc by little; of the length the disc gives,
+// this share is counted.
+constexpr double kCleanedLengthShare = 0.5;
+// The depth above a finish pass that the roads surely cut in passes of their own: each road drops
+// its regular passes only over less than a ten-thousandth of the unit.
+constexpr double kSureDepthLeft = 0.001;
+// The candidate centres of the disc an outline holds clear: a grid of at most this many cells
+// across, fewer on outlines of many points so that the search takes about this many measures of
+// a centre against an edge.
+constexpr int kDiscGridCells = 8;
+constexpr double kDiscSearchWork = 1'000'000.0;
 
 double DepthRange(const CCutToolPathConfig& config)
 {
     return std::max(0.0, config.GetFinishDepth(true) - config.GetStartDepth());
 }
 
-// The layers of the depth range in steps of at most step; a drag tool scratches in one.
-double DepthLayers(const CCutToolPathConfig& config, double step, const CCutSizeScale& scale)
+// The moves of pecks down `drop`.
+double PeckMoves(const CCutToolPathConfig& config, double drop, const CCutSizeScale& scale)
 {
-    if (config.IsDragTool()) return 1.0;
-    return std::max(1.0, std::ceil((DepthRange(config) - kPassEpsilon) / Step(step, scale)));
+    const double peck = PeckStep(config.GetToolDiameter(), scale.pointTolerance);
+    if (!std::isfinite(peck)) return kStraightEntryMoves;
+    return kStraightEntryMoves + kMovesPerPeck * std::ceil(drop / peck);
+}
+
+// PassCount in doubles: a length and a step of any size give a finite count.
+double Passes(double length, double step)
+{
+    return std::max(1.0, std::ceil((length - kPassEpsilon) / step));
 }
 
 double DepthOfCut(const CCutToolPathConfig& config, STYLE_TYPE style, bool finish)
@@ -80,186 +88,190 @@ bool UsesFinish(const CCutToolPathConfig& config, STYLE_TYPE style)
     return use && !config.IsDragTool();
 }
 
-// The slot depth of cut of the regular layers, as the generator steps it.
-double LayerStep(const CCutToolPathConfig& config, const CCutSizeScale& scale)
+int SpindleRPM(const CCutToolPathConfig& config, STYLE_TYPE style, bool finish)
 {
-    return config.IsDragTool() ? DepthRange(config)
-                               : Step(DepthOfCut(config, STYLE_TYPE::SLOT, false), scale);
+    int rpm = 0;
+    config.GetSpindleRPM(rpm, style, finish);
+    return rpm;
 }
 
-// The regular layers of a cut, with one more for its finish pass.
-double CutLayers(const CCutToolPathConfig& config, const CCutSizeScale& scale)
+// Whether a step divides a length into passes as the roads take it: a finer one is refused.
+bool Divides(double step, const CCutSizeScale& scale)
 {
-    return DepthLayers(config, LayerStep(config, scale), scale) +
-           (UsesFinish(config, STYLE_TYPE::SLOT) ? 1.0 : 0.0);
+    return step >= scale.pointTolerance;
 }
 
-// The moves of pecks down `drop`.
-double PeckMoves(const CCutToolPathConfig& config, double drop, const CCutSizeScale& scale)
+// Whether a road makes anything of a cut with the settings: none of a cut above the part or of a
+// tool too narrow (one of no width at all when anyWidth), except a drag tool's
+// (CToolPather::CheckCuttable).
+bool MakesAnything(const CCutToolPathConfig& config, const CCutSizeScale& scale, bool anyWidth)
 {
-    const double peck = PeckStep(config.GetToolDiameter(), scale.pointTolerance);
-    if (!std::isfinite(peck)) return kStraightEntryMoves;
-    return kStraightEntryMoves + kMovesPerPeck * std::ceil(drop / peck);
+    if (config.IsDragTool()) return true;
+    const double halfWidth = config.GetToolCutWidth() / 2;
+    return DepthRange(config) >= scale.minDepthRange &&
+           (anyWidth ? halfWidth > 0 : halfWidth >= scale.minHalfCutWidth);
 }
 
-// The moves of one entry down `drop` onto a path of `density` points a unit of length, by the
-// configuration's plunge type: straight, pecked, or a ramp to and fro along the path's start (at
-// most kRampDiameters tool diameters of it) at the ramp angle, as many times as the drop needs.
-double EntryMoves(const CCutToolPathConfig& config, double drop, double density,
-                  const CCutSizeScale& scale)
+// The points a run `length` long across the part holds at least once lifted onto an adjustment
+// surface: each stretch longer than the surface step is divided into steps that go no further
+// across than that step, and a stretch kept whole is no longer than the step allows
+// (kSurfaceStepToleranceSquared). Nothing without a surface.
+double SurfacePoints(double length, const CCutSizeScale& scale)
 {
-    if (config.IsDragTool()) return kStraightEntryMoves;
-    switch (config.GetEntryPlunge()) {
-    case CMillToolGeometry::PLUNGE_CHIP_CLEAR:
-        return PeckMoves(config, drop, scale);
-    case CMillToolGeometry::PLUNGE_RAMP: {
-        if (config.GetRampAngle(true) > kStraightPlungeAngle) return kStraightEntryMoves;
-        const double slope = std::tan(RampAngle(config.GetRampAngle(true)));
-        const double stretch =
-            std::min(kRampDiameters * config.GetToolDiameter(), drop / slope / 2);
-        if (!(stretch > scale.pointTolerance)) return PeckMoves(config, drop, scale);
-        const double passes = std::ceil(drop / (2 * stretch * slope));
-        return kStraightEntryMoves + 2 * passes * (1 + stretch * density);
-    }
-    default:
-        return kStraightEntryMoves;
-    }
+    if (!(scale.surfaceStep > 0)) return 0.0;
+    return length / (std::sqrt(kSurfaceStepToleranceSquared) * scale.surfaceStep);
 }
 
-// The moves of a run of `points` points and `length` long (across the part); on an adjustment
-// surface every stretch of the run lifted onto it (its length across times the surface's stretch)
-// longer than the surface step is divided.
-double RunMoves(double points, double length, const CCutSizeScale& scale)
+// The points runs surely hold: their points, or on an adjustment surface what their length gives,
+// whichever is more.
+double RunPoints(double points, double length, const CCutSizeScale& scale)
 {
-    return scale.surfaceStep > 0
-               ? std::max(points, length * scale.surfaceStretch / scale.surfaceStep)
-               : points;
+    return std::max(points, SurfacePoints(length, scale));
 }
 
-// The points a contour keeps when it is thinned within the tolerance: a point is kept where no
-// straight line from the last one kept passes within the tolerance of every point since, nor
-// turns less than maxTurn from the first (the sleeve of Zhao and Saalfeld, one pass over the
-// points), as the generator's clean-up and thinning of contours keep them.
-double ThinnedPoints(const CDPoint2DArray& points, double tolerance, double maxTurn)
-{
-    if (points.size() < 3) return static_cast<double>(points.size());
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    double kept = 1.0;
-    CDPoint2D anchor = points.front();
-    double reference = kNone;
-    double low = -kNone;
-    double high = kNone;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const CDPoint2D& point = points[i];
-        const double dx = point.x - anchor.x;
-        const double dy = point.y - anchor.y;
-        const double distance = std::hypot(dx, dy);
-        if (distance <= tolerance) continue;
-        const double direction = std::atan2(dy, dx);
-        if (reference == kNone) reference = direction;
-        double relative = direction - reference;
-        if (relative > std::numbers::pi) relative -= 2 * std::numbers::pi;
-        if (relative < -std::numbers::pi) relative += 2 * std::numbers::pi;
-        const double spread = std::asin(tolerance / distance);
-        low = std::max(low, relative - spread);
-        high = std::min(high, relative + spread);
-        if (low <= high && std::abs(relative) <= maxTurn) continue;
-        // No line from the anchor fits: the point before this one is kept and becomes it.
-        kept += 1;
-        anchor = points[i - 1];
-        reference = kNone;
-        low = -kNone;
-        high = kNone;
-        --i;
-    }
-    return kept + 1;
-}
+// ---- the disc an outline holds clear ----------------------------------------------------------
 
-// What the estimates read of a piece's polygon.
-struct CShapeMeasures
+// A disc inside the polygon clear of every edge (radius 0: none found).
+struct CDisc
 {
-    double area = 0.0;
-    double perimeter = 0.0;
-    // Of every ring as the generator keeps it (thinned), each closed by its first point again.
-    double points = 0.0;
-    double rings = 0.0;
-    double holes = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-
-    // Points a unit of length along the rings.
-    [[nodiscard]] double Density() const { return perimeter > 0 ? points / perimeter : 0.0; }
+    CDPoint2D centre;
+    double radius = 0.0;
 };
 
-// The points a contour keeps when every point within `distance` of the last one kept is merged
-// into it, as an offset merges them before it offsets (polylineoffset.h).
-double MergedPoints(const CDPoint2DArray& points, double distance)
+double DistanceToSegment(const CDPoint2D& p, const CDPoint2D& a, const CDPoint2D& b)
 {
-    if (points.empty()) return 0.0;
-    double kept = 1.0;
-    const double distanceSquared = distance * distance;
-    CDPoint2D last = points.front();
-    for (const CDPoint2D& point : points) {
-        if (point.GetDistanceSquared(last) <= distanceSquared) continue;
-        kept += 1;
-        last = point;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    const double t =
+        lengthSquared > 0
+            ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0)
+            : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// How often the ring (closed by its first point again) winds round p, counter-clockwise positive,
+// and how far p lies from its nearest edge.
+struct CRingSight
+{
+    int winding = 0;
+    double nearest = std::numeric_limits<double>::infinity();
+};
+
+CRingSight SeeRing(const CDPoint2DArray& ring, const CDPoint2D& p)
+{
+    CRingSight sight;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const CDPoint2D& a = ring[i];
+        const CDPoint2D& b = ring[(i + 1) % ring.size()];
+        sight.nearest = std::min(sight.nearest, DistanceToSegment(p, a, b));
+        const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y) {
+            if (b.y > p.y && side > 0) ++sight.winding;
+        } else if (b.y <= p.y && side < 0) {
+            --sight.winding;
+        }
     }
-    return kept;
+    return sight;
 }
 
-// The points of each ring as the generator keeps them.
-using CKeptPoints = std::function<double(const CDPoint2DArray&)>;
-
-// The measures of the polygon, its points as `kept` gives them.
-CShapeMeasures Measure(const CDPolygonWithHoles& polygon, const CKeptPoints& kept)
+// The radius of the disc about p that the polygon holds clear of its edges: where its outline winds
+// once round p (inside by every fill rule, even where the outline crosses itself) and no hole
+// does, the distance to the nearest edge of any ring; else 0.
+double RoomAbout(const CDPolygonWithHoles& polygon, const CDPoint2D& p)
 {
-    CShapeMeasures measures;
-    measures.area = polygon.GetArea();
-    for (const CDPointSequence& ring : polygon.GetSequences()) {
-        measures.perimeter += ring.GetLength();
-        measures.points += kept(ring.GetPoints()) + 1;
-        measures.rings += 1;
+    double room = std::numeric_limits<double>::infinity();
+    const std::vector<CDPointSequence>& rings = polygon.GetSequences();
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const CRingSight sight = SeeRing(rings[i].GetPoints(), p);
+        if (i == 0 ? std::abs(sight.winding) != 1 : sight.winding != 0) return 0.0;
+        room = std::min(room, sight.nearest);
     }
-    measures.holes = static_cast<double>(polygon.GetHoleCount());
-    const CDAxisAlignedRect bounds(polygon.GetOuter().GetPoints());
-    measures.width = bounds.GetWidth();
-    measures.height = bounds.GetHeight();
-    return measures;
+    return std::isfinite(room) ? room : 0.0;
 }
 
-// The measures of the region whose edge lies `inset` inside the polygon's (outside it for a
-// negative inset), where the centre of a pocket's tool runs (exact for a convex polygon, by
-// Steiner's formula; near enough for others): nothing when the tool does not fit.
-CShapeMeasures Inset(const CShapeMeasures& measures, double inset)
+// The widest disc the polygon holds clear about a few candidate centres: the centre of its
+// outline's bounds, the mean of the outline's points and the centres of a grid of cells over the
+// bounds.
+CDisc InscribedDisc(const CDPolygonWithHoles& polygon)
 {
-    if (inset == 0.0) return measures;
-    CShapeMeasures inner = measures;
-    inner.width = measures.width - 2 * inset;
-    inner.height = measures.height - 2 * inset;
-    if (!(inner.width > 0 && inner.height > 0)) return {};
-    inner.perimeter = std::max(0.0, measures.perimeter - 2 * std::numbers::pi * inset);
-    inner.area = std::max(0.0, measures.area - measures.perimeter * inset +
-                                   std::numbers::pi * inset * inset);
-    inner.points =
-        measures.perimeter > 0 ? measures.points * inner.perimeter / measures.perimeter : 0.0;
-    return inner;
+    const CDPoint2DArray& outline = polygon.GetOuter().GetPoints();
+    if (outline.size() < 3) return {};
+    double points = 0.0;
+    for (const CDPointSequence& ring : polygon.GetSequences())
+        points += static_cast<double>(ring.GetPoints().size());
+    const CDAxisAlignedRect bounds(outline);
+    const double left = bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT);
+    const double bottom = bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM);
+    CDPoint2D mean;
+    for (const CDPoint2D& point : outline)
+        mean = mean + point;
+    mean = mean * (1.0 / static_cast<double>(outline.size()));
+    CDisc best;
+    const auto consider = [&](const CDPoint2D& centre) {
+        const double room = RoomAbout(polygon, centre);
+        if (room > best.radius) best = {centre, room};
+    };
+    consider(CDPoint2D(left + bounds.GetWidth() / 2, bottom + bounds.GetHeight() / 2));
+    consider(mean);
+    const int cells =
+        std::clamp(static_cast<int>(std::sqrt(kDiscSearchWork / points)), 1, kDiscGridCells);
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            consider(CDPoint2D(left + (i + 0.5) * bounds.GetWidth() / cells,
+                               bottom + (j + 0.5) * bounds.GetHeight() / cells));
+    return best;
 }
 
-// The holding tabs the cut's own positions put on the piece (none without tabs).
-double TabsOf(const CToolPathPiece& piece, const CCutToolPathConfig& cutting)
+// ---- rings and lines round the disc -----------------------------------------------------------
+
+// Rings that surely close round a disc, and their length all told.
+struct CRings
 {
-    const CToolPathTabHolders& holders = cutting.GetTabHolders();
-    if (!cutting.GetUseTabs() || piece.polygonIndex < 0 ||
-        piece.polygonIndex >= holders.GetPositionArrays().GetSize())
-        return 0.0;
-    double tabs = 0.0;
-    for (const auto& contour : holders.GetPolygonPositions(piece.polygonIndex))
-        tabs += static_cast<double>(contour.size());
-    return tabs;
+    double count = 0.0;
+    double length = 0.0;
+};
+
+// The levels of a contour pocket that surely keep a ring round a disc of radius `room` that the
+// region holds: level l (from 1) lies first + (l - 1) * width into the outline. Each level is
+// offset from the one before, and an offset's round joins cut only corners outside the exact
+// offset of what it was made from, so every level holds the part of the disc that far in: no
+// rounding adds up from level to level. A ring needs a disc wider than the point tolerance to keep
+// three corners through the clean-up; each ring goes round its disc.
+CRings RingsRoundDisc(double room, double first, double width, const CCutSizeScale& scale)
+{
+    const double reach = room - first + width - 2 * scale.pointTolerance;
+    if (!(reach > width)) return {};
+    const double count = std::ceil(reach / width) - 1;
+    // Level l holds a disc of radius room - first + width - l * width.
+    const double radii = count * (room - first + width) - width * count * (count + 1) / 2;
+    return {count, kCleanedLengthShare * 2 * std::numbers::pi * std::max(0.0, radii)};
 }
 
-// How far inside the outline the centre of a pocket's tool runs (negative: outside it, where a
-// pocket beside the outline reaches).
+// The points the rings surely hold, closed on their own or linked.
+double RingPoints(const CRings& rings, double corners, const CCutSizeScale& scale)
+{
+    return RunPoints(rings.count * corners, rings.length, scale);
+}
+
+// The points of the lines `spacing` apart that surely cross the disc of radius `room` (at any
+// angle; `sets` sets at right angles), each at least its two ends, or on an adjustment surface its
+// chord across the disc.
+double LinesAcrossDisc(double room, double spacing, double sets, const CCutSizeScale& scale)
+{
+    const double inner = room - scale.pointTolerance;
+    if (!(inner > 0)) return 0.0;
+    spacing = std::max(spacing, CZigZagger::MIN_SPACING);
+    // Lines a spacing apart: an open stretch of 2 * inner across holds this many at least.
+    const double lines = std::max(0.0, std::ceil(2 * inner / spacing) - 1);
+    // The chords of a disc a spacing apart add up to its area over the spacing, short of its width.
+    const double chords = std::max(0.0, std::numbers::pi * inner * inner / spacing - 2 * inner);
+    return sets * RunPoints(kLineEnds * lines, chords, scale);
+}
+
+// ---- shared settings ----------------------------------------------------------------------------
+
+// How far into the outline the centre of a pocket's tool runs (negative: outside it).
 double PocketInset(const CCutToolPathConfig& config)
 {
     const double distance = config.GetOffset() + config.GetToolCutWidth() / 2;
@@ -285,114 +297,178 @@ CDPolygonWithHoles PocketPolygon(const CToolPathPiece& piece, const CCutSizeScal
     return disc;
 }
 
-// The width of the outline across lines that run at angle (radians from the x axis).
-double ExtentAcross(const CDPoint2DArray& outline, double angle)
+// The stepover a pocket sets by hand, as the pocket road takes it: a drag tool's own, or the
+// configuration's when it uses one; -1 for none (the widths of cut of the tool's settings are
+// used). False when it is below the smallest the road takes, which refuses the cut.
+bool ManualStepover(const CCutToolPathConfig& config, double dragMinimumInches,
+                    const CCutSizeScale& scale, double& stepover)
 {
-    const double nx = -std::sin(angle);
-    const double ny = std::cos(angle);
-    double low = std::numeric_limits<double>::max();
-    double high = std::numeric_limits<double>::lowest();
-    for (const CDPoint2D& point : outline) {
-        const double across = point.x * nx + point.y * ny;
-        low = std::min(low, across);
-        high = std::max(high, across);
-    }
-    return outline.empty() ? 0.0 : high - low;
-}
-
-// The crossings of the polygon's rings with lines at angle (radians from the x axis) spacing
-// apart: each edge crosses as many lines as it spans across them (one pass over the edges).
-double CrossingsAcross(const CDPolygonWithHoles& polygon, double angle, double spacing)
-{
-    const double nx = -std::sin(angle);
-    const double ny = std::cos(angle);
-    double spanned = 0.0;
-    for (const CDPointSequence& ring : polygon.GetSequences()) {
-        const CDPoint2DArray& points = ring.GetPoints();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const CDPoint2D& a = points[i];
-            const CDPoint2D& b = points[(i + 1) % points.size()];
-            spanned += std::abs((b.x - a.x) * nx + (b.y - a.y) * ny);
-        }
-    }
-    return spanned / spacing;
-}
-
-// The points of a circle of the radius as a ring of the circle road or a filled circle's polygon
-// has them (CDCircle::GetPolygon at the machine's tolerance).
-double CirclePoints(double radius, const CCutSizeScale& scale)
-{
-    CDPoint2DArray points;
-    CDCircle(CDPoint2D(), radius).GetPolygon(points, EToleranceKind::Machine, scale.units, false);
-    return static_cast<double>(points.size());
-}
-
-// The points the round joins of an offset by distance add to a ring, turning a full circle in all
-// (polylineoffset.h: an angle of asin(tolerance / distance) between join points, at most 30
-// degrees).
-double JoinPoints(double distance, const CCutSizeScale& scale)
-{
-    const double tolerance = Step(scale.curveTolerance, scale);
-    if (!(distance > 0)) return 0.0;
-    return std::ceil(2 * std::numbers::pi / std::asin(std::min(tolerance / distance, 0.5)));
-}
-
-// The stepover a pocket sets by hand: a drag tool's own, or the configuration's when it uses
-// one; none (-1) when the widths of cut of the tool's settings are used.
-double ManualStepover(const CCutToolPathConfig& config)
-{
-    double stepover = -1.0;
-    if (config.IsDragTool())
+    stepover = -1.0;
+    const bool drag = config.IsDragTool();
+    if (!drag && !config.GetUseStepover()) return true;
+    double minimum = kMinStepoverShare * config.GetToolDiameter();
+    if (drag) {
         config.GetDragStepover(stepover);
-    else if (config.GetUseStepover())
+        minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches, scale.units);
+    } else {
         stepover = config.GetStepover();
-    return stepover;
+    }
+    return !(stepover < minimum);
+}
+
+// The regular passes of a cut down `depth` in steps of `step`, above a finish pass that takes
+// finishStep of it when useFinish: none when the finish pass takes all but the last scrap.
+double PassesAboveFinish(double depth, double step, bool useFinish, double finishStep)
+{
+    if (!useFinish) return Passes(depth, step);
+    const double left = depth - std::min(finishStep, depth);
+    return left > kSureDepthLeft ? Passes(left, step) : 0.0;
+}
+
+// ---- the circle road ----------------------------------------------------------------------------
+
+// The rings of the circle road a stepover apart from the radius in (one for no stepover). A ramp
+// runs along a ring's polygon, which a circle narrower than CDCircle::MIN_RADIUS does not have:
+// ramped, such rings are left out.
+double RingsOfCircle(double radius, double stepover, const CCutToolPathConfig& config)
+{
+    const double rings = stepover > 0 ? Passes(radius, stepover) : 1.0;
+    if (config.GetEntryPlunge() != CMillToolGeometry::PLUNGE_RAMP) return rings;
+    if (radius < CDCircle::MIN_RADIUS) return 0.0;
+    return stepover > 0
+               ? std::min(rings, std::floor((radius - CDCircle::MIN_RADIUS) / stepover) + 1)
+               : rings;
+}
+
+// Rings a stepover apart from the radius in, each its own run cut down in passes, the finish pass
+// one more.
+double SeparateRingMoves(double radius, const CCutToolPathConfig& config, bool useFinish,
+                         const CCutSizeScale& scale)
+{
+    const bool drag = config.IsDragTool();
+    const bool filled = config.GetFilled();
+    double stepover = WidthOfCut(config, STYLE_TYPE::SLOT, false);
+    if (drag)
+        config.GetDragStepover(stepover);
+    else if (filled && config.GetUseStepover())
+        stepover = config.GetStepover();
+    if (filled && !Divides(stepover, scale)) return 0.0;
+    const double rings = RingsOfCircle(radius, filled ? stepover : 0.0, config);
+    const double passDepth = DepthOfCut(config, STYLE_TYPE::SLOT, false);
+    if (!drag && !Divides(passDepth, scale)) return 0.0;
+    const double range = DepthRange(config);
+    const double remaining = range - (useFinish ? DepthOfCut(config, STYLE_TYPE::SLOT, true) : 0.0);
+    const double regular = remaining > 0 ? (drag ? 1.0 : Passes(remaining, passDepth)) : 0.0;
+    return rings * (regular + (useFinish ? 1.0 : 0.0)) * kCircleRingMoves;
+}
+
+// A circular pocket: at every level, rings a width of cut apart from the centre ring out to the
+// wall; and the wall and floor finished last where the edge finish pass is taken. The centre ring
+// is cut down on its own, which is not counted. Any step the pocket divides by refuses all of it
+// when below the point tolerance.
+double CircularPocketMoves(double radius, const CCutToolPathConfig& config, bool useFinish,
+                           const CCutSizeScale& scale)
+{
+    const bool spindle = scale.spindleControl;
+    const int edgeRPM = SpindleRPM(config, STYLE_TYPE::EDGE, false);
+    const bool edgeOK = spindle || SpindleRPM(config, STYLE_TYPE::SLOT, false) == edgeRPM;
+    const bool edgeFinish = useFinish && UsesFinish(config, STYLE_TYPE::EDGE) && edgeOK &&
+                            (spindle || SpindleRPM(config, STYLE_TYPE::EDGE, true) == edgeRPM);
+    const STYLE_TYPE style = edgeOK ? STYLE_TYPE::EDGE : STYLE_TYPE::SLOT;
+    const double depthStep = DepthOfCut(config, style, false);
+    const double widthStep = WidthOfCut(config, style, false);
+    const double finishDepthStep = DepthOfCut(config, STYLE_TYPE::EDGE, true);
+    const double finishWidthStep = WidthOfCut(config, STYLE_TYPE::EDGE, true);
+    if (!Divides(DepthOfCut(config, STYLE_TYPE::SLOT, false), scale) ||
+        (useFinish && !Divides(DepthOfCut(config, STYLE_TYPE::SLOT, true), scale)) ||
+        (edgeFinish && !(Divides(finishDepthStep, scale) && Divides(finishWidthStep, scale))) ||
+        !Divides(depthStep, scale) || !Divides(widthStep, scale))
+        return 0.0;
+    // The centre ring is this wide unless too small to cut round, when the rings start at the
+    // centre: counted from it, the rings are never more than the pocket's.
+    const double centreRadius = kCentreRingShare * config.GetToolCutWidth() / 2;
+    const double range = DepthRange(config);
+    double floorDepth = config.GetFinishDepth(true);
+    double outerRadius = radius;
+    double moves = 0.0;
+    if (edgeFinish) {
+        outerRadius = radius - finishWidthStep;
+        const double wallLevels = Passes(range, finishDepthStep);
+        floorDepth -= range / wallLevels;
+        // A wall pass is three moves; the floor its start and every ring's two.
+        moves += (wallLevels - 1) * kPocketRingMoves + 1 +
+                 Passes(radius - centreRadius, finishWidthStep) * kCircleRingMoves;
+    }
+    const double levelsDepth = floorDepth - config.GetStartDepth();
+    if (levelsDepth > 0 && centreRadius < outerRadius)
+        moves += Passes(levelsDepth, depthStep) * Passes(outerRadius - centreRadius, widthStep) *
+                 kPocketRingMoves;
+    return moves;
+}
+
+// ---- a profile ----------------------------------------------------------------------------------
+
+// The passes of every ring of a profile: its regular passes down to the finish pass, and the
+// finish pass; none when its depth of cut is below the point tolerance (the road refuses it).
+double ProfilePasses(const CCutToolPathConfig& config, const CCutSizeScale& scale)
+{
+    const double depth = DepthRange(config);
+    if (!(depth > 0)) return 0.0;
+    if (config.IsDragTool()) return 1.0;
+    const bool useFinish = UsesFinish(config, STYLE_TYPE::SLOT);
+    const double step = DepthOfCut(config, STYLE_TYPE::SLOT, false);
+    if (!Divides(step, scale)) return 0.0;
+    return PassesAboveFinish(depth, step, useFinish, DepthOfCut(config, STYLE_TYPE::SLOT, true)) +
+           (useFinish ? 1.0 : 0.0);
+}
+
+// The points and length of a pass on the line: every ring and line as the clean-up keeps it, a
+// ring closed by its first point again. None when the outline keeps too few points to cut.
+struct CPassSize
+{
+    double points = 0.0;
+    double length = 0.0;
+};
+
+CPassSize PassOnTheLine(const CDPolygonWithHoles& polygon, const CCutSizeScale& scale)
+{
+    CPassSize pass;
+    const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const bool ring = i > 0 || sequences[i].IsClosed();
+        CDPoint2DArray kept = sequences[i].GetPoints();
+        CleanUpContour(kept, ring, scale.pointTolerance);
+        if (kept.empty()) {
+            if (i == 0) return {};
+            continue;
+        }
+        if (ring) kept.push_back(kept.front());
+        pass.points += static_cast<double>(kept.size());
+        for (std::size_t k = 1; k < kept.size(); ++k)
+            pass.length += kept[k - 1].GetDistance(kept[k]);
+    }
+    return pass;
+}
+
+// The ring of a profile beside its outline `distance` off, where it surely exists: outside, the
+// outline grown, at least as long as twice its bounds' longer side and the growth; inside, round
+// the disc the outline holds clear, where that disc is wider than the distance.
+CPassSize PassBesideTheLine(const CDPolygonWithHoles& polygon, double distance, bool inside,
+                            const CCutSizeScale& scale)
+{
+    const double slack = scale.curveTolerance + 2 * scale.pointTolerance;
+    if (!inside) {
+        const CDAxisAlignedRect bounds(polygon.GetOuter().GetPoints());
+        const double across = std::max(bounds.GetWidth(), bounds.GetHeight());
+        return {kClosedRingPoints,
+                kCleanedLengthShare * 2 * (across + 2 * std::max(0.0, distance - slack))};
+    }
+    const double room = InscribedDisc(polygon).radius - distance - slack;
+    if (!(room > 0)) return {};
+    return {kClosedRingPoints, kCleanedLengthShare * 2 * std::numbers::pi * room};
 }
 
 }  // namespace
-
-double EstimateSurfaceStretch(const CAdjustmentSurface& surface, const CToolPathPiece& piece,
-                              double margin)
-{
-    // A grid fine enough to find a steep rim, cheap against the piece's own points.
-    constexpr int kCells = 32;
-    CDAxisAlignedRect bounds;
-    if (piece.polygon != nullptr) {
-        bounds.SetFromPoints(piece.polygon->GetOuter().GetPoints());
-    } else if (piece.circle != nullptr) {
-        const double diameter = 2 * piece.circle->Circle.GetRadius();
-        bounds.SetFromCenter(piece.circle->Circle.GetOrigin(), diameter, diameter);
-    } else {
-        bounds.SetFromPoints(piece.points->Points);
-    }
-    const double x0 = bounds.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - margin;
-    const double y0 = bounds.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - margin;
-    const double dx = (bounds.GetWidth() + 2 * margin) / kCells;
-    const double dy = (bounds.GetHeight() + 2 * margin) / kCells;
-    const auto index = [](int i, int j) { return static_cast<std::size_t>(j * (kCells + 1) + i); };
-    std::vector<double> heights(index(kCells, kCells) + 1, 0.0);
-    std::vector<bool> on(heights.size(), false);
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i)
-            on[index(i, j)] = surface.GetHeight(x0 + i * dx, y0 + j * dy, heights[index(i, j)]);
-    // The runs spread over the piece: the stretch of the surface on average, over the cells that
-    // lie on it (beyond its rim the runs stay flat).
-    const auto slope = [&](std::size_t a, std::size_t b, double step) {
-        return step > 0 ? (heights[b] - heights[a]) / step : 0.0;
-    };
-    double stretched = 0.0;
-    double cells = 0.0;
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const std::size_t corner = index(i, j);
-            if (!on[corner] || !on[index(i + 1, j)] || !on[index(i, j + 1)]) continue;
-            const double across = slope(corner, index(i + 1, j), dx);
-            const double up = slope(corner, index(i, j + 1), dy);
-            stretched += std::sqrt(1 + across * across + up * up);
-            cells += 1;
-        }
-    return cells > 0 ? stretched / cells : 1.0;
-}
 
 double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                           const CCutSizeScale& scale)
@@ -412,121 +488,108 @@ double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig
                            const CCutSizeScale& scale)
 {
     const double radius = piece.circle->Circle.GetRadius();
+    if (radius < kMinCircleRadius || !MakesAnything(cutting, scale, true)) return 0.0;
     const bool drag = cutting.IsDragTool();
-    const bool finish = UsesFinish(cutting, STYLE_TYPE::SLOT);
-    const double width = cutting.GetToolCutWidth();
-    const bool pocket =
-        cutting.GetFilled() && cutting.GetUseConnectedPaths() && !drag &&
-        !cutting.GetUseStepover() &&
-        !(cutting.GetToolEndType() == CMillToolGeometry::END_FLAT && 2 * radius <= width);
-    if (pocket) {
-        // A circular pocket: a small ring at the centre cut down point by point, then full
-        // circles a width of cut apart out to the radius at every level; the walls and the floor
-        // in finish passes.
-        const double centreRadius = kCentreRingShare * width / 2;
-        const double centre = std::min(CirclePoints(centreRadius, scale),
-                                       2 * std::numbers::pi * centreRadius / scale.pointTolerance);
-        const double ringsOf =
-            (radius - centreRadius) / Step(WidthOfCut(cutting, STYLE_TYPE::EDGE, finish), scale) +
-            1;
-        const double slotStep = DepthOfCut(cutting, STYLE_TYPE::SLOT, false);
-        const double edgeStep = DepthOfCut(cutting, STYLE_TYPE::EDGE, false);
-        double moves = DepthLayers(cutting, slotStep, scale) * centre +
-                       DepthLayers(cutting, edgeStep, scale) * ringsOf * kMovesPerCircle;
-        if (finish)
-            moves +=
-                centre + (DepthLayers(cutting, DepthOfCut(cutting, STYLE_TYPE::EDGE, true), scale) +
-                          ringsOf) *
-                             kMovesPerCircle;
-        return moves;
-    }
-    // Rings a stepover apart out to the radius (one when not filled), each a full circle per
-    // layer with its own entry (a ramp runs along the ring's polygon), the last layer once more
-    // in the finish pass.
-    double rings = 1.0;
-    if (cutting.GetFilled()) {
-        double stepover = ManualStepover(cutting);
-        if (!(stepover > 0)) stepover = WidthOfCut(cutting, STYLE_TYPE::SLOT, false);
-        rings = std::ceil(radius / Step(stepover, scale)) + 1;
-    }
-    const double density =
-        radius > 0 ? CirclePoints(radius, scale) / (2 * std::numbers::pi * radius) : 0.0;
-    const double step = LayerStep(cutting, scale);
-    const double ring = kMovesPerCircle + EntryMoves(cutting, step, density, scale);
-    return (DepthLayers(cutting, step, scale) + (finish ? 1.0 : 0.0)) * rings * ring;
+    // Without speed control the finish pass cannot run at a speed of its own.
+    const bool useFinish =
+        UsesFinish(cutting, STYLE_TYPE::SLOT) &&
+        (scale.spindleControl || SpindleRPM(cutting, STYLE_TYPE::SLOT, true) ==
+                                     SpindleRPM(cutting, STYLE_TYPE::SLOT, false));
+    const bool ringsOnly =
+        !cutting.GetFilled() || (drag && !cutting.GetUseConnectedPaths()) ||
+        (!drag && (cutting.GetUseStepover() || !cutting.GetUseConnectedPaths())) ||
+        (cutting.GetToolEndType() == CMillToolGeometry::END_FLAT &&
+         2 * radius <= cutting.GetToolCutWidth());
+    if (ringsOnly) return SeparateRingMoves(radius, cutting, useFinish, scale);
+    if (!drag) return CircularPocketMoves(radius, cutting, useFinish, scale);
+    // A drag tool scratches the rings a stepover apart one after the other.
+    double stepover = 0.0;
+    cutting.GetDragStepover(stepover);
+    return Divides(stepover, scale) ? RingsOfCircle(radius, stepover, cutting) * kCircleRingMoves
+                                    : 0.0;
 }
 
 double EstimateProfileMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                             const CCutSizeScale& scale)
 {
-    // Every ring once per layer with its entry, and once more in the finish pass; beside the line
-    // the ring gains the arcs of its offset, and holding tabs raise it.
-    // The clean-up drops points within the point tolerance and points straight on.
-    const CShapeMeasures measures = Measure(*piece.polygon, [&scale](const CDPoint2DArray& points) {
-        return ThinnedPoints(points, scale.pointTolerance, std::acos(kStraightCosine));
-    });
-    double arcs = 0.0;
-    if (cutting.GetLocationType() != CCutToolPathConfig::LOCATION_ON_LINE)
-        arcs = JoinPoints(cutting.GetOffset() + cutting.GetToolCutWidth() / 2, scale);
-    const double tabs = TabsOf(piece, cutting) * kMovesPerTab;
-    const double layer =
-        RunMoves(measures.points + measures.rings * arcs + tabs, measures.perimeter, scale) +
-        measures.rings * EntryMoves(cutting, LayerStep(cutting, scale), measures.Density(), scale);
-    return CutLayers(cutting, scale) * layer;
+    if (!MakesAnything(cutting, scale, false)) return 0.0;
+    const double passes = ProfilePasses(cutting, scale);
+    if (!(passes > 0)) return 0.0;
+    const CDPolygonWithHoles& polygon = *piece.polygon;
+    const double distance = cutting.GetOffset() + cutting.GetToolCutWidth() / 2;
+    const int location = cutting.GetLocationType();
+    CPassSize pass;
+    if (location == CCutToolPathConfig::LOCATION_ON_LINE || std::abs(distance) <= kNoOffset) {
+        pass = PassOnTheLine(polygon, scale);
+    } else {
+        // The outline is cleaned up first, as the road does; one of fewer than three points is
+        // refused.
+        CDPolygonWithHoles cleaned(polygon);
+        for (std::size_t i = 0; i < cleaned.GetSequences().size(); ++i)
+            CleanUpContour(cleaned.GetSequences()[i].GetPoints(),
+                           i > 0 || cleaned.GetSequences()[i].IsClosed(), scale.pointTolerance);
+        if (cleaned.GetOuter().GetPoints().size() < 3) return 0.0;
+        pass = PassBesideTheLine(cleaned, std::max(distance, scale.minOffset),
+                                 location == CCutToolPathConfig::LOCATION_INSIDE, scale);
+    }
+    return passes * RunPoints(pass.points, pass.length, scale);
 }
 
 double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                                   const CCutSizeScale& scale)
 {
-    // Rings a width of cut apart fill the area: their length is the area over the width, with
-    // as many points along it as the outline has (thinned within half the curve tolerance before
-    // its rings are offset), over the region the tool's centre reaches.
-    // The roughing cuts them at every layer, the finish pass once; the walls are cut down in
-    // layers of their own.
-    const CShapeMeasures measures =
-        Inset(Measure(PocketPolygon(piece, scale),
-                      [&scale](const CDPoint2DArray& points) {
-                          return ThinnedPoints(points, scale.curveTolerance / 2, std::numbers::pi);
-                      }),
-              PocketInset(cutting));
-    if (!(measures.perimeter > 0)) return 0.0;
+    // The walls round the disc the outline holds clear, cut down in layers of their own; one ring
+    // round it at every level of the finish pass, once, and of the roughing, at every layer.
+    if (!MakesAnything(cutting, scale, false)) return 0.0;
+    double manual = -1.0;
+    if (!ManualStepover(cutting, kDragMinContourStepoverInches, scale, manual)) return 0.0;
     const bool drag = cutting.IsDragTool();
-    const bool finish = UsesFinish(cutting, STYLE_TYPE::SLOT);
-    const double radius = cutting.GetToolCutWidth() / 2;
-    const double manual = ManualStepover(cutting);
-    const double density = measures.Density();
-    const double step = LayerStep(cutting, scale);
-    const auto levelMoves = [&](bool finishWidth) {
-        double width = manual;
-        if (!(width > 0))
-            width = std::min(
-                std::max(WidthOfCut(cutting, STYLE_TYPE::SLOT, finishWidth), scale.minOffset),
-                kContourMaxWidthShare * radius);
-        width = Step(width, scale);
-        const double levels = std::min(measures.width, measures.height) / (2 * width) + 1;
-        // The rings fill the area a width apart; an offset keeps every point of the ring it is
-        // made from, so a ring that winds in and out (a star, a gear) holds nearly all the
-        // outline's points however short it grows.
-        const double length = measures.area / width + measures.perimeter;
-        const double ringPoints = std::max(length * density, levels * measures.points);
-        // Beside the outline the levels outside it round its corners.
-        double joins = 0.0;
-        if (cutting.GetLocationType() == CCutToolPathConfig::LOCATION_OUTSIDE) {
-            joins = (std::ceil((radius + cutting.GetOffset()) / width) + 1) *
-                    JoinPoints(radius + cutting.GetOffset(), scale);
-        }
-        const double runs = (measures.holes + 1) * (cutting.GetUseConnectedPaths() ? 1.0 : levels);
-        return RunMoves(ringPoints + kFewestRingPoints * levels * (measures.holes + 1) + joins,
-                        length, scale) +
-               runs * EntryMoves(cutting, step, density, scale);
+    const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
+    const bool useFinish = UsesFinish(cutting, style);
+    const double maxWidth =
+        drag ? 2 * manual : kContourMaxWidthShare * cutting.GetToolCutWidth() / 2;
+    const auto widthOf = [&](STYLE_TYPE widthStyle, bool finish) {
+        return std::min(manual > 0
+                            ? manual
+                            : std::max(WidthOfCut(cutting, widthStyle, finish), scale.minOffset),
+                        maxWidth);
     };
-    double moves = DepthLayers(cutting, step, scale) * levelMoves(false);
-    if (finish) moves += levelMoves(true);
+    const double roughWidth = widthOf(style, false);
+    const double finishWidth = widthOf(style, true);
+    const double wallWidth = widthOf(STYLE_TYPE::EDGE, useFinish);
+    // A drag tool scratches in one pass: it has no depth of cut.
+    const double roughStep = drag ? 0.0 : DepthOfCut(cutting, style, false);
+    const double finishStep = drag ? 0.0 : DepthOfCut(cutting, style, true);
+    const double wallStep = drag ? 0.0 : DepthOfCut(cutting, STYLE_TYPE::SLOT, useFinish);
+    if (!drag && (!Divides(roughStep, scale) || !Divides(wallStep, scale) ||
+                  (useFinish && !Divides(finishStep, scale))))
+        return 0.0;
+    if (!Divides(roughWidth, scale) || !Divides(wallWidth, scale) ||
+        (useFinish && !Divides(finishWidth, scale)))
+        return 0.0;
+
+    // The outline is thinned within half the curve tolerance before its levels are offset, and a
+    // level outside it rounds its corners within the curve tolerance.
+    const double room = InscribedDisc(PocketPolygon(piece, scale)).radius - scale.curveTolerance;
+    const double inset = PocketInset(cutting);
+    const double first = inset + wallWidth;
+    const double range = DepthRange(cutting);
+    double moves = 0.0;
     if (!drag) {
-        const double wallStep = Step(DepthOfCut(cutting, STYLE_TYPE::SLOT, finish), scale);
-        moves += DepthLayers(cutting, wallStep, scale) *
-                 (RunMoves(measures.points, measures.perimeter, scale) +
-                  measures.rings * EntryMoves(cutting, wallStep, density, scale));
+        const double wall = room - inset - 2 * scale.pointTolerance;
+        if (wall > 0)
+            moves += (range > kSureDepthLeft ? Passes(range, wallStep) : 1.0) *
+                     RunPoints(kClosedRingPoints, kCleanedLengthShare * 2 * std::numbers::pi * wall,
+                               scale);
+    }
+    if (useFinish)
+        moves += RingPoints(RingsRoundDisc(room, first, finishWidth, scale), kRingCorners, scale);
+    const bool finishOnly = useFinish && range <= finishStep;
+    if (!finishOnly) {
+        const double layers = drag ? (range > kSureDepthLeft ? 1.0 : 0.0)
+                                   : PassesAboveFinish(range, roughStep, useFinish, finishStep);
+        moves += layers *
+                 RingPoints(RingsRoundDisc(room, first, roughWidth, scale), kRingCorners, scale);
     }
     return moves;
 }
@@ -534,66 +597,56 @@ double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPat
 double EstimateZigZagPocketMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                                  const CCutSizeScale& scale)
 {
-    // Lines a spacing apart across the pocket, each crossing it once for every island beside
-    // the outline, two moves each, linked along the outline, at every layer of the roughing and
-    // once in the finish pass; boundary contours round it cut down in layers of their own. The
-    // boundary and the links follow the outline's offset, which keeps its points but those it
-    // merges.
-    const CDPolygonWithHoles polygon = PocketPolygon(piece, scale);
-    const double inset = PocketInset(cutting);
-    const CShapeMeasures measures =
-        Inset(Measure(polygon,
-                      [&scale](const CDPoint2DArray& points) {
-                          return MergedPoints(points, kOffsetMergeShare * scale.curveTolerance);
-                      }),
-              inset);
-    if (!(measures.perimeter > 0)) return 0.0;
+    // The lines across the disc the outline holds clear, at every layer of the roughing and once
+    // in the finish pass. The region the lines fill lies the tool's offset inside the outline (or
+    // grows outside it), the finish's width further in where a finish or an extra edge pass runs
+    // round it.
+    if (!MakesAnything(cutting, scale, false)) return 0.0;
+    double manual = -1.0;
+    if (!ManualStepover(cutting, kDragMinZigZagSpacingInches, scale, manual)) return 0.0;
     const bool drag = cutting.IsDragTool();
-    const bool finish = UsesFinish(cutting, STYLE_TYPE::SLOT);
-    const double manual = ManualStepover(cutting);
-    const bool extra = !drag && cutting.GetExtraEdgeFinishPass() && !(manual > 0);
-    const bool linked = !(manual > 0) || cutting.GetUseConnectedPaths();
-    const double angle = cutting.GetZigZagAngle() * std::numbers::pi / 180;
-    const CDPoint2DArray& outline = polygon.GetOuter().GetPoints();
-    const double step = LayerStep(cutting, scale);
-    // A line's entry ramps along the line itself (two points).
-    const double longest = std::max(measures.width, measures.height);
-    const double lineDensity = longest > 0 ? 2 / longest : 0.0;
-    const auto fillMoves = [&](bool finishWidth) {
-        double spacing = manual;
-        if (!(spacing > 0))
-            spacing = std::clamp(
-                WidthOfCut(cutting, STYLE_TYPE::SLOT, finishWidth), scale.minOffset,
-                std::max(scale.minOffset, kZigZagMaxSpacingShare * cutting.GetToolCutWidth()));
-        spacing = Step(spacing, scale);
-        // A line is cut once between each two crossings of the outline: a comb, a gear or a
-        // wavy edge cuts it into as many pieces as it has features across it. The crossings are
-        // those of the outline, over the share of its extent that the inset region keeps.
-        const auto segmentsAcross = [&](double direction) {
-            const double across = ExtentAcross(outline, direction);
-            const double kept = std::max(0.0, across - 2 * inset);
-            const double lines = kept / spacing + 1;
-            const double crossings = CrossingsAcross(polygon, direction, spacing);
-            return std::max(lines, across > 0 ? crossings / 2 * kept / across : 0.0);
-        };
-        double segments = segmentsAcross(angle);
-        if (cutting.GetZigZagCrosshatch()) segments += segmentsAcross(angle + std::numbers::pi / 2);
-        const double runs = linked ? measures.holes + 1 : segments;
-        return RunMoves(2 * segments + (linked ? kLinkShare * measures.points : 0.0),
-                        measures.area / spacing + measures.perimeter, scale) +
-               runs * EntryMoves(cutting, step, lineDensity, scale);
-    };
-    double moves = DepthLayers(cutting, step, scale) * fillMoves(false);
-    if (finish) moves += fillMoves(true);
-    if (cutting.GetZigZagBoundary() || extra) {
-        // The roughing's boundary goes down by the roughing's depth of cut; the finish's and the
-        // extra edge pass's by the finish's.
-        const double finishStep = Step(DepthOfCut(cutting, STYLE_TYPE::SLOT, true), scale);
-        const double laps = DepthLayers(cutting, step, scale) +
-                            (finish || extra ? DepthLayers(cutting, finishStep, scale) : 0.0) +
-                            (extra ? DepthLayers(cutting, finishStep, scale) : 0.0);
-        moves += laps * (RunMoves(measures.points, measures.perimeter, scale) +
-                         measures.rings * EntryMoves(cutting, step, measures.Density(), scale));
+    const STYLE_TYPE style = drag ? STYLE_TYPE::SCRATCH : STYLE_TYPE::SLOT;
+    const bool useFinish = UsesFinish(cutting, style);
+    const double radius = cutting.GetToolCutWidth() / 2;
+    const double maxSpacing = kZigZagMaxSpacingShare * 2 * radius;
+    const bool extraEdge = !drag && cutting.GetExtraEdgeFinishPass() && !(manual > 0);
+    const bool boundary = cutting.GetZigZagBoundary() || extraEdge;
+    double roughSpacing = manual;
+    double finishSpacing = manual;
+    if (manual > 0) {
+        // A drag tool scratches lines rather than clearing an area: its spacing is kept.
+        if (!drag)
+            roughSpacing = finishSpacing = std::min(manual, std::max(maxSpacing, scale.minOffset));
+    } else {
+        roughSpacing = std::clamp(WidthOfCut(cutting, style, false), scale.minOffset, maxSpacing);
+        finishSpacing = std::clamp(WidthOfCut(cutting, style, true), scale.minOffset, maxSpacing);
+        if (useFinish && !boundary) roughSpacing = finishSpacing;
     }
+    // A drag tool scratches in one pass: it has no depth of cut.
+    const double roughStep =
+        drag ? DepthRange(cutting) + kDragPassMargin : DepthOfCut(cutting, style, false);
+    const double finishStep = drag ? 0.0 : DepthOfCut(cutting, style, true);
+    if (!drag &&
+        (!Divides(roughStep, scale) || ((useFinish || extraEdge) && !Divides(finishStep, scale))))
+        return 0.0;
+
+    // How far the region lies inside the outline, at most: the offset of the tool's side, and the
+    // finish's width more where a finish or an extra edge pass runs round the lines.
+    const double location = cutting.GetLocationType() == CCutToolPathConfig::LOCATION_ON_LINE
+                                ? 0.0
+                                : cutting.GetOffset() + radius;
+    const double side =
+        cutting.GetLocationType() == CCutToolPathConfig::LOCATION_OUTSIDE ? -location : location;
+    const double edge =
+        !(manual > 0) && (extraEdge || (useFinish && boundary)) ? finishSpacing : 0.0;
+    const double room = InscribedDisc(PocketPolygon(piece, scale)).radius - scale.curveTolerance;
+    const double sets = cutting.GetZigZagCrosshatch() ? 2.0 : 1.0;
+    const double range = DepthRange(cutting);
+    const double layers =
+        drag ? 1.0 : Passes(range - (useFinish ? std::min(finishStep, range) : 0.0), roughStep);
+    double moves = layers * LinesAcrossDisc(room - side - edge, roughSpacing, sets, scale);
+    if (useFinish)
+        moves +=
+            LinesAcrossDisc(room - side - (extraEdge ? edge : 0.0), finishSpacing, sets, scale);
     return moves;
 }

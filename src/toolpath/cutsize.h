@@ -1,23 +1,35 @@
-// What a cut would make, judged before any of it is made: the moves of the tool (the points of
-// its runs, near enough the lines of its program) that each road would give a piece of a cut,
-// from the piece's shape and the settings of the tool that cuts it. Every move is held in memory
-// by the generator, written by the program writer and drawn by the 3D view, so the moves bound
-// the memory a cut takes; the depth steps alone (CToolPather::MAX_DEPTH_STEPS) bound only the
-// layers, not the passes across each layer.
+// What a cut surely makes, judged before any of it is made: a count from below of the moves of the
+// tool (the points of its runs, near enough the lines of its program) that each road gives a piece
+// of a cut, from the piece's shape and the settings of the tool that cuts it. A cut is refused
+// before any of it is made only when this count alone passes the limit of one cut, so that no cut
+// that fits is refused unmade; every other cut is bounded as it is made, by the count of its moves
+// (movemeter.h), which stops it within one pass of the limit. The depth steps
+// (CToolPather::MAX_DEPTH_STEPS) bound only the layers, not the passes across each layer.
 //
 // Contract:
-// - Lengths in the part's unit. Every figure is an estimate of the order of what the road makes
-//   (layers times the passes across each layer, the passes from the area or the extent and the
-//   width of cut, the points of a pass from the shape's own points as the road thins them or, on
-//   an adjustment surface, from its length), never a count: on random documents of every kind
-//   what is made stays within 4 times the estimate, and the estimate within 16 times what is
-//   made, running high rather than low where an outline's points dominate a small cut; so it does
-//   on the shapes where users meet many features (combs, stars, gears, spirals, wavy strips,
-//   many holding tabs, steep surfaces). It is finite for any settings: steps finer than the
-//   generator takes are taken at the finest it does. The estimate refuses at once what would
-//   plainly take too much; the bound itself is the count of the moves as they are made
-//   (movemeter.h).
-// - Cheap: a pass over the piece's points, never an offset or a fill.
+// - Lengths in the part's unit. Every figure is at most the points the road's runs hold when the
+//   piece is made whole: the layers and passes are counted as the road counts them from the same
+//   settings, and of each pass only what it surely holds, the rest (entries, links, holding tabs,
+//   rings the road may or may not keep) counting nothing:
+//   - a profile on the line: its rings and lines as the roads' own clean-up keeps them
+//     (contourcleanup.h), each ring closed;
+//   - a ring offset from an outline: three corners and its closing point, where it surely exists:
+//     outside the outline always, inside it only round a disc the outline holds clear of every
+//     edge (found among a few candidate centres, one pass over the edges each);
+//   - a contour pocket: one ring of three corners round that disc at each level of the pocket that
+//     still holds it, every level losing to its offset as much as the curve tolerance allows, and
+//     the wall round it;
+//   - a zig-zag pocket: the lines across that disc, two ends each (a crosshatch twice);
+//   - the circle road: its rings, each its start and its centre, and the rings of a circular
+//     pocket's levels, as that road counts them;
+//   - on an adjustment surface a run holds at least its length across the part over the longest
+//     step its division onto the surface takes (a ring round the disc is at least as long as the
+//     disc's circumference, a line across it as its chord).
+//   A piece its road would refuse (a step below the point tolerance, a stepover below the smallest
+//   taken, a cut above the part, a tool too narrow) counts nothing: the road says why. The drill's
+//   figure counts its holes and the records of their runs as the meter counts them.
+// - Finite for any settings; cheap: a few passes over the piece's points, never an offset or a
+// fill.
 // - Nothing here reports: the generator compares the sum with its limit and says why it refuses.
 #pragma once
 
@@ -25,10 +37,9 @@
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
 
-class CAdjustmentSurface;
 struct CToolPathPiece;
 
-// The generator's limits a cut is estimated with (part unit).
+// The generator's limits and settings a cut is judged with (part unit).
 struct CCutSizeScale
 {
     double pointTolerance = 0.0;
@@ -38,19 +49,17 @@ struct CCutSizeScale
     // On an adjustment surface, the longest stretch of a run between two points (runs are divided
     // to follow the surface); 0 without a surface.
     double surfaceStep = 0.0;
-    // On an adjustment surface, how much longer a run lifted onto it is than across the part
-    // (EstimateSurfaceStretch); 1 without a surface.
-    double surfaceStretch = 1.0;
+    // A cut of a shallower depth range lies above the part, and a tool of a smaller half cut width
+    // cuts no polygon: the roads make nothing of either (CToolPathPlan::CheckCuttable).
+    double minDepthRange = 0.0;
+    double minHalfCutWidth = 0.0;
+    // Whether the program sets the spindle's speed (the circle road leaves out finish passes at a
+    // speed of their own without it).
+    bool spindleControl = false;
     ELengthUnit units = ELengthUnit::Inches;
 };
 
-// How much longer a run lifted onto the surface is than across the part, over the piece (and
-// `margin` round it, where a tool beside its outline runs): sqrt(1 + slope^2) on average over the
-// cells of a grid laid over it that lie on the surface (a pass is flat beyond its rim).
-[[nodiscard]] double EstimateSurfaceStretch(const CAdjustmentSurface& surface,
-                                            const CToolPathPiece& piece, double margin);
-
-// The moves a road's strategy would make of a piece cut with `cutting` (its resolved
+// The moves a road's strategy surely makes of a piece cut with `cutting` (its resolved
 // configuration, or the ball-end substitute that cuts a pocket on an adjustment surface).
 using CMovesEstimate = double(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                               const CCutSizeScale& scale);

@@ -37,6 +37,11 @@ inline constexpr double kContourMaxWidthShare = 0.99;
 // The widest line spacing of a zig-zag pocket, as a share of the tool's diameter: lines closer
 // than the tool is wide leave no stock standing between them.
 inline constexpr double kZigZagMaxSpacingShare = 0.99;
+// A circle of a smaller radius gives the circle road nothing to cut.
+inline constexpr double kMinCircleRadius = 0.00001;
+// The smallest stepover a pocket takes set by hand: a share of the tool's diameter (a drag tool's
+// smallest is a length, above).
+inline constexpr double kMinStepoverShare = 0.05;
 // A circular pocket is first cut down on a small ring about its centre: its radius is this share
 // of the tool's cut radius, so that the ring's cut clears the centre.
 inline constexpr double kCentreRingShare = 0.75;
@@ -76,6 +81,11 @@ constexpr double RampAngle(double degrees)
     return std::clamp(degrees * kDegreesToRadians, kMinRampAngleDegrees * kDegreesToRadians,
                       kMaxRampAngleDegrees * kDegreesToRadians);
 }
+
+// A stretch of a run lifted onto an adjustment surface is divided where it is longer than the
+// curve approximation by more than this (squared: 1.01); each step of the division goes no
+// further across the part than the curve approximation.
+inline constexpr double kSurfaceStepToleranceSquared = 1.01;
 
 // Points copied between two reads of the cancel: a pass of a linked zig-zag may cross the whole
 // pocket, and writing it into fresh memory takes longer than a cancel may wait.

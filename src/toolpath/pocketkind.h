@@ -1,6 +1,6 @@
 // CPocketKind: the ways a filled cut can be cleared, one row per pocket type (EPocketType), and
-// everything the program knows of each: the strategy that cuts it and the estimate of what it
-// would make, whether an exact circle keeps the circle road's rings of arcs, whether the zig-zag
+// everything the program knows of each: the strategy that cuts it and the count of what it surely
+// makes, whether an exact circle keeps the circle road's rings of arcs, whether the zig-zag
 // settings apply, and the caption and name under which the options page offers it.
 //
 // The table is the one place that knows the kinds: the generator asks it for the strategy of a
@@ -11,7 +11,7 @@
 // and stops the program.
 //
 // A new pocket kind is one value of EPocketType, one file that defines its strategy
-// (pocketstrategy.h), its estimate of the moves it makes (cutsize.h) and one row in the table,
+// (pocketstrategy.h), its count of the moves it surely makes (cutsize.h) and one row in the table,
 // which stands beside the table of roads (toolpathstrategy.cpp).
 #pragma once
 
@@ -34,7 +34,7 @@ struct CPocketKind
     std::string_view name;
     // The strategy that cuts a simple polygon of this kind.
     std::unique_ptr<CPocketStrategy> (*make)(CToolPathPlan& plan) = nullptr;
-    // The moves that strategy would make of a pocket piece (cutsize.h).
+    // The moves that strategy surely makes of a pocket piece (cutsize.h).
     CEstimateMoves estimateMoves = nullptr;
     // Whether an exact circle of this kind is cut as the circle road's rings of arcs rather than
     // as a polygon.

@@ -17,15 +17,13 @@
 
 namespace {
 
+using TOOLPATH_GENERATION::kMinStepoverShare;
 using TOOLPATH_GENERATION::kPointsBetweenCancelReads;
 
 constexpr unsigned kStepoverTooSmall = 949;
 constexpr unsigned kNoBallEnd = 2051;
 constexpr unsigned kNotEnoughPoints = 1094;
 constexpr unsigned kIslandsLost = 1260;
-
-// The smallest manual stepover: a share of the tool's diameter (a drag tool's is a length).
-constexpr double kMinStepoverShare = 0.05;
 
 // Appends from to to, a share at a time; false (to cut short) when cancelled.
 bool AppendPoints(CToolPathPointsArray& to, const CToolPathPointsArray& from, CCancelToken cancel)

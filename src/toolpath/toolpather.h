@@ -104,11 +104,11 @@ class CToolPather final : public CToolPathPlan
     // The most moves of the tool (points of its runs, about the lines of its program) one cut may
     // take: every move is held until its program is written (some 32 bytes a point, and as much
     // again while a run grows) and drawn by the 3D view, so a cut of more is refused. It is judged
-    // twice: by the estimate before any is made (cutsize.h), which refuses at once what would
-    // plainly take more, and by counting the moves as they are made (movemeter.h), which stops
-    // the cut at the limit whatever the estimate said. This keeps one cut within a few hundred
-    // megabytes and is far beyond what a part needs: a sheet of 24 by 48 inches pocketed 3/4 inch
-    // deep with a 1/8 inch tool takes some 20 thousand.
+    // twice: by the count of what the cut surely makes, before any of it is made (cutsize.h),
+    // which refuses at once only what is sure to take more, and by counting the moves as they are
+    // made (movemeter.h), which stops every other cut at the limit. This keeps one cut within a few
+    // hundred megabytes and is far beyond what a part needs: a sheet of 24 by 48 inches pocketed
+    // 3/4 inch deep with a 1/8 inch tool takes some 20 thousand.
     static constexpr double MAX_CUT_MOVES = 10'000'000;
     // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
     // is written in pieces of this size.
@@ -196,19 +196,20 @@ class CToolPather final : public CToolPathPlan
     // Replaces out by the groups of one representation (not null): one per piece that gives
     // anything, in the order of the pieces (toolpathstrategy.h). forOutput chooses the curve
     // tolerance of offsets (the machine's, else 0.05 inch). First of all, a cut that would take
-    // more than MAX_DEPTH_STEPS steps down or more than MAX_CUT_MOVES moves by its estimate is
-    // refused with an error and nothing is made, even with cancel already set (a pocket on an
-    // adjustment surface is judged with the ball-end tool that cuts it). Its moves are then
-    // counted as they are made (movemeter.h, reported to `shared` when given): a cut that makes
-    // more than the move limit is stopped there, its groups freed, and refused with an error.
+    // more than MAX_DEPTH_STEPS steps down, or that surely makes more than MAX_CUT_MOVES moves
+    // (EstimateMoves), is refused with an error and nothing is made, even with cancel already set
+    // (a pocket on an adjustment surface is judged with the ball-end tool that cuts it). Its moves
+    // are then counted as they are made (movemeter.h, reported to `shared` when given): a cut that
+    // makes more than the move limit is stopped there, its groups freed, and refused with that
+    // error alone (1264), whatever its pieces said before they were stopped.
     // Afterwards the deepest point is checked against the part's thickness and the tool's lengths
     // (a drag tool's too: its point has no flute length, but it can still be pressed through the
     // part), and a cut that gives nothing says so in the cut messages.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                 CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {},
                                 CMoveAllowance* shared = nullptr);
-    // The moves of the tool generating the representation would make, as estimated before any is
-    // made (each road's estimate, cutsize.h): the figure compared with MAX_CUT_MOVES.
+    // The moves of the tool that generating the representation surely makes, counted from below
+    // before any is made (each road's count, cutsize.h): the figure compared with MAX_CUT_MOVES.
     [[nodiscard]] double EstimateMoves(const CCutRepresentationBase& rep, bool forOutput) const;
 
     // ---- writing -------------------------------------------------------------------------
@@ -353,7 +354,7 @@ class CToolPather final : public CToolPathPlan
     // finest step of any of its pieces, each with the tool that cuts it. Cheap, and asked before
     // anything of the cut is made.
     bool CheckDepthSteps(const CCutPieces& parts);
-    // False, with the cut error naming the moves and MAX_CUT_MOVES, when the pieces would take
+    // False, with the cut error naming the moves and MAX_CUT_MOVES, when the pieces surely make
     // more moves than that all told. Cheap, and asked before anything of the cut is made.
     bool CheckCutSize(const CCutPieces& parts, bool forOutput);
     // The pieces cut into out, their moves counted by a meter of the move limit: false, with the

@@ -161,6 +161,7 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
         std::optional<CMoveMeter>& meter;
         ~CMeterEnd() { meter.reset(); }
     } const meterEnd{m_meter};
+    const CResultWMessages before = m_cutMessages;
     for (const CToolPathPiece& piece : parts.pieces) {
         if (meter.GetToken().IsCancelled()) break;
         CToolPathGroup& group = out.emplace_back();
@@ -171,6 +172,10 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
     if (meter.IsPastLimit()) {
         // What was made goes back to the allocator now, not when the caller drops the groups.
         CToolPathGroupArray().swap(out);
+        // The cut is refused for its size alone: what its pieces said on the way (a division onto
+        // the surface that gave up where the runs grew without end, say) was said of passes that
+        // are not made.
+        m_cutMessages = before;
         RefusePasses(GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
         return false;
     }
@@ -213,17 +218,14 @@ double CToolPather::EstimateMoves(const CCutPieces& parts, bool forOutput) const
     scale.curveTolerance = GetOffsetTolerance(forOutput);
     // Projected runs are divided into stretches of the curve approximation.
     scale.surfaceStep = IsNone(m_surface.get()) ? 0.0 : m_curveApproximation;
+    scale.minDepthRange = m_minDepthRange;
+    scale.minHalfCutWidth = m_minHalfCutWidth;
+    scale.spindleControl = m_spindleControl;
     scale.units = GetPart().GetUnits();
     double moves = 0.0;
     for (const CToolPathPiece& piece : parts.pieces) {
         const CToolPathRoad& road = CToolPathRoad::Of(piece);
-        const CCutToolPathConfig& cutting = parts.CuttingConfig(road);
-        if (scale.surfaceStep > 0) {
-            // Beside the outline the tool's path lies its radius and the offset out.
-            scale.surfaceStretch = EstimateSurfaceStretch(
-                *m_surface, piece, cutting.GetToolCutWidth() / 2 + std::abs(cutting.GetOffset()));
-        }
-        moves += road.estimateMoves(piece, cutting, scale);
+        moves += road.estimateMoves(piece, parts.CuttingConfig(road), scale);
     }
     return moves;
 }
@@ -269,7 +271,7 @@ bool CToolPather::CheckDepthSteps(const CCutPieces& parts)
 bool CToolPather::CheckCutSize(const CCutPieces& parts, bool forOutput)
 {
     const double moves = EstimateMoves(parts, forOutput);
-    // Written so that an estimate that is not a number is refused too.
+    // Written so that a count that is not a number is refused too.
     if (moves <= MAX_CUT_MOVES) return true;
     RefusePasses(GetResourceStringWithArguments(
         kTooManyMoves, {FormatDouble(0, moves), FormatDouble(0, MAX_CUT_MOVES)}));

@@ -1,6 +1,7 @@
 // Runs lifted onto the adjustment surface: every depth measured from the surface instead of the
 // flat top, and long segments subdivided so that the tool follows the surface between points.
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/generatorlimits.h"
 #include "toolpath/toolpather.h"
 
 #include <cassert>
@@ -8,11 +9,11 @@
 
 namespace {
 
+using TOOLPATH_GENERATION::kSurfaceStepToleranceSquared;
+
 constexpr unsigned kTooManySegments = 406;
 constexpr unsigned kOutsideSurface = 946;
 
-// A subdivided step may be this much longer than the curve approximation (squared: 1.01).
-constexpr double kStepToleranceSquared = 1.01;
 constexpr int kMaxSteps = 200001;
 constexpr int kMaxStepReductions = 5;
 // Segments whose ends share their XY position (part unit) are vertical: nothing to follow.
@@ -88,7 +89,7 @@ void CToolPather::SubdivideOnSurface(const CToolPathPoint& start, const CToolPat
     const double step = m_curveApproximation;
     assert(step > 0.0001 && !IsNone(surface) && "subdivision needs a step and a surface");
     out.clear();
-    const double toleranceSquared = kStepToleranceSquared * step * step;
+    const double toleranceSquared = kSurfaceStepToleranceSquared * step * step;
     const double xyLength = start.GetDistanceXY(end);
     // Both ends of a vertical segment are projected already and share their surface height.
     if (toleranceSquared >= start.GetDistanceSquared(end) || xyLength < kVerticalSegment) {

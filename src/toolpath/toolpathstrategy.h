@@ -21,7 +21,7 @@
 // messages and stops at a cancel, leaving what it made, which the caller discards.
 //
 // A new road is one class that implements CToolPathStrategy, one value of EToolPathRoad and one
-// row in the table, with the road's estimate of the moves it makes (cutsize.h); nothing else in
+// row in the table, with the road's count of the moves it surely makes (cutsize.h); nothing else in
 // the generator asks which road it takes.
 #pragma once
 
@@ -89,7 +89,7 @@ struct CToolPathRoad
     // The strategy for a piece the road takes, working with the plan.
     std::unique_ptr<CToolPathStrategy> (*make)(const CToolPathPiece& piece,
                                                CToolPathPlan& plan) = nullptr;
-    // The moves the road's strategy would make of a piece (cutsize.h), judged before it is made.
+    // The moves the road's strategy surely makes of a piece (cutsize.h), judged before it is made.
     CEstimateMoves estimateMoves = nullptr;
     // Whether the road cuts down in layers of the tool's depth of cut; a drill plunges each hole
     // in one.

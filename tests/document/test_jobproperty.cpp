@@ -58,6 +58,9 @@ constexpr int kMaxFailuresShown = 5;
 // entered a pocket's finish pass by a rapid down to one finish step above the bottom, 7 to 13 mm
 // into stock that no pass had cut there.
 constexpr std::uint32_t kFoundPocketSeeds[] = {451, 1587, 2431};
+// Seeds beyond the default range whose documents hold a filled circle narrower than a circle's
+// polygon may be, ramped: the count of its rings before it was made took rings it cannot make.
+constexpr std::uint32_t kFoundCountSeeds[] = {129, 242};
 // Documents whose programs are made with their finish values switched off changed.
 constexpr int kFinishSeeds = 4;
 
@@ -304,6 +307,10 @@ struct CMovesMade
     double estimate = 0.0;
     double made = 0.0;
     std::string cut;
+    // Made whole, without an error (a refused cut makes nothing).
+    bool whole = false;
+    // Drill holes: their count weighs the records of their runs as the meter does.
+    bool holes = false;
 };
 
 // Every shape of the seed's document, estimated and then made as the job makes it (on an
@@ -338,9 +345,11 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
         CMovesMade& cut = moves.emplace_back();
         cut.cut = "seed " + std::to_string(seed) + ", cut " + shape->Name;
         cut.estimate = pather->EstimateMoves(*shape, true);
+        cut.holes = dynamic_cast<const CCutSingularPointRep*>(shape.get()) != nullptr;
         pather->ClearCutMessages();
         CToolPathGroupArray groups;
         pather->GenerateToolPathGroups(shape, groups, true);
+        cut.whole = pather->GetCutMessages().GetErrors().empty();
         for (const CToolPathGroup& group : groups)
             for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
                 for (const CToolPathSequence& sequence : *runs)
@@ -350,9 +359,6 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
 }
 
 // ---- shapes of many features ------------------------------------------------------------------
-
-constexpr double kMadeAtMost = 4.0;       // times the estimate
-constexpr double kEstimateAtMost = 16.0;  // times what is made
 
 // A comb: a back 0.5 high along x, `teeth` teeth `width` wide, `gap` apart, `height` tall.
 CDPoint2DArray Comb(int teeth, double width, double gap, double height)
@@ -422,9 +428,11 @@ struct CFeatureShape
     double dome = 0.0;
 };
 
-// The estimate against what is made on the shapes where users meet many features and where an
-// estimate of areas and extents once fell 5 to 120 times short: combs, stars and gears, a spiral
+// The count a cut is judged by before it is made against what it makes, on the shapes where users
+// meet many features, where a count of areas and extents once fell 5 to 120 times short and one
+// of the outline's points on every ring ran 3 to 41 times over: combs, stars and gears, a spiral
 // band, a strip with wavy edges, a square with many holding tabs, and a pocket on a steep dome.
+// The count is never above what is made.
 TEST(ToolPathJobProperty, TheEstimateHoldsOnShapesOfManyFeatures)
 {
     constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
@@ -489,49 +497,133 @@ TEST(ToolPathJobProperty, TheEstimateHoldsOnShapesOfManyFeatures)
         ASSERT_GT(made, 1000.0) << testing::PrintToString(
             world.pather->GetCutMessages().GetErrors());
         std::cout << c.name << ": " << made << " made, " << estimate << " estimated\n";
-        EXPECT_LE(made, kMadeAtMost * estimate);
-        EXPECT_LE(estimate, kEstimateAtMost * made);
+        EXPECT_LE(estimate, made);
     }
 }
 
-// The moves a cut is refused for are estimated before it is made; on random documents of every
-// cut kind and of pockets the estimate stays within a small factor of the moves made, so that
-// the bound holds what it promises (no cut makes many times the moves it was let through for)
-// and refuses nothing it should make (no estimate is many times what is made). Cuts that make
-// little are left out: their fixed moves (entries, links) dominate and say nothing of the bound.
-TEST(ToolPathJobProperty, TheMovesACutIsJudgedByFollowTheMovesItMakes)
+// Letters of a sign: `count` small outlines of a cross (twelve corners each) in rows across the
+// part, cut outside them through the part, with `tabs` holding tabs given out over them in turn,
+// each letter's tabs half a per cent of its outline apart, so that they overlap and merge into
+// one.
+std::shared_ptr<const CCutRepresentationBase> SignOfLetters(const CGenerationWorld& world,
+                                                            int count, int tabs)
 {
-    constexpr double kSmallCut = 2000.0;
-    constexpr double kLargeEstimate = 20000.0;
-    double highestMade = 0.0;
-    double highestEstimate = 0.0;
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_OUTSIDE, 0.75);
+    config.SetUseTabs(true, true);
+    config.GetTabHolders().SetHeight(0.2);
+    config.GetTabHolders().SetLength(0.05);
+    config.GetTabHolders().ResetPolygons(count);
+    auto rep = std::make_shared<CCutPolygonRep>(config, "Sign");
+    constexpr int kPerRow = 13;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % kPerRow) * 0.45;
+        const double y = (i / kPerRow) * 0.55;
+        const CDPoint2DArray cross{{x + 0.1, y},        {x + 0.2, y},        {x + 0.2, y + 0.15},
+                                   {x + 0.3, y + 0.15}, {x + 0.3, y + 0.25}, {x + 0.2, y + 0.25},
+                                   {x + 0.2, y + 0.4},  {x + 0.1, y + 0.4},  {x + 0.1, y + 0.25},
+                                   {x, y + 0.25},       {x, y + 0.15},       {x + 0.1, y + 0.15}};
+        CDPolygonWithHoles& letter = rep->Polygons.emplace_back();
+        letter.SetClosedFilled(true, false);
+        letter.GetOuter().GetPoints() = cross;
+        letter.GetOuter().SetClosedFilled(true, false);
+    }
+    for (int t = 0; t < tabs; ++t)
+        rep->Config.GetTabHolders().AddPosition(t % count, 0, 10.0 + 0.5 * (t / count));
+    return rep;
+}
+
+// The refusals of a cut for the count of what it would make, before any of it is made (1263).
+std::vector<std::string> RefusedUnmade(CToolPather& pather)
+{
+    const std::string& text = GetResourceString(1263);
+    const std::string start = text.substr(0, text.find("%1"));
+    std::vector<std::string> refusals;
+    for (const std::string& error : pather.GetCutMessages().GetErrors())
+        if (error.starts_with(start)) refusals.push_back(error);
+    return refusals;
+}
+
+// Cuts within the move limit are never refused before they are made: the count they are judged
+// by beforehand is never above what they make. A comb, a star and the letters of a sign were
+// counted 2 to 20 times what they make, and the comb and the star were refused unmade. Whole, none
+// is refused before any of it is made (judged with the generation cancelled from the start, so
+// that nothing is made); each is then made at a share of its size under the same share of the move
+// limit, which lets it through: the comb and the star at a twentieth of their depth (their layers,
+// and so what they make, shrink with the depth, so each meets the limit as the whole cut meets the
+// whole limit), the sign with a tenth of its letters and tabs.
+TEST(ToolPathJobProperty, ACutWithinTheLimitIsNotRefusedUnmade)
+{
+    CGenerationTool sixteenth;
+    sixteenth.diameter = 0.0625;
+    sixteenth.slotDOC = sixteenth.slotFinishDOC = sixteenth.edgeDOC = 5.0;
+    sixteenth.slotWOC = sixteenth.edgeWOC = 20.0;
+    using CShape = std::function<std::shared_ptr<const CCutRepresentationBase>(
+        const CGenerationWorld&, double share)>;
+    const auto pocket = [](EPocketType kind, const CDPoint2DArray& outline, double depth) {
+        return CShape([=](const CGenerationWorld& w, double share) {
+            return std::shared_ptr<const CCutRepresentationBase>(CGenerationWorld::Pocket(
+                w.Config(CCutToolPathConfig::LOCATION_INSIDE, depth / share), kind, outline));
+        });
+    };
+    const struct
+    {
+        const char* name;
+        CShape shape;
+        double share;
+    } cases[] = {
+        {"a comb of 200 teeth, contours, half an inch deep",
+         pocket(EPocketType::Contour, Comb(200, 0.1, 0.1, 3), 0.5), 20},
+        {"a star of 1000 points, zig-zag, two inches deep",
+         pocket(EPocketType::ZigZag, Star(500, 3, 1.8), 2.0), 20},
+        {"130 letters with 1000 overlapping tabs",
+         [](const CGenerationWorld& w, double share) {
+             return SignOfLetters(w, static_cast<int>(130 / share), static_cast<int>(1000 / share));
+         },
+         10},
+    };
+    CCancelSource cancelled;
+    cancelled.Cancel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(sixteenth);
+        EXPECT_TRUE(world.Generate(c.shape(world, 1), cancelled.GetToken()).empty());
+        EXPECT_TRUE(RefusedUnmade(*world.pather).empty());
+
+        world.pather->SetMoveLimit(static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES / c.share));
+        const auto part = c.shape(world, c.share);
+        const double counted = world.pather->EstimateMoves(*part, true);
+        const auto made = static_cast<double>(AllPoints(world.Generate(part)).size());
+        std::cout << c.name << ", a share: " << made << " made, " << counted << " counted before\n";
+        EXPECT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+        EXPECT_LE(counted, made);
+    }
+}
+
+// The count of moves a cut is judged by before it is made is never above what the cut makes, on
+// random documents of every cut kind and of pockets, on the flat part and on a dome: a cut is
+// refused unmade only when it surely makes more than it may. Cuts refused on the way (runs down a
+// dome's wall divided until the division gives up) make nothing and are left out, as are drill
+// holes, whose count weighs the records of their runs as the count of the moves made does.
+TEST(ToolPathJobProperty, TheCountACutIsJudgedByIsNeverAboveWhatItMakes)
+{
     int judged = 0;
+    double closest = 0.0;
     for (const ERandomDocumentKind kind :
          {ERandomDocumentKind::EveryCut, ERandomDocumentKind::Pockets}) {
-        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds)) {
+        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds, kFoundCountSeeds)) {
             for (const CMovesMade& cut : MovesOfSeed(seed, kind)) {
-                if (cut.made >= kSmallCut) {
-                    ++judged;
-                    const double made = cut.made / cut.estimate;
-                    highestMade = std::max(highestMade, made);
-                    EXPECT_LE(made, kMadeAtMost) << cut.cut << ": " << cut.made << " moves made, "
-                                                 << cut.estimate << " estimated";
-                }
-                if (cut.estimate >= kLargeEstimate && cut.made > 0) {
-                    ++judged;
-                    const double estimate = cut.estimate / cut.made;
-                    highestEstimate = std::max(highestEstimate, estimate);
-                    EXPECT_LE(estimate, kEstimateAtMost)
-                        << cut.cut << ": " << cut.made << " moves made, " << cut.estimate
-                        << " estimated";
-                }
+                if (!cut.whole || cut.holes) continue;
+                ++judged;
+                if (cut.made > 0) closest = std::max(closest, cut.estimate / cut.made);
+                EXPECT_LE(cut.estimate, cut.made) << cut.cut << ": " << cut.made << " moves made, "
+                                                  << cut.estimate << " counted before";
             }
         }
     }
-    std::cout << judged << " cuts judged; made at most " << highestMade
-              << " times the estimate, estimated at most " << highestEstimate
+    std::cout << judged << " cuts judged; the count before came to at most " << closest
               << " times what was made\n";
-    EXPECT_GT(judged, 20);
+    EXPECT_GT(judged, 100);
 }
 
 }  // namespace

@@ -195,9 +195,10 @@ TEST_F(ReproducedDepth, ADepthNoJobCanHoldIsRefusedByNameBeforeAnythingIsMade)
 class ReproducedEdge : public CDocumentTest
 {
   protected:
-    CToolPathJobOutcome RunJob(const std::string& name,
-                               const std::function<void(CMirvexDoc&)>& change = {},
-                               const std::function<void(CToolPathOptions&)>& choose = {})
+    CToolPathJobOutcome
+    RunJob(const std::string& name, const std::function<void(CMirvexDoc&)>& change = {},
+           std::size_t moveLimit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES),
+           const std::function<void(CToolPathOptions&)>& choose = {})
     {
         const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
         EXPECT_TRUE(services->toolLibrary.Load(data / (name + ".tools")).Succeeded());
@@ -208,9 +209,10 @@ class ReproducedEdge : public CDocumentTest
         options.FileName = folder / "program.nc";
         options.Units = ELengthUnit::Inches;
         if (choose) choose(options);
-        return RunToolPathJob(
-            PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)),
-            CCancelToken());
+        CToolPathJobInput input =
+            PrepareToolPathJob(document, options, GetToolPatherLibraries(*services));
+        input.MoveLimit = moveLimit;
+        return RunToolPathJob(input, CCancelToken());
     }
 
     // A change of the first cut's final depth.
@@ -269,16 +271,30 @@ TEST_F(ReproducedEdge, ADragToolPressedThroughThePartIsTold)
 // A zig-zag pocket of a circle 3 inches in radius cut 10 inches deep in steps and widths of
 // 0.001 inch: exactly as many depth steps as a cut may take, and far more moves than a job can
 // hold. It is refused by name before any of it is made (it once ran out of memory after more than
-// a minute), and so is the same pocket an inch deep.
+// a minute): the ends of its lines alone, at every layer, are more than a cut may take. The same
+// pocket an inch deep is refused by name too, once the count of its moves as they are made passes
+// the limit (a tenth of it here, to keep the test short): what is sure of it beforehand is not.
 TEST_F(ReproducedEdge, APocketOfMoreMovesThanAJobHoldsIsRefusedByName)
 {
-    for (const double depth : {10.0, 1.0}) {
-        SCOPED_TRACE(depth);
-        const CToolPathJobOutcome outcome = RunJob("pocket-10000-fine-steps", FinalDepth(depth));
+    const auto limit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES / 10);
+    const struct
+    {
+        double depth;
+        std::size_t limit;
+        std::string refusal;  // how the error begins
+    } cases[] = {
+        {10.0, static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES),
+         "The cut would take at least "},
+        {1.0, limit, GetResourceStringWithArguments(1264, {std::to_string(limit)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const CToolPathJobOutcome outcome =
+            RunJob("pocket-10000-fine-steps", FinalDepth(c.depth), c.limit);
         EXPECT_TRUE(outcome.Files.empty());
         const std::vector<std::string> errors = FirstCutMessages(outcome, true);
         ASSERT_EQ(errors.size(), 1U) << Describe(outcome.Results);
-        EXPECT_TRUE(errors.front().starts_with("The cut would take about ")) << errors.front();
+        EXPECT_TRUE(errors.front().starts_with(c.refusal)) << errors.front();
         // Refused for its numbers only, and said so rather than that the cuts give nothing.
         EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)});
     }
@@ -316,21 +332,25 @@ TEST_F(ReproducedEdge, AnInsideCircleNarrowerThanItsToolIsNamed)
 // An inside contour pocket of a 500-point star and an outside profile of a 47 inch square with a
 // thousand holding tabs were judged by an estimate far below what they make: the star ran out of
 // memory within seconds, the tabs made more moves than a cut may take without a word. Both are
-// refused by name, as cuts of their numbers only, and no program is written.
+// refused by name, as cuts of their numbers only, and no program is written. Neither is sure to
+// pass the limit by what is known before it is made (the star's rings keep its many corners only
+// as their offsets do, and the tabs make a few hundredths more than a cut may), so both are stopped
+// by the count of their moves as they are made: under a tenth of the limit, so that the test makes
+// a tenth of the moves.
 TEST_F(ReproducedEdge, CutsThatWouldMakeMoreMovesThanTheirEstimateAreRefusedByName)
 {
+    const auto limit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES / 10);
+    const std::string pastTheLimit = GetResourceStringWithArguments(1264, {std::to_string(limit)});
     for (const char* name : {"star-pocket-passes-bound", "many-tabs-past-bound"}) {
         SCOPED_TRACE(name);
-        const CToolPathJobOutcome outcome = RunJob(name);
+        const CToolPathJobOutcome outcome = RunJob(name, {}, limit);
         EXPECT_TRUE(outcome.Files.empty());
         EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)})
             << Describe(outcome.Results);
         std::vector<std::string> refusals;
         for (const CResultWMessages& result : outcome.Results)
-            for (const std::string& error : result.GetErrors())
-                if (error.starts_with("The cut would take about ") ||
-                    error.starts_with("The cut takes more than the "))
-                    refusals.push_back(result.GetTitle());
+            if (result.GetErrors() == std::vector<std::string>{pastTheLimit})
+                refusals.push_back(result.GetTitle());
         EXPECT_EQ(refusals.size(), 1U) << Describe(outcome.Results);
         EXPECT_EQ(folder.ListNames(), "");
     }
@@ -390,7 +410,9 @@ TEST_F(ReproducedEdge, OneFilePerToolLeavesOutAToolThatCutsNothing)
             options.SeparateFiles = true;
             options.ToolChanger = changer;
         };
-        const CToolPathJobOutcome outcome = RunJob("split-third-tool-cuts-nothing", {}, perTool);
+        const CToolPathJobOutcome outcome =
+            RunJob("split-third-tool-cuts-nothing", {},
+                   static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES), perTool);
         ASSERT_EQ(outcome.Files.size(), parts.size()) << Describe(outcome.Results);
         EXPECT_EQ(folder.ListNames(), parts[0] + " " + parts[1]);
         std::vector<std::string> programs;

@@ -988,6 +988,64 @@ TEST_F(ToolPathJob, ASurfaceThatCannotBeBuiltWritesNothing)
     EXPECT_EQ(folder.ListNames(), "");
 }
 
+// A zig-zag pocket lifted onto a surface steeper than the division of its runs follows (over a
+// hemisphere's rim, across a grid of sharp ridges) divides a run that crosses it into more moves
+// than a cut may take before the division gives up. The cut then says that alone, not also that
+// the division gave up on the way, and the job says a cut could not be divided into passes
+// rather than that the tool could hit the part. (A small move limit stops it at its first such
+// run.)
+class ToolPathJobOnASurface : public CDocumentTest
+{};
+
+TEST_F(ToolPathJobOnASurface, ACutStoppedByTheCountOfItsMovesSaysSoAlone)
+{
+    auto pocket = std::make_unique<CRectangleCut>();
+    pocket->SetCenter({0, 0});
+    pocket->SetWidth(8);
+    pocket->SetHeight(6);
+    ConfigureTestCut(*pocket, "pocket", kPartTool, CCutToolPathConfig::LOCATION_INSIDE, 0.2);
+    pocket->GetToolPathConfig().SetFilled(true);
+    pocket->GetToolPathConfig().SetPocketType(EPocketType::ZigZag);
+    document.AddCut(CSharedPointerWContainer(std::move(pocket)), -1);
+    const CTempFolder folder;
+    // Ridges 1000 inches high every half inch (walls as good as upright), as lines "x,y,z" of
+    // the grid.
+    std::string ridges;
+    for (int i = -24; i <= 24; ++i)
+        for (int j = -24; j <= 24; ++j)
+            ridges += std::to_string(i * 0.25) + "," + std::to_string(j * 0.25) + "," +
+                      (i % 2 == 0 ? "0" : "1000") + "\n";
+    const fs::path grid = folder.Write("ridges.txt", ridges);
+    constexpr std::size_t kLimit = 100'000;
+    const std::vector<std::string> pastTheLimit{
+        GetResourceStringWithArguments(1264, {std::to_string(kLimit)})};
+    const struct
+    {
+        const char* name;
+        EAdjustmentSurface surface;
+    } cases[] = {{"a hemisphere", EAdjustmentSurface::Hemisphere},
+                 {"a grid of ridges", EAdjustmentSurface::DataFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolPathOptions options;
+        options.FileName = folder / "pocket.nc";
+        options.Surface = c.surface;
+        options.Radius = 3.0;
+        options.DataFile = grid;
+        CToolPathJobInput input =
+            PrepareToolPathJob(document, options, GetToolPatherLibraries(*services));
+        input.MoveLimit = kLimit;
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        EXPECT_TRUE(outcome.Files.empty());
+        ASSERT_EQ(outcome.Results.size(), 2U) << Describe(outcome.Results);
+        EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1251)})
+            << Describe(outcome.Results);
+        EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " pocket");
+        EXPECT_EQ(outcome.Results[1].GetErrors(), pastTheLimit) << Describe(outcome.Results);
+        EXPECT_TRUE(outcome.Results[1].GetWarnings().empty()) << Describe(outcome.Results);
+    }
+}
+
 // ---- nothing to cut -----------------------------------------------------------------------------
 
 // A job whose cuts give no tool path ends with a message and writes nothing (it once ended the

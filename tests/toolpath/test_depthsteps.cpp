@@ -28,7 +28,7 @@ constexpr int kOn = CCutToolPathConfig::LOCATION_ON_LINE;
 constexpr int kInside = CCutToolPathConfig::LOCATION_INSIDE;
 
 constexpr const char* kRefusedStart = "The cut would take ";
-constexpr const char* kTooManyMovesStart = "The cut would take about ";
+constexpr const char* kTooManyMovesStart = "The cut would take at least ";
 
 // The shape of one road, cut with the configuration.
 using CRoadShape =
@@ -308,7 +308,7 @@ TEST(CutSize, APocketOnASurfaceIsJudgedWithTheBallEndThatCutsIt)
         const char* refusal;
     } cases[] = {
         {"the ball's depth of cut takes more depth steps", 0.25, 10.0, 7.0, kRefusedStart},
-        {"the ball's widths and depths of cut take more moves", 1.0, 0.5, 0.75, kTooManyMovesStart},
+        {"the ball's widths and depths of cut take more moves", 1.0, 0.5, 1.5, kTooManyMovesStart},
     };
     CCancelSource cancelled;
     cancelled.Cancel();
@@ -376,7 +376,7 @@ TEST(CutSize, ASheetPocketedWithAnEighthInchToolIsMade)
             << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
         const double moves = static_cast<double>(AllPoints(groups).size());
         EXPECT_GT(moves, 0.0);
-        EXPECT_LT(moves, estimate) << "the estimate bounds what is made";
+        EXPECT_LE(estimate, moves) << "the count before is never above what is made";
     }
 }
 
