@@ -431,7 +431,7 @@ TEST_F(ReproducedEdge, OneFilePerToolLeavesOutAToolThatCutsNothing)
             [](CMirvexDoc& changed) {
                 changed.RemoveCut(*std::next(changed.GetCutList().begin()));
             },
-            perTool);
+            static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES), perTool);
         ASSERT_EQ(without.Files.size(), parts.size()) << Describe(without.Results);
         for (std::size_t f = 0; f < parts.size(); ++f)
             EXPECT_EQ(ReadFileText(without.Files[f]), programs[f]) << parts[f];
