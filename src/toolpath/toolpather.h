@@ -143,6 +143,9 @@ class CToolPather final : public CToolPathPlan
     // The most moves one cut may make as they are counted (MAX_CUT_MOVES until set; a test sets
     // a small limit to see where a cut stops).
     void SetMoveLimit(std::size_t limit) { m_moveLimit = limit; }
+    // The most the last cut generated held at once as its meter counted it (movemeter.h): moves,
+    // and memory by its weight in moves.
+    [[nodiscard]] std::size_t GetCountedPeak() const { return m_countedPeak; }
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
@@ -248,6 +251,8 @@ class CToolPather final : public CToolPathPlan
     bool CountRun(std::size_t moves) override;
     bool HasRoomForMoves(std::size_t moves) override;
     [[nodiscard]] std::size_t GetMovesLeft() const override;
+    bool HoldMemory(std::size_t bytes) override;
+    void ReleaseMemory(std::size_t bytes) override;
     bool CheckStep(double step) override;
     bool CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest) override;
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
@@ -417,6 +422,7 @@ class CToolPather final : public CToolPathPlan
     // a strategy driven on its own counts nothing).
     std::optional<CMoveMeter> m_meter;
     std::size_t m_moveLimit = static_cast<std::size_t>(MAX_CUT_MOVES);
+    std::size_t m_countedPeak = 0;
 
     // Job options.
     EProgramDialect m_dialect = EProgramDialect::GCode;
