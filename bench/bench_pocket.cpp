@@ -66,8 +66,10 @@
 //   in, 1.75 in thick), connected paths, 1/8 in tool at 20 % depth and width of cut for both the
 //   roughing and the finish pass, 0.7 in (argument 7) or 1.5 in (15) deep, without (0) and with
 //   (1) the tool's finish pass. peak_mb is how far the process's peak resident memory rose while
-//   the pocket was made. The finish pass should cost about what one roughing level costs: with it
-//   the pocket makes one level more, so time and peak should be close to those without it.
+//   the pocket was made (what earlier rounds freed handed back to the system first). The finish
+//   pass should cost about what one roughing level costs: with it the pocket makes one level more,
+//   so time and peak should be close to those without it.
+#include "core/heappolicy.h"
 #include "generationcancels.h"
 #include "heappolicybenchmain.h"
 #include "residentmemory.h"
@@ -271,6 +273,8 @@ void Contour_FullSheet(benchmark::State& state)
     std::size_t points = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // What the last round freed goes back to the system, so that this round's peak is its own.
+        GiveFreedMemoryBack();
         if (!ResetPeakResident()) {
             state.SkipWithError("the peak resident memory cannot be reset");
             break;
