@@ -100,13 +100,13 @@ class CToolPather final : public CToolPathPlan
     // tools of the routers and mills this program drives.
     static constexpr double MAX_DEPTH_STEPS = 10'000;
     // The most moves of the tool (points of its runs, about the lines of its program) one cut may
-    // take: every move is held until its program is written (some 32 bytes a point, and as much
-    // again while a run grows) and drawn by the 3D view, so a cut of more is refused. It is judged
-    // twice: by the estimate before any is made (cutsize.h), which refuses at once what would
-    // plainly take more, and by counting the moves as they are made (movemeter.h), which stops
-    // the cut at the limit whatever the estimate said. This keeps one cut within a few hundred
-    // megabytes and is far beyond what a part needs: a sheet of 24 by 48 inches pocketed 3/4 inch
-    // deep with a 1/8 inch tool takes some 20 thousand.
+    // take: every move is held until its program is written (some 32 bytes a point) and drawn by
+    // the 3D view, so a cut of more is refused. It is judged twice: by the estimate before any is
+    // made (cutsize.h), which refuses at once what would plainly take more, and by counting the
+    // moves as they are made, with what the generation holds beside them by its weight in moves
+    // (movemeter.h), which stops the cut at the limit whatever the estimate said. This keeps one
+    // cut within a few hundred megabytes and is far beyond what a part needs: a sheet of 24 by 48
+    // inches pocketed 3/4 inch deep with a 1/8 inch tool takes some 20 thousand.
     static constexpr double MAX_CUT_MOVES = 10'000'000;
     // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
     // is written in pieces of this size.
