@@ -80,9 +80,6 @@ class CHeldMemory
 
     // The share now holds `bytes`; false as CMemoryCount::HoldMemory.
     bool Set(std::size_t bytes);
-    // The share holds `bytes` more.
-    bool Add(std::size_t bytes) { return Set(m_bytes + bytes); }
-    [[nodiscard]] std::size_t GetBytes() const { return m_bytes; }
 
   private:
     CMemoryCount* m_count;
