@@ -62,8 +62,17 @@
 //   run where radius 10 took 190. Now it peaks at 61 MB and takes 240. Eleven rounds side by side,
 //   load 9 to 27: before 2.22 (1.83-2.76; 2.32 in thread CPU), after 1.82 (1.53-1.88; 1.85 in CPU),
 //   each run more than twice as fast (radius 20: 256 ms, was 680).
+// - Contour_FullSheet/depth/finish: a 46 by 94 in inside contour pocket on a full sheet (48 by 96
+//   in, 1.75 in thick), connected paths, 1/8 in tool at 20 % depth and width of cut for both the
+//   roughing and the finish pass, 0.7 in (argument 7) or 1.5 in (15) deep, without (0) and with
+//   (1) the tool's finish pass. peak_mb is how far the process's peak resident memory rose while
+//   the pocket was made (what earlier rounds freed handed back to the system first). The finish
+//   pass should cost about what one roughing level costs: with it the pocket makes one level more,
+//   so time and peak should be close to those without it.
+#include "core/heappolicy.h"
 #include "generationcancels.h"
 #include "heappolicybenchmain.h"
+#include "residentmemory.h"
 #include "toolpath/generationfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -239,6 +248,51 @@ void Cancel_Contour100k(benchmark::State& state)
         kCancels);
 }
 
+// The full sheet's pocket (see the top of the file): depth in tenths of an inch, and whether the
+// tool's finish pass is used.
+void Contour_FullSheet(benchmark::State& state)
+{
+    CGenerationTool tool;
+    tool.diameter = 0.125;
+    tool.slotDOC = tool.slotFinishDOC = tool.edgeDOC = 20.0;
+    tool.slotWOC = tool.edgeWOC = 20.0;
+    tool.useFinish = state.range(1) != 0;
+    CGenerationWorld world(tool);
+    auto sheet = std::make_unique<CRectangularPart>();
+    static_cast<void>(sheet->ApplyConfig(
+        CRectangularPart::CConfig(96, 48, 1.75, 0.1, 2, 0, ELengthUnit::Inches, 11,
+                                  CGenerationWorld::TOOL_ID, CDPoint2D(), false, "Full sheet")));
+    world.part->SetPart(std::move(sheet));
+    world.pather = world.MakePather();
+    CCutToolPathConfig config =
+        world.Config(CCutToolPathConfig::LOCATION_INSIDE, static_cast<double>(state.range(0)) / 10);
+    config.SetUseConnectedPaths(true);
+    const auto rep =
+        CGenerationWorld::Pocket(config, EPocketType::Contour, Rectangle(-23, -47, 23, 47));
+    double peak = 0.0;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // What the last round freed goes back to the system, so that this round's peak is its own.
+        GiveFreedMemoryBack();
+        if (!ResetPeakResident()) {
+            state.SkipWithError("the peak resident memory cannot be reset");
+            break;
+        }
+        const double before = ResidentMegabytes("VmRSS:");
+        state.ResumeTiming();
+        {
+            const CToolPathGroupArray groups = world.Generate(rep);
+            points = AllPoints(groups).size();
+        }
+        peak = std::max(peak, ResidentMegabytes("VmHWM:") - before);
+    }
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["peak_mb"] = peak;
+    const CResultWMessages& said = world.pather->GetCutMessages();
+    if (!said.GetErrors().empty()) state.SetLabel(said.GetErrors().front().substr(0, 120));
+}
+
 void Cancel_ZigZagIslands(benchmark::State& state)
 {
     CGenerationWorld world;
@@ -254,6 +308,10 @@ BENCHMARK(ZigZag_IslandsFinest)->Unit(benchmark::kMillisecond);
 BENCHMARK(Contour_Finest100k)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cancel_Contour100k)->Arg(10)->Arg(20)->Apply(CANCEL_LATENCY::Settings);
 BENCHMARK(Cancel_ZigZagIslands)->Apply(CANCEL_LATENCY::Settings);
+BENCHMARK(Contour_FullSheet)
+    ->ArgsProduct({{7, 15}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

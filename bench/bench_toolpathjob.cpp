@@ -42,6 +42,7 @@
 #include "document/toolpathroute.h"
 #include "document/view3dcomputation.h"
 #include "mixedcuts.h"
+#include "residentmemory.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
@@ -169,28 +170,6 @@ void WholeJobOfCuts(benchmark::State& state)
     state.counters["faults"] = (end.faults - start.faults) / jobs;
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
-}
-
-// The process's resident memory in megabytes as /proc/self/status gives it: field "VmRSS:" now,
-// "VmHWM:" its peak. 0 when it cannot be read.
-double ResidentMegabytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field))
-            return std::strtod(line.c_str() + field.size(), nullptr) / 1024;
-    return 0.0;
-}
-
-// Lowers the peak resident memory to the memory resident now (Linux: "5" to clear_refs), so that
-// the peak that follows is the work's own; false when the system does not allow it.
-bool ResetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
 }
 
 // The peak resident memory (megabytes above what was resident before) of the job of a part of the

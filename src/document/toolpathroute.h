@@ -11,8 +11,9 @@
 //      generated and only a few shapes' paths are held at any time.
 //
 // Contract:
-// - Memory: each shape's moves are counted as they are made and stop at the move limit of one cut
-//   (CToolPather::MAX_CUT_MOVES); the shapes made at the same time and not yet handed over hold
+// - Memory: each shape's moves, and what its generation holds beside them, are counted as they
+//   are made and stop at the move limit of one cut (CToolPather::MAX_CUT_MOVES, movemeter.h), in
+//   the job and in the 3D view alike; the shapes made at the same time and not yet handed over hold
 //   no more than kMovesHeldBeside moves beside the earliest of them (heldmoves.h), so what the
 //   generation holds does not grow with the number of cores or shapes.
 // - The source holds copies only; no one changes them while a worker reads them. Every source

@@ -132,7 +132,7 @@ bool Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& 
                           C3DViewLineBudget* budget)
 {
     const std::size_t vertices = Get3DViewStripVertexCount(run);
-    if (budget != nullptr && !budget->Take(vertices)) return false;
+    if (budget != nullptr && !budget->Take(vertices + k3DViewRapidVerticesPerStrip)) return false;
     std::vector<C3DViewLineVertex>& strip = lines.strips.emplace_back();
     lines.cutNumbers.push_back(cutNumber);
     strip.reserve(vertices);
@@ -242,9 +242,10 @@ void C3DViewComputation::CutOneCut(const CToolPathGroupArray& groups, int cutNum
                                                   lines, m_lineBudget, m_cancel);
     }
     if (keepLines) return;
-    // A cut is drawn whole or not at all: its strips so far give their room back.
+    // A cut is drawn whole or not at all: its strips so far give their room back, and that of
+    // the rapid moves they brought.
     for (std::size_t i = firstStrip; i < lines.strips.size(); ++i)
-        m_lineBudget.GiveBack(lines.strips[i].size());
+        m_lineBudget.GiveBack(lines.strips[i].size() + k3DViewRapidVerticesPerStrip);
     lines.strips.resize(firstStrip);
     lines.cutNumbers.resize(firstStrip);
     leftOut.Add(cutNumber);

@@ -27,6 +27,7 @@
 #include "toolpath/toolpather.h"
 #include "toolpath/toolpathgroup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -75,17 +76,27 @@ struct C3DViewMesh
     std::uint32_t subsetCount = 0;
 };
 
-// The most line vertices the 3D view keeps for the tool paths of a whole part (16 bytes each,
-// held by the view and once more by the graphics driver; a full circle takes 361). The lines of a
-// cut that would pass it are left out, whole, and the computation names the first cut left out
-// (GetNotice); the stock shows every cut all the same, as its grid does not grow with the paths.
+// The most line vertices the 3D view keeps for the tool paths of a whole part and the rapid moves
+// between them (16 bytes each, held by the view and once more by the graphics driver; a full
+// circle takes 361). The lines of a cut that would pass it are left out, whole, and the
+// computation names the first cut left out (GetNotice); the stock shows every cut all the same,
+// as its grid does not grow with the paths.
 inline constexpr std::size_t kMax3DViewLineVertices = 10'000'000;
+// The rapid moves' vertices that each tool-path strip brings (Build3DViewRapidMoves: from the end
+// of the strip before up, across and down to its start), and those the rapid moves hold beyond
+// them all (the first strip comes from home, the last goes back there).
+inline constexpr std::size_t k3DViewRapidVerticesPerStrip = 4;
+inline constexpr std::size_t k3DViewRapidVerticesBeyondStrips = 2;
 
-// The line vertices one computation may still keep, shared by its threads.
+// The line vertices one computation may still keep, tool paths and rapid moves, shared by its
+// threads.
 class C3DViewLineBudget
 {
   public:
-    explicit C3DViewLineBudget(std::size_t vertices) : m_left(vertices) {}
+    // A budget of at most `vertices` in all, the rapid moves' own beyond their strips set aside.
+    explicit C3DViewLineBudget(std::size_t vertices)
+        : m_left(vertices - std::min(vertices, k3DViewRapidVerticesBeyondStrips))
+    {}
     C3DViewLineBudget(const C3DViewLineBudget&) = delete;
     C3DViewLineBudget& operator=(const C3DViewLineBudget&) = delete;
 
@@ -163,7 +174,8 @@ struct C3DViewInput
 // scale, lifted just above the surface it cuts (a drag tool's run at -0.01 whatever its depth); a
 // CIRCLE_CW or CIRCLE_CCW point followed by its CENTRE becomes a full circle of 360 one-degree
 // segments from the point around the centre, and the centre itself is skipped. With a budget,
-// the strip's vertices are taken from it first; false, appending nothing, when it has no room.
+// the strip's vertices and those of the rapid moves it brings are taken from it first; false,
+// appending nothing, when it has no room.
 bool Append3DViewRunStrip(C3DViewLineStrips& lines, const CToolPathPointsArray& run, bool dragTool,
                           double scale, int cutNumber, std::uint32_t colour,
                           CCancelToken cancel = {}, C3DViewLineBudget* budget = nullptr);

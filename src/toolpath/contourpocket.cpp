@@ -220,6 +220,28 @@ class CPocketLevels
     double m_baseDistance = 0.0;
 };
 
+// The rings a contour pocket cuts, worked out before any is cut: the walls, the finish levels
+// and the roughing levels, each running the way it is cut. They are held beside the runs until
+// the pocket is cut, so their memory is held memory of the cut.
+struct CPocketRings
+{
+    explicit CPocketRings(CMemoryCount& count) : held(&count) {}
+
+    // Brings the memory held up to date; false past the cut's limit.
+    bool Count()
+    {
+        return held.Set(HeapBytes(boundaries) + HeapBytes(finishes) + HeapBytes(roughs));
+    }
+
+    CToolPathPointsArrayArray boundaries;
+    CToolPathPointsArrayArray finishes;
+    CToolPathPointsArrayArray roughs;
+    // The roughing levels are the finish levels (the two widths are one): the finish runs start
+    // where the roughing runs of the same number do.
+    bool roughsAreFinishes = false;
+    CHeldMemory held;
+};
+
 class CContourPocket final : public CPocketStrategy
 {
   public:
@@ -234,15 +256,16 @@ class CContourPocket final : public CPocketStrategy
     // unless the depth is empty).
     bool PlanContourPocket(const CCutToolPathConfig& config, bool forOutput, CContourPlan& plan);
     // The wall contours and the finish and roughing levels of the polygon, each running the
-    // way it is cut.
+    // way it is cut, counted as they are made; the roughing levels are left to be the finish
+    // levels when the widths are one.
     void MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
-                            CToolPathPointsArrayArray& boundaries,
-                            CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
-                            CCancelToken cancel);
+                            CPocketRings& rings, CCancelToken cancel);
     // Up to `levels` levels of one kind, width apart, outside the outline first (beside it) and
-    // then inside, their contours appended to contours.
+    // then inside, their contours appended to contours (one list of the rings, counted level by
+    // level).
     void MakeLevels(const CContourPlan& plan, CPocketLevels& offsets, int levels, double width,
-                    CToolPathPointsArrayArray& contours, CCancelToken cancel) const;
+                    CToolPathPointsArrayArray& contours, CPocketRings& rings,
+                    CCancelToken cancel) const;
     // The outline itself as a level between the last level outside it (outward) and the first
     // inside (inward), where the tool on those two would leave stock between them.
     void AddOutlineLevelWhereStockIsLeft(const CContourPlan& plan, const CPocketLevels& offsets,
@@ -255,14 +278,16 @@ class CContourPocket final : public CPocketStrategy
     bool LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
                             double width, CCancelToken cancel);
     // The walls, finish and roughing runs cut in depth passes into the group.
-    void CutPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& boundaries,
-                           CToolPathPointsArrayArray& finishes, CToolPathPointsArrayArray& roughs,
-                           CToolPathGroup& group, CCancelToken cancel);
+    void CutPocketContours(const CContourPlan& plan, CPocketRings& rings, CToolPathGroup& group,
+                           CCancelToken cancel);
     // The roughing runs cut in depth passes from the start depth down to bottom (uncut below the
-    // start depth) into `to`, recorded in the floor; false when cancelled.
+    // start depth) into `to`, recorded in the floor, with the numbers of each run's last pass
+    // there (none when there is no roughing); false when cancelled.
     bool CutRoughingContours(const CContourPlan& plan, CToolPathPointsArrayArray& roughs,
                              double bottom, double uncut, CCutFloor& floor,
-                             CToolPathSequenceArray& to, CCancelToken cancel);
+                             CToolPathSequenceArray& to,
+                             std::vector<CCutFloor::CSequenceNumber>& lastPasses,
+                             CCancelToken cancel);
 };
 
 }  // namespace
@@ -294,17 +319,20 @@ void CContourPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& 
     group.RemoveAll();
     CContourPlan plan;
     if (!PlanContourPocket(config, forOutput, plan)) return;
-    CToolPathPointsArrayArray boundaries;
-    CToolPathPointsArrayArray finishes;
-    CToolPathPointsArrayArray roughs;
-    MakePocketContours(plan, polygon, boundaries, finishes, roughs, cancel);
-    if (cancel.IsCancelled() || (boundaries.empty() && finishes.empty() && roughs.empty())) return;
-    if (!LinkPocketContours(plan, roughs, plan.fWOCR, cancel) ||
-        !LinkPocketContours(plan, finishes, plan.fWOCF, cancel))
+    CPocketRings rings(m_pather);
+    MakePocketContours(plan, polygon, rings, cancel);
+    if (cancel.IsCancelled() ||
+        (rings.boundaries.empty() && rings.finishes.empty() && rings.roughs.empty()))
         return;
-    for (CToolPathPointsArray& contour : boundaries)
+    if (!LinkPocketContours(plan, rings.roughs, plan.fWOCR, cancel) ||
+        !LinkPocketContours(plan, rings.finishes, plan.fWOCF, cancel))
+        return;
+    // Levels of one width are linked once: the finish runs and the roughing runs are the same.
+    if (rings.roughsAreFinishes) rings.roughs = rings.finishes;
+    for (CToolPathPointsArray& contour : rings.boundaries)
         Close(contour);
-    CutPocketContours(plan, boundaries, finishes, roughs, group, cancel);
+    if (!rings.Count()) return;
+    CutPocketContours(plan, rings, group, cancel);
 }
 
 bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool forOutput,
@@ -379,9 +407,7 @@ bool CContourPocket::PlanContourPocket(const CCutToolPathConfig& config, bool fo
 }
 
 void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
-                                        CToolPathPointsArrayArray& boundaries,
-                                        CToolPathPointsArrayArray& finishes,
-                                        CToolPathPointsArrayArray& roughs, CCancelToken cancel)
+                                        CPocketRings& rings, CCancelToken cancel)
 {
     // The polygon's rings are thinned within half the curve tolerance, so that thinning and the
     // chords of the offsets together stay within it.
@@ -408,19 +434,20 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
         CPolygonObjectsArray walls;
         offsets.StartKind();
         offsets.RegionAt(plan.locationOffset, walls, cancel);
-        offsets.AddContours(walls, boundaries, true);
+        offsets.AddContours(walls, rings.boundaries, true);
+        if (!rings.Count()) return;
     }
-    if (plan.useFinish) MakeLevels(plan, offsets, levels, plan.fWOCF, finishes, cancel);
+    if (plan.useFinish)
+        MakeLevels(plan, offsets, levels, plan.fWOCF, rings.finishes, rings, cancel);
     if (plan.finishOnly) return;
-    if (plan.useFinish && std::abs(plan.fWOCF - plan.fWOCR) <= kSameWidth)
-        roughs = finishes;
-    else
-        MakeLevels(plan, offsets, levels, plan.fWOCR, roughs, cancel);
+    rings.roughsAreFinishes = plan.useFinish && std::abs(plan.fWOCF - plan.fWOCR) <= kSameWidth;
+    if (!rings.roughsAreFinishes)
+        MakeLevels(plan, offsets, levels, plan.fWOCR, rings.roughs, rings, cancel);
 }
 
 void CContourPocket::MakeLevels(const CContourPlan& plan, CPocketLevels& offsets, int levels,
                                 double width, CToolPathPointsArrayArray& contours,
-                                CCancelToken cancel) const
+                                CPocketRings& rings, CCancelToken cancel) const
 {
     // The levels of a kind, outside the outline first (beside it) and then inside, each width
     // further in than the last.
@@ -439,6 +466,8 @@ void CContourPocket::MakeLevels(const CContourPlan& plan, CPocketLevels& offsets
         if (region.empty()) return;
         offsets.AddContours(region, contours, false);
         if (distance < -kNoOffset) outward = region;
+        // Past the cut's limit its cancel stops the levels.
+        static_cast<void>(rings.Count());
     }
 }
 
@@ -482,11 +511,8 @@ bool CContourPocket::LinkPocketContours(const CContourPlan& plan,
     return true;
 }
 
-void CContourPocket::CutPocketContours(const CContourPlan& plan,
-                                       CToolPathPointsArrayArray& boundaries,
-                                       CToolPathPointsArrayArray& finishes,
-                                       CToolPathPointsArrayArray& roughs, CToolPathGroup& group,
-                                       CCancelToken cancel)
+void CContourPocket::CutPocketContours(const CContourPlan& plan, CPocketRings& rings,
+                                       CToolPathGroup& group, CCancelToken cancel)
 {
     // The machine cuts the regular runs (the roughing) before the final ones (the finish runs,
     // then the walls), and the runs are made in that order, so that the floor holds every run cut
@@ -495,6 +521,8 @@ void CContourPocket::CutPocketContours(const CContourPlan& plan,
     const double startDepth = active.GetStartDepth();
     double bottom = active.GetFinishDepth(true);
     double uncut = bottom - startDepth;
+    CToolPathPointsArrayArray& finishes = rings.finishes;
+    CToolPathPointsArrayArray& roughs = rings.roughs;
     if (!finishes.empty()) {
         for (CToolPathPointsArray& run : finishes) {
             for (P& point : run)
@@ -506,17 +534,26 @@ void CContourPocket::CutPocketContours(const CContourPlan& plan,
         if (uncut <= kNoDepthLeft) roughs.clear();
     }
     CCutFloor floor = MakeCutFloor(plan);
-    if (!CutRoughingContours(plan, roughs, bottom, uncut, floor, group.regularRuns, cancel)) return;
+    std::vector<CCutFloor::CSequenceNumber> lastPasses;
+    if (!CutRoughingContours(plan, roughs, bottom, uncut, floor, group.regularRuns, lastPasses,
+                             cancel) ||
+        !rings.Count())
+        return;
     // A finish run is entered from the roughing's bottom only where the roughing cut the whole
     // tool's footprint that deep: the roughing contours leave ridges between them under a round
-    // or pointed end, and stock where they do not reach the finish contours.
-    for (const CToolPathPointsArray& run : finishes) {
+    // or pointed end, and stock where they do not reach the finish contours. Where the finish
+    // runs are the roughing runs, each starts on its roughing run's last pass, which shows that.
+    const bool onRoughs = rings.roughsAreFinishes && lastPasses.size() == finishes.size();
+    for (std::size_t f = 0; f < finishes.size(); ++f) {
         if (cancel.IsCancelled()) return;
-        if (!AppendEntered(plan, std::max(run.front().z - plan.fDOCF, startDepth), run, {}, floor,
-                           group.finalRuns, cancel))
+        const CToolPathPointsArray& run = finishes[f];
+        const std::span<const CCutFloor::CSequenceNumber> hints =
+            onRoughs ? std::span(&lastPasses[f], 1) : std::span<const CCutFloor::CSequenceNumber>();
+        if (!AppendEntered(plan, std::max(run.front().z - plan.fDOCF, startDepth), run, hints,
+                           floor, group.finalRuns, cancel))
             return;
     }
-    for (CToolPathPointsArray& run : boundaries) {
+    for (CToolPathPointsArray& run : rings.boundaries) {
         if (cancel.IsCancelled()) return;
         m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, plan.fDOCBoundary,
                                        startDepth, active.GetFinishDepth(true), STYLE_TYPE::SLOT,
@@ -529,18 +566,21 @@ void CContourPocket::CutPocketContours(const CContourPlan& plan,
 bool CContourPocket::CutRoughingContours(const CContourPlan& plan,
                                          CToolPathPointsArrayArray& roughs, double bottom,
                                          double uncut, CCutFloor& floor, CToolPathSequenceArray& to,
+                                         std::vector<CCutFloor::CSequenceNumber>& lastPasses,
                                          CCancelToken cancel)
 {
+    lastPasses.clear();
     if (roughs.empty() || uncut <= kPassEpsilon) return true;
     const CCutToolPathConfig& active = plan.active;
     const double startDepth = active.GetStartDepth();
     if (plan.separateRuns) {
+        // Each run holds all its passes; one that gives none leaves the numbers short.
         for (CToolPathPointsArray& run : roughs) {
             if (cancel.IsCancelled()) return false;
             m_pather.GenerateContourPasses(active, active.GetEntryPlunge(), run, plan.fDOCR,
                                            startDepth, bottom, plan.style,
                                            active.GetRampAngleRadians(), cancel);
-            if (!run.empty()) static_cast<void>(AppendWhole(plan, std::move(run), floor, to));
+            if (!run.empty()) lastPasses.push_back(AppendWhole(plan, std::move(run), floor, to));
         }
         return true;
     }
@@ -572,5 +612,6 @@ bool CContourPocket::CutRoughingContours(const CContourPlan& plan,
             cutAbove[r] = *cut;
         }
     }
+    lastPasses = std::move(cutAbove);
     return true;
 }

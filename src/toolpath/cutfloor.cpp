@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -20,11 +20,15 @@ using P = CToolPathPoint;
 // passes within a cell's side of a point is filed in a cell at most two cells from the point's.
 constexpr double kFilingStep = 0.5;
 constexpr int kCellsAround = 2;
-// The moves of a sequence given as a hint are boxed this many at a time.
+// The moves of a sequence are boxed this many at a time.
 constexpr std::size_t kChunkMoves = 64;
 // A cell is at least this many tolerances wide, so that a move within the tolerance of a point is
 // filed in the point's cell or one beside it.
 constexpr double kToleranceCells = 4.0;
+// The memory of a cell beside its stretches and the map's buckets: the map's node, its link and
+// the cell's key and list (the hash of an integer key is not kept).
+template <typename TMap>
+constexpr std::size_t kCellBytes = sizeof(typename TMap::value_type) + sizeof(void*);
 
 double DistanceToMove(double x, double y, double ax, double ay, double bx, double by)
 {
@@ -41,11 +45,12 @@ double DistanceToMove(double x, double y, double ax, double ay, double bx, doubl
 
 }  // namespace
 
-CCutFloor::CCutFloor(CCutter cutter, double startDepth, double tolerance)
+CCutFloor::CCutFloor(CCutter cutter, double startDepth, double tolerance, CMemoryCount* memory)
     : m_cutter(cutter),
       m_startDepth(startDepth),
       m_tolerance(tolerance),
-      m_cell(std::max(2 * cutter.radius, kToleranceCells * tolerance))
+      m_cell(std::max(2 * cutter.radius, kToleranceCells * tolerance)),
+      m_held(memory)
 {
     Require(tolerance > 0.0 && cutter.radius >= 0.0, "a floor needs a tolerance and a cutter");
 }
@@ -78,7 +83,16 @@ void CCutFloor::File(std::int64_t cell, std::uint32_t sequence, std::uint32_t mo
             return;
         }
     }
+    const std::size_t before = stretches.capacity();
     stretches.push_back({sequence, move, move, depth});
+    m_stretchBytes += (stretches.capacity() - before) * sizeof(CStretch);
+}
+
+bool CCutFloor::CountHeld()
+{
+    return m_held.Set(m_stretchBytes + m_chunkBytes + HeapBytes(m_recorded) + HeapBytes(m_unfiled) +
+                      m_cells.size() * kCellBytes<decltype(m_cells)> +
+                      m_cells.bucket_count() * sizeof(void*));
 }
 
 const CToolPathPointsArray& CCutFloor::PointsOf(CSequenceNumber sequence) const
@@ -112,38 +126,92 @@ CCutFloor::CSequenceNumber CCutFloor::AddLast(const CToolPathSequenceArray& list
     Require(m_recorded.size() < std::numeric_limits<std::uint32_t>::max() &&
                 list.back().points.size() < std::numeric_limits<std::uint32_t>::max(),
             "a floor numbers its moves in 32 bits");
-    m_recorded.push_back({&list, list.size() - 1, {}});
+    CRecorded& recorded = m_recorded.emplace_back();
+    recorded.list = &list;
+    recorded.index = list.size() - 1;
     return m_recorded.size() - 1;
 }
 
-bool CCutFloor::FileRecorded(CCancelToken cancel)
+bool CCutFloor::Box(CSequenceNumber sequence, CCancelToken cancel)
 {
-    // A long move is filed in many cells: the cancel is read between filings as well as moves.
-    std::size_t filings = 0;
-    bool cancelled = false;
-    for (; m_filed < m_recorded.size(); ++m_filed) {
-        const auto sequence = static_cast<std::uint32_t>(m_filed);
-        const bool visited = VisitCuttingMoves(
-            PointsOf(m_filed), cancel, [&](std::size_t k, const P& from, const P& to, int) {
-                const double length = from.GetDistanceXY(to);
-                const int steps =
-                    std::max(1, static_cast<int>(std::ceil(length / (kFilingStep * m_cell))));
-                for (int s = 0; s <= steps; ++s) {
-                    const double t = static_cast<double>(s) / steps;
-                    File(CellKey(Column(from.x + t * (to.x - from.x)),
-                                 Column(from.y + t * (to.y - from.y))),
-                         sequence, static_cast<std::uint32_t>(k), std::min(from.z, to.z));
-                }
-                filings += static_cast<std::size_t>(steps) + 1;
-                if (filings >= kPointsBetweenCancelReads) {
-                    filings = 0;
-                    cancelled = cancel.IsCancelled();
-                }
-                return cancelled;
-            });
-        if (!visited || cancelled) return false;
+    CRecorded& recorded = m_recorded[sequence];
+    if (recorded.boxed) return true;
+    const CToolPathPointsArray& points = PointsOf(sequence);
+    std::vector<CChunk>& chunks = recorded.chunks;
+    CChunk& whole = recorded.whole;
+    if (points.size() > 1) chunks.resize((points.size() - 2) / kChunkMoves + 1);
+    const bool done =
+        VisitCuttingMoves(points, cancel, [&](std::size_t k, const P& a, const P& b, int kind) {
+            const double depth = std::min(a.z, b.z);
+            for (CChunk* box : {&chunks[k / kChunkMoves], &whole}) {
+                if (!box->cuts) *box = {a.x, a.y, a.x, a.y, depth, k, kind, true};
+                box->minX = std::min({box->minX, a.x, b.x});
+                box->minY = std::min({box->minY, a.y, b.y});
+                box->maxX = std::max({box->maxX, a.x, b.x});
+                box->maxY = std::max({box->maxY, a.y, b.y});
+                box->deepest = std::max(box->deepest, depth);
+            }
+            return false;
+        });
+    if (!done) {
+        std::vector<CChunk>().swap(chunks);
+        whole = {};
+        return false;
     }
+    recorded.boxed = true;
+    m_chunkBytes += HeapBytes(chunks);
+    // Past the limit the cancel of the cut stops it.
+    static_cast<void>(CountHeld());
     return true;
+}
+
+bool CCutFloor::FileSequence(std::uint32_t sequence, CCancelToken cancel)
+{
+    // A long move is filed in many cells: the cancel is read between filings as well as moves,
+    // and the memory the filing took is counted there too.
+    std::size_t filings = 0;
+    bool stopped = false;
+    const bool visited = VisitCuttingMoves(
+        PointsOf(sequence), cancel, [&](std::size_t k, const P& from, const P& to, int) {
+            const double length = from.GetDistanceXY(to);
+            const int steps =
+                std::max(1, static_cast<int>(std::ceil(length / (kFilingStep * m_cell))));
+            for (int s = 0; s <= steps; ++s) {
+                const double t = static_cast<double>(s) / steps;
+                File(CellKey(Column(from.x + t * (to.x - from.x)),
+                             Column(from.y + t * (to.y - from.y))),
+                     sequence, static_cast<std::uint32_t>(k), std::min(from.z, to.z));
+            }
+            filings += static_cast<std::size_t>(steps) + 1;
+            if (filings >= kPointsBetweenCancelReads) {
+                filings = 0;
+                stopped = !CountHeld() || cancel.IsCancelled();
+            }
+            return stopped;
+        });
+    return visited && !stopped;
+}
+
+bool CCutFloor::FileAsDeepAs(double depth, CCancelToken cancel)
+{
+    // Each sequence recorded since waits by the depth it cuts to.
+    for (; m_sorted < m_recorded.size(); ++m_sorted) {
+        if (!Box(m_sorted, cancel)) return false;
+        const CChunk& whole = m_recorded[m_sorted].whole;
+        if (!whole.cuts) continue;
+        m_unfiled.push_back({whole.deepest, static_cast<std::uint32_t>(m_sorted)});
+        std::push_heap(m_unfiled.begin(), m_unfiled.end());
+    }
+    while (!m_unfiled.empty() && m_unfiled.front().deepest >= depth - kSameDepth) {
+        std::pop_heap(m_unfiled.begin(), m_unfiled.end());
+        if (!FileSequence(m_unfiled.back().sequence, cancel)) {
+            // It waits again: filed twice, its moves would only be found twice.
+            std::push_heap(m_unfiled.begin(), m_unfiled.end());
+            return false;
+        }
+        m_unfiled.pop_back();
+    }
+    return CountHeld();
 }
 
 template <typename TVisit>
@@ -178,21 +246,8 @@ bool CCutFloor::OnMoveAsDeep(CSequenceNumber sequence, const CDPoint2D& at, doub
     // looked at before any box is made.
     static_cast<void>(VisitCuttingMoves(points, CCancelToken(), onMove, 0, kChunkMoves));
     if (found) return true;
-    std::vector<CChunk>& chunks = m_recorded[sequence].chunks;
-    if (chunks.empty() && points.size() > 1) {
-        chunks.resize((points.size() - 2) / kChunkMoves + 1);
-        static_cast<void>(VisitCuttingMoves(
-            points, CCancelToken(), [&](std::size_t k, const P& a, const P& b, int kind) {
-                CChunk& chunk = chunks[k / kChunkMoves];
-                if (!chunk.cuts) chunk = {a.x, a.y, a.x, a.y, std::min(a.z, b.z), k, kind, true};
-                chunk.minX = std::min({chunk.minX, a.x, b.x});
-                chunk.minY = std::min({chunk.minY, a.y, b.y});
-                chunk.maxX = std::max({chunk.maxX, a.x, b.x});
-                chunk.maxY = std::max({chunk.maxY, a.y, b.y});
-                chunk.deepest = std::max(chunk.deepest, std::min(a.z, b.z));
-                return false;
-            }));
-    }
+    static_cast<void>(Box(sequence, CCancelToken()));
+    const std::vector<CChunk>& chunks = m_recorded[sequence].chunks;
     for (std::size_t c = 1; c < chunks.size(); ++c) {
         const CChunk& chunk = chunks[c];
         if (!chunk.cuts || chunk.deepest < depth - kSameDepth || at.x < chunk.minX - m_tolerance ||
@@ -220,10 +275,11 @@ bool CCutFloor::OnMoveAsDeep(const CDPoint2D& at, double depth) const
     return found;
 }
 
-std::vector<CCutFloor::CMove> CCutFloor::MovesNear(const CDPoint2D& at, double depth) const
+std::vector<CCutFloor::CMove> CCutFloor::MovesNear(const CDPoint2D& at, double depth,
+                                                   bool withUnfiled) const
 {
     const double reach = 2 * m_cutter.radius + m_tolerance;
-    std::vector<std::tuple<std::uint32_t, std::uint32_t>> found;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     VisitMovesAround(at, kCellsAround, depth,
                      [&](std::uint32_t sequence, std::uint32_t k, const P& a, const P& b) {
                          if (std::min(a.z, b.z) >= depth - kSameDepth &&
@@ -231,6 +287,7 @@ std::vector<CCutFloor::CMove> CCutFloor::MovesNear(const CDPoint2D& at, double d
                              found.emplace_back(sequence, k);
                          return false;
                      });
+    if (withUnfiled) FindUnfiledMovesNear(at, reach, found);
     // A move filed in several cells is measured once.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -245,15 +302,44 @@ std::vector<CCutFloor::CMove> CCutFloor::MovesNear(const CDPoint2D& at, double d
     return near;
 }
 
+void CCutFloor::FindUnfiledMovesNear(
+    const CDPoint2D& at, double reach,
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& found) const
+{
+    const auto outside = [&](const CChunk& box) {
+        return !box.cuts || at.x < box.minX - reach || at.x > box.maxX + reach ||
+               at.y < box.minY - reach || at.y > box.maxY + reach;
+    };
+    for (const CUnfiled& unfiled : m_unfiled) {
+        const CRecorded& recorded = m_recorded[unfiled.sequence];
+        if (outside(recorded.whole)) continue;
+        const CToolPathPointsArray& points = PointsOf(unfiled.sequence);
+        for (std::size_t c = 0; c < recorded.chunks.size(); ++c) {
+            const CChunk& chunk = recorded.chunks[c];
+            if (outside(chunk)) continue;
+            static_cast<void>(VisitCuttingMoves(
+                points, CCancelToken(),
+                [&](std::size_t k, const P& a, const P& b, int) {
+                    if (DistanceToMove(at.x, at.y, a.x, a.y, b.x, b.y) <= reach)
+                        found.emplace_back(unfiled.sequence, static_cast<std::uint32_t>(k));
+                    return false;
+                },
+                chunk.first, (c + 1) * kChunkMoves, chunk.kind));
+        }
+    }
+}
+
 double CCutFloor::EntryTop(const CDPoint2D& at, double wanted,
                            std::span<const CSequenceNumber> hints, CCancelToken cancel)
 {
     if (wanted <= m_startDepth + kSameDepth) return wanted;
     for (const CSequenceNumber hint : hints)
         if (OnMoveAsDeep(hint, at, wanted)) return wanted;
-    if (!FileRecorded(cancel)) return m_startDepth;
+    // Only the moves that cut as deep as wanted can show it cleared: those are filed, deepest
+    // levels first; the shallower ones are found through their boxes when they are needed.
+    if (!FileAsDeepAs(wanted, cancel)) return m_startDepth;
     if (OnMoveAsDeep(at, wanted) || ClearedTo(at, wanted, MovesNear(at, wanted))) return wanted;
-    const std::vector<CMove> near = MovesNear(at, m_startDepth);
+    const std::vector<CMove> near = MovesNear(at, m_startDepth, true);
     // Moves no shallower than a depth clear the cutter no less than those no shallower than a
     // deeper one, so the deepest cleared depth among those of the moves is found by halving.
     std::vector<double> depths;

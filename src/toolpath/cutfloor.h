@@ -25,14 +25,22 @@
 // - Recorded sequences are referred to, not copied (a pocket's runs may hold millions of points):
 //   they must stay in their lists, unchanged, for as long as the floor is asked. They are
 //   numbered in the order they are recorded.
-// - Cost: recording costs nothing but a reference. A question that the caller's hints do not
-//   settle first files every move recorded since the last such question in square cells of the
-//   cutter's diameter (a long move in every cell it crosses), reading the cancel as it goes. The
-//   hints are sequences the caller expects the point to lie on (the same run at the level above,
-//   the contour a line starts on): a pocket whose entries they all settle is never filed.
+// - Cost: recording costs nothing but a reference. The hints of a question are sequences the
+//   caller expects the point to lie on (the same run at the level above, the contour a line
+//   starts on); a question they settle files nothing. Any other question first boxes the moves of
+//   every sequence recorded since (a box a few dozen moves at a time), then files, in square
+//   cells of the cutter's diameter, the moves of the sequences that cut as deep as it asks and
+//   are not filed yet (a long move in every cell it crosses), reading the cancel as it goes: the
+//   deepest levels of a pocket, which can answer it, not the levels above them. Only a question
+//   that those do not settle looks for the moves near its point through the boxes of the
+//   sequences left unfiled. A pocket whose entries the hints all settle is never filed.
+// - Memory: what the floor keeps beside the sequences (their boxes, the cells and what is filed
+//   in them) is held memory of the count it is given (movemeter.h), brought up to date as it
+//   grows and given back with the floor. Past the count's limit the floor answers as cancelled.
 #pragma once
 
 #include "core/canceltoken.h"
+#include "toolpath/movemeter.h"
 #include "toolpath/toolpathgroup.h"
 
 #include <cstddef>
@@ -40,6 +48,7 @@
 #include <limits>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDPoint2D;
@@ -56,8 +65,8 @@ class CCutFloor
 
     // A floor with nothing cut below startDepth; tolerance (part unit, > 0) is the distance
     // within which a point counts as on a path and the rim of the footprint that need not be
-    // shown cut.
-    CCutFloor(CCutter cutter, double startDepth, double tolerance);
+    // shown cut. What it holds is counted in `memory` (none: not counted).
+    CCutFloor(CCutter cutter, double startDepth, double tolerance, CMemoryCount* memory = nullptr);
     // A floor keeps its place: it holds on to the cell it filed last.
     CCutFloor(const CCutFloor&) = delete;
     CCutFloor& operator=(const CCutFloor&) = delete;
@@ -116,16 +125,38 @@ class CCutFloor
     {
         const CToolPathSequenceArray* list = nullptr;
         std::size_t index = 0;
-        // The boxes of its moves a chunk at a time, made when it is first given as a hint.
+        // The boxes of its moves a chunk at a time, and the box of them all (which cuts nothing
+        // when no move of the sequence cuts), made when it is first given as a hint or first
+        // waits to be filed.
         std::vector<CChunk> chunks;
+        CChunk whole;
+        bool boxed = false;
+    };
+    // A sequence waiting to be filed and the depth its deepest move cuts to.
+    struct CUnfiled
+    {
+        double deepest = 0.0;
+        std::uint32_t sequence = 0;
+
+        [[nodiscard]] bool operator<(const CUnfiled& other) const
+        {
+            return deepest < other.deepest;
+        }
     };
 
     // The column (or row) of the cells a coordinate falls in, and the key of a cell.
     [[nodiscard]] std::int64_t Column(double coordinate) const;
     [[nodiscard]] static std::int64_t CellKey(std::int64_t column, std::int64_t row);
     void File(std::int64_t cell, std::uint32_t sequence, std::uint32_t move, double depth);
-    // Files the moves of the recorded sequences not filed yet; false when cancelled.
-    bool FileRecorded(CCancelToken cancel);
+    // Files the moves of one sequence; false when cancelled (some may be filed).
+    bool FileSequence(std::uint32_t sequence, CCancelToken cancel);
+    // Boxes the sequences recorded since the last call and files the moves of every sequence not
+    // filed yet that cuts as deep as depth; false when cancelled or past the memory's limit.
+    bool FileAsDeepAs(double depth, CCancelToken cancel);
+    // Makes the boxes of a sequence, once; false when cancelled (it is then left unboxed).
+    bool Box(CSequenceNumber sequence, CCancelToken cancel);
+    // Brings the memory held up to date; false past its limit.
+    bool CountHeld();
     // The points of a recorded sequence.
     [[nodiscard]] const CToolPathPointsArray& PointsOf(CSequenceNumber sequence) const;
     // Calls visit(move, from, to, kind) for every move of the points from first to before end
@@ -145,8 +176,14 @@ class CCutFloor
     // sequence (looked for through the boxes of its chunks), or one filed.
     [[nodiscard]] bool OnMoveAsDeep(CSequenceNumber sequence, const CDPoint2D& at, double depth);
     [[nodiscard]] bool OnMoveAsDeep(const CDPoint2D& at, double depth) const;
-    // The recorded moves no shallower than depth that come within two radii of at, each once.
-    [[nodiscard]] std::vector<CMove> MovesNear(const CDPoint2D& at, double depth) const;
+    // The filed moves no shallower than depth that come within two radii of at, each once, and
+    // with withUnfiled those of the sequences not filed too.
+    [[nodiscard]] std::vector<CMove> MovesNear(const CDPoint2D& at, double depth,
+                                               bool withUnfiled = false) const;
+    // Appends (sequence, move) for every move of the sequences not filed yet that comes within
+    // reach of at, found through their boxes.
+    void FindUnfiledMovesNear(const CDPoint2D& at, double reach,
+                              std::vector<std::pair<std::uint32_t, std::uint32_t>>& found) const;
     // Whether the moves no shallower than depth clear the cutter standing at `at` that deep.
     [[nodiscard]] bool ClearedTo(const CDPoint2D& at, double depth,
                                  const std::vector<CMove>& near) const;
@@ -162,10 +199,17 @@ class CCutFloor
     // radii of a point are filed in the cells round its own.
     double m_cell;
     std::vector<CRecorded> m_recorded;
-    // How many of the recorded sequences are filed in the cells.
-    std::size_t m_filed = 0;
+    // How many of the recorded sequences were boxed to wait for their filing.
+    std::size_t m_sorted = 0;
+    // The sequences boxed and not filed yet, a heap with the deepest first.
+    std::vector<CUnfiled> m_unfiled;
     std::unordered_map<std::int64_t, std::vector<CStretch>> m_cells;
     // The cell filed last and its stretches.
     std::int64_t m_lastCell = 0;
     std::vector<CStretch>* m_lastStretches = nullptr;
+    // The memory of the boxes and of the cells' stretches, kept as they grow, and the share of
+    // the count that holds all the floor keeps.
+    std::size_t m_chunkBytes = 0;
+    std::size_t m_stretchBytes = 0;
+    CHeldMemory m_held;
 };

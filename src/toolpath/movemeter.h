@@ -1,27 +1,36 @@
-// The moves of one cut counted as the generator makes them, so that no cut holds more than a job
-// can whatever was estimated of it before it was started (cutsize.h), and, where several cuts are
-// made at once, so that together they hold no more than the job lets them (CMoveAllowance).
+// The moves of one cut counted as the generator makes them, with the memory its generation holds
+// beside them, so that no cut holds more than a job can whatever was estimated of it before it
+// was started (cutsize.h), and, where several cuts are made at once, so that together they hold
+// no more than the job lets them (CMoveAllowance).
 //
 // Contract:
-// - A move is one point of a run in the cut's groups. Each is counted once, when it is put into
-//   the run that goes into the groups: a buffer copied into a run is counted as it is copied, a
-//   run made in place as each of its layers is made. A run's own record (the configuration it is
-//   cut with) weighs as much as RUN_WEIGHT moves and is counted when the run goes into the
-//   groups, so that a cut of many short runs (a grid of holes) is bounded by what it holds too.
-//   At the end the count is exactly the points the groups hold and the weight of their runs. A
-//   buffer that a run will copy (a ramp, say) asks for room before it is made and is counted when
-//   it is copied.
-// - The count may pass the limit by the moves of the call that passes it, never more: every call
-//   that passes it cancels the meter's token, which every loop of the generator reads, so the cut
-//   stops within that pass; the generator then refuses the cut by name and frees what it made.
+// - The count is in moves: a move is one point of a run in the cut's groups, and memory counts by
+//   its weight in moves (its bytes over the size of a point, rounded up). Each move is counted
+//   once, when it is put into the run that goes into the groups: a buffer copied into a run is
+//   counted as it is copied, a run made in place as each of its layers is made. A run's own record
+//   (the configuration it is cut with) weighs as much as RUN_WEIGHT moves and is counted when the
+//   run goes into the groups, so that a cut of many short runs (a grid of holes) is bounded by
+//   what it holds too. A buffer that a run will copy (a ramp, say) asks for room before it is made
+//   and is counted when it is copied.
+// - What the generation holds beside the runs and that grows with the cut (a pocket's floor, its
+//   plan of rings or lines, the room of the runs' vectors beyond their points) is held memory
+//   (CMemoryCount, CHeldMemory): counted as it grows, given back when it is dropped. The limit
+//   bounds the count at every moment, moves and held memory together; the peak is the most it
+//   ever held at once.
+// - The count may pass the limit by the moves or memory of the call that passes it, never more:
+//   every call that passes it cancels the meter's token, which every loop of the generator reads,
+//   so the cut stops within that pass; the generator then refuses the cut by name and frees what
+//   it made.
 // - The token is cancelled too when the token the meter was made within is (the job's cancel).
-// - One meter for one cut on one thread; the allowance it reports to may be shared by threads.
+// - One meter for one cut on one thread; the allowance it reports to may be shared by threads. The
+//   allowance is told whenever the peak grows, so it holds the most the cut has held at once.
 #pragma once
 
 #include "core/canceltoken.h"
 #include "toolpath/toolpathgroup.h"
 
 #include <cstddef>
+#include <vector>
 
 // What the cuts made at the same time by several threads may hold together. Told of every move
 // a cut makes, it may hold that cut's thread until the others have handed over what they made.
@@ -40,12 +49,75 @@ class CMoveAllowance
     virtual ~CMoveAllowance() = default;
 };
 
-class CMoveMeter
+// What the parts of a cut's generation tell of the memory they hold beside the runs' points.
+class CMemoryCount
+{
+  public:
+    CMemoryCount(const CMemoryCount&) = delete;
+    CMemoryCount& operator=(const CMemoryCount&) = delete;
+
+    // `bytes` more are held; false once the cut holds more than it may (its token is then
+    // cancelled, as for moves past the limit).
+    virtual bool HoldMemory(std::size_t bytes) = 0;
+    // `bytes` held before are held no more.
+    virtual void ReleaseMemory(std::size_t bytes) = 0;
+
+  protected:
+    CMemoryCount() = default;
+    virtual ~CMemoryCount() = default;
+};
+
+// The memory one part of a generation holds, kept counted for as long as the share lives: set
+// to what the part holds whenever that grows (or shrinks), given back whole when the share ends.
+// Without a count it only remembers the bytes.
+class CHeldMemory
+{
+  public:
+    explicit CHeldMemory(CMemoryCount* count = nullptr) : m_count(count) {}
+    ~CHeldMemory() { static_cast<void>(Set(0)); }
+    CHeldMemory(const CHeldMemory&) = delete;
+    CHeldMemory& operator=(const CHeldMemory&) = delete;
+
+    // The share now holds `bytes`; false as CMemoryCount::HoldMemory.
+    bool Set(std::size_t bytes);
+
+  private:
+    CMemoryCount* m_count;
+    std::size_t m_bytes = 0;
+};
+
+// The memory of a vector's elements: its capacity, since the room beyond its size is held too.
+template <typename T>
+[[nodiscard]] std::size_t HeapBytes(const std::vector<T>& elements)
+{
+    return elements.capacity() * sizeof(T);
+}
+
+// The memory of a vector of vectors (rings, runs) and of their elements.
+template <typename T>
+[[nodiscard]] std::size_t HeapBytes(const std::vector<std::vector<T>>& lists)
+{
+    std::size_t bytes = lists.capacity() * sizeof(std::vector<T>);
+    for (const std::vector<T>& list : lists)
+        bytes += HeapBytes(list);
+    return bytes;
+}
+
+// The memory of a cut's runs beyond their points and records: the room of each run's vector past
+// its points and of the run arrays past their runs.
+[[nodiscard]] std::size_t GetRoomBeyondRuns(const CToolPathGroup& group);
+
+// The moves `bytes` of memory weigh: whole points, rounded up.
+[[nodiscard]] constexpr std::size_t GetMoveWeight(std::size_t bytes)
+{
+    return (bytes + sizeof(CToolPathPoint) - 1) / sizeof(CToolPathPoint);
+}
+
+class CMoveMeter final : public CMemoryCount
 {
   public:
     // The moves a run's own record weighs: its memory in points.
-    static constexpr std::size_t RUN_WEIGHT =
-        (sizeof(CToolPathSequence) + sizeof(CToolPathPoint) - 1) / sizeof(CToolPathPoint);
+    static constexpr std::size_t RUN_WEIGHT = GetMoveWeight(sizeof(CToolPathSequence));
 
     // A meter of at most `limit` moves, stopped too by `within`, reporting to `allowance` (none:
     // the cut is made on its own).
@@ -54,28 +126,41 @@ class CMoveMeter
           m_stop(within),
           m_allowance(allowance)
     {}
-    CMoveMeter(const CMoveMeter&) = delete;
-    CMoveMeter& operator=(const CMoveMeter&) = delete;
+    ~CMoveMeter() override = default;
 
     // Counts moves put into the cut's runs; false once the count has passed the limit.
     bool Count(std::size_t moves);
     // Whether `moves` more would still keep the count within the limit; they are not counted.
     // When they would not, the meter stops the cut as a count past the limit does.
     bool HasRoomFor(std::size_t moves);
+    bool HoldMemory(std::size_t bytes) override;
+    void ReleaseMemory(std::size_t bytes) override;
 
-    [[nodiscard]] std::size_t GetCount() const { return m_count; }
+    // The count now: the moves and the weight of the memory held.
+    [[nodiscard]] std::size_t GetCount() const { return m_moves + GetMoveWeight(m_heldBytes); }
+    // The most the count has been.
+    [[nodiscard]] std::size_t GetPeak() const { return m_peak; }
     // The moves that may still be counted.
-    [[nodiscard]] std::size_t GetLeft() const { return m_count < m_limit ? m_limit - m_count : 0; }
+    [[nodiscard]] std::size_t GetLeft() const
+    {
+        const std::size_t count = GetCount();
+        return count < m_limit ? m_limit - count : 0;
+    }
     // Whether the cut was stopped for making, or being about to make, more than the limit.
     [[nodiscard]] bool IsPastLimit() const { return m_pastLimit; }
     // What the generation of the cut reads: cancelled past the limit and by the outer token.
     [[nodiscard]] CCancelToken GetToken() const { return m_stop.GetToken(); }
 
   private:
+    // The count grew: the peak follows it, the allowance hears of a new peak, and past the limit
+    // the cut is stopped; false then.
+    bool Grew();
     void StopAtLimit();
 
     std::size_t m_limit;
-    std::size_t m_count = 0;
+    std::size_t m_moves = 0;
+    std::size_t m_heldBytes = 0;
+    std::size_t m_peak = 0;
     bool m_pastLimit = false;
     CCancelSource m_stop;
     CMoveAllowance* m_allowance;

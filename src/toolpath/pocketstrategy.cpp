@@ -163,7 +163,7 @@ CCutFloor CPocketStrategy::MakeCutFloor(const CPocketPlan& plan) const
     CCutFloor::CCutter cutter;
     cutter.radius = plan.active.GetToolDiameter() / 2;
     cutter.flatEnd = plan.active.GetToolEndType() == CMillToolGeometry::END_FLAT;
-    return CCutFloor(cutter, plan.active.GetStartDepth(), m_pather.GetPointTolerance());
+    return CCutFloor(cutter, plan.active.GetStartDepth(), m_pather.GetPointTolerance(), &m_pather);
 }
 
 std::optional<CCutFloor::CSequenceNumber>

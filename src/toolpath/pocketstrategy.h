@@ -81,7 +81,8 @@ class CPocketStrategy : public CToolPathStrategy
     bool PlanPocket(const CCutToolPathConfig& config, double dragMinimumInches, bool forOutput,
                     CPocketPlan& plan, double& manualStepover);
 
-    // The floor of one pocket of the plan: nothing cut below its start depth yet.
+    // The floor of one pocket of the plan: nothing cut below its start depth yet; what it holds is
+    // held memory of the cut.
     [[nodiscard]] CCutFloor MakeCutFloor(const CPocketPlan& plan) const;
     // Appends to `to` the run (at its depths, its first point marked) with the entry of the
     // plan's plunge type down to it from top, or from as high as the floor shows the stock cut

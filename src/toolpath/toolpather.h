@@ -102,13 +102,13 @@ class CToolPather final : public CToolPathPlan
     // tools of the routers and mills this program drives.
     static constexpr double MAX_DEPTH_STEPS = 10'000;
     // The most moves of the tool (points of its runs, about the lines of its program) one cut may
-    // take: every move is held until its program is written (some 32 bytes a point, and as much
-    // again while a run grows) and drawn by the 3D view, so a cut of more is refused. It is judged
-    // twice: by the count of what the cut surely makes, before any of it is made (cutsize.h),
-    // which refuses at once only what is sure to take more, and by counting the moves as they are
-    // made (movemeter.h), which stops every other cut at the limit. This keeps one cut within a few
-    // hundred megabytes and is far beyond what a part needs: a sheet of 24 by 48 inches pocketed
-    // 3/4 inch deep with a 1/8 inch tool takes some 20 thousand.
+    // take: every move is held until its program is written (some 32 bytes a point) and drawn by
+    // the 3D view, so a cut of more is refused. It is judged twice: by the count of what the cut
+    // surely makes, before any of it is made (cutsize.h), which refuses at once only what is sure
+    // to take more, and by counting the moves as they are made, with what the generation holds
+    // beside them by its weight in moves (movemeter.h), which stops every other cut at the limit.
+    // This keeps one cut within a few hundred megabytes and is far beyond what a part needs: a
+    // sheet of 24 by 48 inches pocketed 3/4 inch deep with a 1/8 inch tool takes some 20 thousand.
     static constexpr double MAX_CUT_MOVES = 10'000'000;
     // Room reserved for the text of one pass, so that appending never reallocates; a longer pass
     // is written in pieces of this size.
@@ -152,6 +152,9 @@ class CToolPather final : public CToolPathPlan
     // The most moves one cut may make as they are counted (MAX_CUT_MOVES until set; a test sets
     // a small limit to see where a cut stops).
     void SetMoveLimit(std::size_t limit) { m_moveLimit = limit; }
+    // The most the last cut generated held at once as its meter counted it (movemeter.h): moves,
+    // and memory by its weight in moves.
+    [[nodiscard]] std::size_t GetCountedPeak() const { return m_countedPeak; }
 
     // Messages about the whole program, and about the cut being generated and written.
     [[nodiscard]] CResultWMessages& GetWarnings() { return m_warnings; }
@@ -264,6 +267,8 @@ class CToolPather final : public CToolPathPlan
     bool CountRun(std::size_t moves) override;
     bool HasRoomForMoves(std::size_t moves) override;
     [[nodiscard]] std::size_t GetMovesLeft() const override;
+    bool HoldMemory(std::size_t bytes) override;
+    void ReleaseMemory(std::size_t bytes) override;
     bool CheckStep(double step) override;
     bool CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest) override;
     int SimplifyPolygon(CDPolygonWithHoles& polygon) const override;
@@ -436,6 +441,7 @@ class CToolPather final : public CToolPathPlan
     // a strategy driven on its own counts nothing).
     std::optional<CMoveMeter> m_meter;
     std::size_t m_moveLimit = static_cast<std::size_t>(MAX_CUT_MOVES);
+    std::size_t m_countedPeak = 0;
 
     // Job options.
     EProgramDialect m_dialect = EProgramDialect::GCode;

@@ -406,10 +406,6 @@ CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& conf
     contour.front().SetFlags(P::FEED);
     const double step = (zBottom - zTop) / passes;
     CToolPathPointsArray result;
-    // Room for every layer and its entry at once, unless the cut could not hold them: then the
-    // layers are counted until the limit stops them, and the run grows only that far.
-    const std::size_t expected = (contour.size() + 500) * static_cast<std::size_t>(passes) + 500;
-    if (expected <= GetMovesLeft()) result.reserve(expected);
     double previous = zTop;
     CToolPathPointsArray entry;
     for (int i = 0; i < passes && !cancel.IsCancelled(); ++i) {
@@ -418,6 +414,13 @@ CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& conf
             point.z = z;
         GeneratePlunge(plungeType, config, previous, contour, entry, false,
                        i == 0 ? style : std::nullopt, cancel);
+        // Room for every layer at once, each entered as the first is (every layer steps down as
+        // far), unless the cut could not hold them: then the layers are counted until the limit
+        // stops them, and the run grows only that far. Room reserved and not used is held all
+        // the same, so none is reserved beyond that.
+        const std::size_t expected =
+            (contour.size() + entry.size()) * static_cast<std::size_t>(passes);
+        if (i == 0 && expected <= GetMovesLeft()) result.reserve(expected);
         if (!CountMoves(entry.size() + contour.size())) break;
         result.insert(result.end(), entry.begin(), entry.end());
         result.insert(result.end(), contour.begin(), contour.end());

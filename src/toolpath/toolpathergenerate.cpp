@@ -155,12 +155,17 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
 {
     // The strategies read the meter's token: past the limit it stops them as a cancel does. The
     // meter counts this cut only, however its generation ends.
-    const CMoveMeter& meter = m_meter.emplace(m_moveLimit, cancel, shared);
+    CMoveMeter& meter = m_meter.emplace(m_moveLimit, cancel, shared);
     struct CMeterEnd
     {
         std::optional<CMoveMeter>& meter;
-        ~CMeterEnd() { meter.reset(); }
-    } const meterEnd{m_meter};
+        std::size_t& peak;
+        ~CMeterEnd()
+        {
+            peak = meter->GetPeak();
+            meter.reset();
+        }
+    } const meterEnd{m_meter, m_countedPeak};
     const CResultWMessages before = m_cutMessages;
     for (const CToolPathPiece& piece : parts.pieces) {
         if (meter.GetToken().IsCancelled()) break;
@@ -168,6 +173,8 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
         CToolPathRoad::Of(piece)
             .make(piece, *this)
             ->GeneratePiece(piece, group, forOutput, meter.GetToken());
+        // The room the runs' vectors keep beyond their points is held with them.
+        static_cast<void>(meter.HoldMemory(GetRoomBeyondRuns(group)));
     }
     if (meter.IsPastLimit()) {
         // What was made goes back to the allocator now, not when the caller drops the groups.
@@ -201,6 +208,16 @@ bool CToolPather::HasRoomForMoves(std::size_t moves)
 std::size_t CToolPather::GetMovesLeft() const
 {
     return m_meter ? m_meter->GetLeft() : std::numeric_limits<std::size_t>::max();
+}
+
+bool CToolPather::HoldMemory(std::size_t bytes)
+{
+    return !m_meter || m_meter->HoldMemory(bytes);
+}
+
+void CToolPather::ReleaseMemory(std::size_t bytes)
+{
+    if (m_meter) m_meter->ReleaseMemory(bytes);
 }
 
 double CToolPather::EstimateMoves(const CCutRepresentationBase& rep, bool forOutput) const

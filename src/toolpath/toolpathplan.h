@@ -6,7 +6,9 @@
 // Every point a strategy puts into a run of its group is counted (CountMoves, movemeter.h), once,
 // when it is put there; the plan's own producers count what they make in place (the passes of a
 // contour, the projection onto the surface), so that a run they hand back is not counted again.
-// A cut that makes more than it may is stopped through the cancel token it was handed.
+// What a strategy holds beside its runs and that grows with the cut (a plan of rings or lines, a
+// pocket's floor) is held memory of the plan (CMemoryCount, through a CHeldMemory). A cut that
+// makes or holds more than it may is stopped through the cancel token it was handed.
 //
 // The plan holds the resolved configuration of a cut, the generator's limits and tolerances, the
 // contour clean-up, entry moves and depth passes, holding tabs, the projection onto the adjustment
@@ -23,6 +25,7 @@
 #include "cuts/cuttoolpathconfig.h"
 #include "geometry/point2d.h"
 #include "machine/toolgeometry.h"
+#include "toolpath/movemeter.h"
 #include "toolpath/toolpathgroup.h"
 
 #include <cstddef>
@@ -35,7 +38,7 @@ class CDPoint2DArray;
 class CDPoint3D;
 class CDPolygonWithHoles;
 
-class CToolPathPlan
+class CToolPathPlan : public CMemoryCount
 {
   public:
     CToolPathPlan(const CToolPathPlan&) = delete;
@@ -210,5 +213,5 @@ class CToolPathPlan
 
   protected:
     CToolPathPlan() = default;
-    virtual ~CToolPathPlan() = default;
+    ~CToolPathPlan() override = default;
 };

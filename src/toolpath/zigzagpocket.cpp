@@ -122,6 +122,15 @@ void SplitZigZagList(const std::vector<CDPointSequence>& list,
     }
 }
 
+// The memory of a list of paths: the paths and their points.
+std::size_t ListBytes(const std::vector<CDPointSequence>& list)
+{
+    std::size_t bytes = HeapBytes(list);
+    for (const CDPointSequence& sequence : list)
+        bytes += HeapBytes(sequence.GetPoints());
+    return bytes;
+}
+
 CDPoint2D PlanePoint(const CToolPathPoint& point)
 {
     return CDPoint2D(point.x, point.y);
@@ -230,6 +239,9 @@ void CZigZagPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& g
     MakeZigZagFills(plan, polygon, roughing, finishing, extraBoundary, cancel);
     if (cancel.IsCancelled() || (roughing.empty() && finishing.empty() && extraBoundary.empty()))
         return;
+    // The lists are held beside the runs until the pocket is cut.
+    CHeldMemory lists(&m_pather);
+    if (!lists.Set(ListBytes(roughing) + ListBytes(finishing) + ListBytes(extraBoundary))) return;
     CutZigZagFills(plan, roughing, finishing, extraBoundary, group, cancel);
 }
 

@@ -393,6 +393,26 @@ TEST_F(View3DComputation, HelpersCutWhatOneThreadCutsInCutNumberOrder)
     EXPECT_EQ(manyMesh.mesh.indices, oneMesh.mesh.indices);
 }
 
+// The line vertices of each cut, its rapid moves' counted with them.
+std::map<int, std::size_t> LineVerticesByCut(const C3DViewLineStrips& lines)
+{
+    std::map<int, std::size_t> vertices;
+    for (std::size_t i = 0; i < lines.strips.size(); ++i)
+        vertices[lines.cutNumbers[i]] += lines.strips[i].size() + k3DViewRapidVerticesPerStrip;
+    return vertices;
+}
+
+// Every line vertex the computation keeps: tool paths and rapid moves.
+std::size_t LineVerticesKept(const C3DViewComputation& computation)
+{
+    std::size_t kept = 0;
+    for (const C3DViewLineStrips* lines :
+         {&computation.GetToolPathLines(), &computation.GetRapidLines()})
+        for (const std::vector<C3DViewLineVertex>& strip : lines->strips)
+            kept += strip.size();
+    return kept;
+}
+
 // The lines the view keeps for the whole part are bounded: a cut whose lines would pass the bound
 // is left out whole, the view names the first cut left out and how many were, and the stock shows
 // every cut all the same. With helpers the cuts drawn may differ, never the bound.
@@ -402,12 +422,10 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
     C3DViewComputation unbounded(SquaresInput(world, 10, 1));
     ASSERT_TRUE(unbounded.CutStock());
     ASSERT_TRUE(unbounded.GetNotice().empty());
-    std::map<int, std::size_t> vertices;
-    const C3DViewLineStrips& all = unbounded.GetToolPathLines();
-    for (std::size_t i = 0; i < all.strips.size(); ++i)
-        vertices[all.cutNumbers[i]] += all.strips[i].size();
+    std::map<int, std::size_t> vertices = LineVerticesByCut(unbounded.GetToolPathLines());
     ASSERT_EQ(vertices.size(), 10U);
-    const std::size_t bound = vertices[1] + vertices[2] + vertices[3] + vertices[4] / 2;
+    const std::size_t bound = k3DViewRapidVerticesBeyondStrips + vertices[1] + vertices[2] +
+                              vertices[3] + vertices[4] / 2;
 
     for (const unsigned cores : {1U, 5U}) {
         SCOPED_TRACE(testing::Message() << cores << " cores");
@@ -415,16 +433,10 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
         input.lineVertexLimit = bound;
         C3DViewComputation bounded(std::move(input));
         ASSERT_TRUE(bounded.CutStock());
-        std::map<int, std::size_t> drawn;
-        const C3DViewLineStrips& lines = bounded.GetToolPathLines();
-        for (std::size_t i = 0; i < lines.strips.size(); ++i)
-            drawn[lines.cutNumbers[i]] += lines.strips[i].size();
-        std::size_t kept = 0;
-        for (const auto& [cut, count] : drawn) {
+        const std::map<int, std::size_t> drawn = LineVerticesByCut(bounded.GetToolPathLines());
+        for (const auto& [cut, count] : drawn)
             EXPECT_EQ(count, vertices[cut]) << "cut " << cut << " is drawn whole";
-            kept += count;
-        }
-        EXPECT_LE(kept, bound);
+        EXPECT_LE(LineVerticesKept(bounded), bound);
         EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 11U) << "every cut cuts the stock";
         const std::size_t leftOut = 10 - drawn.size();
         if (cores == 1) {
@@ -441,6 +453,41 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
                 << bounded.GetNotice();
         }
     }
+}
+
+// The rapid moves count within the bound too: a cut of many holes, whose tool paths alone would
+// fit, is left out for the rapid moves between its holes, and is named.
+TEST_F(View3DComputation, RapidLinesPastTheBoundLeaveTheirCutOut)
+{
+    const CGenerationWorld world;
+    const auto input = [&world](std::size_t bound) {
+        C3DViewInput made = SquaresInput(world, 1, 1);
+        auto holes = std::make_shared<CCutSingularPointRep>(
+            world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.25), "Grid of holes");
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                holes->Points.emplace_back(-2 + 0.4 * i, -2 + 0.4 * j);
+        made.source.AddShape(holes);
+        made.lineVertexLimit = bound;
+        return made;
+    };
+    C3DViewComputation unbounded(input(kMax3DViewLineVertices));
+    ASSERT_TRUE(unbounded.CutStock());
+    std::map<int, std::size_t> paths;
+    const C3DViewLineStrips& all = unbounded.GetToolPathLines();
+    for (std::size_t i = 0; i < all.strips.size(); ++i)
+        paths[all.cutNumbers[i]] += all.strips[i].size();
+    ASSERT_EQ(paths.size(), 2U);
+    ASSERT_GE(all.strips.size(), 101U) << "a strip for each hole";
+
+    // Room for every tool path, not for the rapid moves between them.
+    C3DViewComputation bounded(input(paths[1] + paths[2]));
+    ASSERT_TRUE(bounded.CutStock());
+    const C3DViewLineStrips& lines = bounded.GetToolPathLines();
+    EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), std::set<int>{1});
+    EXPECT_LE(LineVerticesKept(bounded), paths[1] + paths[2]);
+    EXPECT_NE(bounded.GetNotice().find("Grid of holes"), std::string::npos) << bounded.GetNotice();
+    EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 3U) << "every cut cuts the stock";
 }
 
 // However long and dense the lines, a set of direction symbols holds no more than its bound.

@@ -3,6 +3,7 @@
 // between two, the end of a slot, a rapid move, two depths) for a flat and a round end, and on
 // seeded random runs, where every top it gives is checked against a dense sampling of the
 // cutter's footprint.
+#include "allocationcount.h"
 #include "generationfixture.h"
 #include "geometry/point2d.h"
 #include "toolpath/cutfloor.h"
@@ -222,6 +223,41 @@ TEST(CutFloor, NeverGivesATopDeeperThanTheWholeFootprintWasCut)
         }
     }
     EXPECT_GT(deeperThanStart, 100) << "the runs clear many footprints";
+}
+
+// A question at the deepest level files that level alone: the levels above it cannot show the
+// cutter cleared that deep, so a floor of many levels takes about the memory of its deepest one
+// (on the allocator's count), and gives the same tops.
+TEST(CutFloor, FilesOnlyTheLevelsDeepEnoughToAnswer)
+{
+    // Passes side by side, a radius apart, the same at every level.
+    const auto level = [](double z) {
+        std::vector<CStop> raster;
+        for (double y = -0.8; y <= 0.8; y += kRadius)
+            for (const double x : {-1.0, 1.0})
+                raster.push_back({raster.size() % 4 < 2 ? x : -x, y, z});
+        return raster;
+    };
+    const auto ask = [&](int levels, std::size_t& taken) {
+        CToolPathSequenceArray runs;
+        runs.reserve(static_cast<std::size_t>(levels));
+        CCutFloor floor = MakeFloor(true);
+        for (int l = 1; l <= levels; ++l) {
+            runs.push_back(
+                {RunThrough(level(kStart + (0.5 - kStart) * l / levels)), CCutToolPathConfig()});
+            floor.AddLast(runs);
+        }
+        const CAllocationCount count;
+        const double top = floor.EntryTop({0.2, 0.05}, 0.5, {}, CCancelToken());
+        taken = count.GetPeak();
+        return top;
+    };
+    std::size_t deepestOnly = 0;
+    std::size_t everyLevel = 0;
+    EXPECT_DOUBLE_EQ(ask(1, deepestOnly), 0.5);
+    EXPECT_DOUBLE_EQ(ask(20, everyLevel), 0.5);
+    EXPECT_LE(everyLevel, 2 * deepestOnly)
+        << everyLevel << " bytes for 20 levels, " << deepestOnly << " for the deepest alone";
 }
 
 // A floor cancelled while it files what was cut shows nothing cut.

@@ -8,6 +8,7 @@
 //
 // The refusal must come before anything of the cut is made: a generation cancelled from the start
 // still names it, so that these tests never build the steps they refuse.
+#include "allocationcount.h"
 #include "cuts/cutrepresentation.h"
 #include "generationfixture.h"
 #include "support/testservices.h"
@@ -413,6 +414,14 @@ CGenerationTool Tool(int plungeType, bool useFinish = false,
     return tool;
 }
 
+// A tool whose finish passes are narrower than its roughing ones.
+CGenerationTool FinishOfItsOwn(int plungeType, int endType = CMillToolGeometry::END_FLAT)
+{
+    CGenerationTool tool = Tool(plungeType, true, endType);
+    tool.slotFinishWOC = 30.0;
+    return tool;
+}
+
 std::shared_ptr<const CCutRepresentationBase> WithTabs(CCutToolPathConfig config, int type)
 {
     config.SetUseTabs(true, true);
@@ -457,6 +466,14 @@ std::vector<CCountedCut> CountedCuts()
         {"ramped holding tabs with a finish pass", Tool(kRamp, true),
          [](const CGenerationWorld& w) { return WithTabs(w.Config(kOn, 0.75), 1); }},
         {"a contour pocket with a finish pass", Tool(kRamp, true),
+         [square](const CGenerationWorld& w) {
+             return CGenerationWorld::Pocket(w.Config(kInside, 0.75), EPocketType::Contour, square);
+         }},
+        {"a contour pocket whose finish pass has a width of its own", FinishOfItsOwn(kSimple),
+         [square](const CGenerationWorld& w) {
+             return CGenerationWorld::Pocket(w.Config(kInside, 0.75), EPocketType::Contour, square);
+         }},
+        {"a contour pocket without a finish pass", Tool(kSimple),
          [square](const CGenerationWorld& w) {
              return CGenerationWorld::Pocket(w.Config(kInside, 0.75), EPocketType::Contour, square);
          }},
@@ -511,8 +528,9 @@ std::vector<CCountedCut> CountedCuts()
 }
 
 // Every move a cut makes is counted once, as it is made, on every road, and so is the record of
-// every run it makes: allowed exactly what it makes, a cut is made as ever; allowed one move fewer,
-// it stops there, keeps nothing and is refused by name, as a cut of its numbers only.
+// every run it makes, with what the generation holds beside them: allowed exactly the most it
+// counted at once, a cut is made as ever; allowed one move fewer, it stops there, keeps nothing
+// and is refused by name, as a cut of its numbers only.
 TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
 {
     auto hemisphere = std::make_shared<CAdjustmentSurface>();
@@ -523,11 +541,14 @@ TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
         if (c.onSurface) world.pather = world.MakePather(hemisphere);
         const auto rep = c.shape(world);
         const auto free = world.Generate(rep);
-        // Every point, and every run's record at the weight of its memory.
-        std::size_t made = AllPoints(free).size();
+        // Every point, and every run's record at the weight of its memory, is among what was
+        // counted.
+        std::size_t points = AllPoints(free).size();
         for (const CToolPathGroup& group : free)
-            made += (group.regularRuns.size() + group.finalRuns.size()) * CMoveMeter::RUN_WEIGHT;
-        ASSERT_GT(made, 2U);
+            points += (group.regularRuns.size() + group.finalRuns.size()) * CMoveMeter::RUN_WEIGHT;
+        const std::size_t made = world.pather->GetCountedPeak();
+        ASSERT_GT(points, 2U);
+        ASSERT_GE(made, points);
         ASSERT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
             << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
 
@@ -544,6 +565,87 @@ TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
                       " moves of the tool one cut may take: check its depths and its tool's "
                       "depth of cut, width of cut and stepover.  The cut was skipped.");
         EXPECT_TRUE(world.pather->CutErrorsRefusePassesOnly());
+    }
+}
+
+// ---- the memory a cut's generation takes ---------------------------------------------------
+
+// A generation's peak may pass what its meter counted by this factor (the allocator's own keeping,
+// memory taken for a moment inside one step of the work: an offset, the linking of a level's
+// rings) and by what does not grow with its moves (the configurations, the pieces, a circle's
+// polygon at the machine's tolerance, made to judge the cut before any of it is made).
+constexpr double kMemoryFactor = 3.0;
+constexpr std::size_t kMemoryFixed = 512 * 1024;
+
+// Pockets larger than the table's, 1/8 in tool at 20 % depth and width of cut, so that what
+// grows with the cut is most of what it takes.
+std::vector<CCountedCut> LargePockets()
+{
+    const auto tool = [](bool finishOfItsOwn, int endType) {
+        CGenerationTool wanted;
+        wanted.diameter = 0.125;
+        wanted.endType = endType;
+        wanted.slotDOC = wanted.slotFinishDOC = wanted.edgeDOC = 20.0;
+        wanted.slotWOC = wanted.edgeWOC = 20.0;
+        if (finishOfItsOwn) wanted.slotFinishWOC = 30.0;
+        wanted.useFinish = true;
+        return wanted;
+    };
+    const auto pocket = [](EPocketType kind) {
+        return [kind](const CGenerationWorld& w) {
+            CCutToolPathConfig config = w.Config(kInside, 0.5);
+            config.SetUseConnectedPaths(true);
+            return std::shared_ptr<const CCutRepresentationBase>(
+                CGenerationWorld::Pocket(config, kind, Rectangle(-2.5, -2.5, 2.5, 2.5)));
+        };
+    };
+    constexpr int kFlat = CMillToolGeometry::END_FLAT;
+    constexpr int kBall = CMillToolGeometry::END_BALL;
+    return {
+        {"a large contour pocket with a finish pass", tool(false, kFlat),
+         pocket(EPocketType::Contour)},
+        {"a large contour pocket whose finish pass has a width of its own", tool(true, kFlat),
+         pocket(EPocketType::Contour)},
+        {"a large ball-end contour pocket whose finish pass has a width of its own",
+         tool(true, kBall), pocket(EPocketType::Contour)},
+        {"a large zig-zag pocket with a finish pass", tool(false, kFlat),
+         pocket(EPocketType::ZigZag)},
+    };
+}
+
+// On every road, the most a cut's generation holds at once, as the allocator counts it, stays
+// within a few times what its meter counted: whatever grows with the cut (its moves, its runs'
+// records and the room of their vectors, a pocket's plan of rings or lines and its floor) is
+// counted, so the limit of a cut's moves bounds its memory.
+TEST(CutSize, EveryRoadHoldsNoMoreMemoryThanItsMeterCounted)
+{
+    auto hemisphere = std::make_shared<CAdjustmentSurface>();
+    ASSERT_TRUE(hemisphere->SetHemisphere(6.0).Succeeded());
+    std::vector<CCountedCut> cuts = CountedCuts();
+    for (CCountedCut& large : LargePockets())
+        cuts.push_back(std::move(large));
+    for (const CCountedCut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world(c.tool);
+        if (c.onSurface) world.pather = world.MakePather(hemisphere);
+        const auto rep = c.shape(world);
+        // Whatever a generator keeps from one cut to the next is made by a first one.
+        static_cast<void>(world.Generate(rep));
+        world.pather->ClearCutMessages();
+        CToolPathGroupArray groups;
+        std::size_t taken = 0;
+        {
+            const CAllocationCount count;
+            world.pather->GenerateToolPathGroups(rep, groups, true, CCancelToken());
+            taken = count.GetPeak();
+        }
+        ASSERT_FALSE(groups.empty());
+        ASSERT_TRUE(world.pather->GetCutMessages().GetErrors().empty())
+            << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
+        const double counted =
+            static_cast<double>(world.pather->GetCountedPeak() * sizeof(CToolPathPoint));
+        EXPECT_LE(static_cast<double>(taken), kMemoryFactor * counted + kMemoryFixed)
+            << "taken " << taken << " bytes, counted " << counted;
     }
 }
 

@@ -3,6 +3,7 @@
 // the finish allowance, grown back by the radius) must be cut, apart from a margin of the curve
 // tolerance along its edge; no swept disc may reach past the outline or into an island by more
 // than that tolerance. Every program also passes the G-code interpreter.
+#include "allocationcount.h"
 #include "cuts/textcut.h"
 #include "generationfixture.h"
 #include "support/rs274judge.h"
@@ -727,6 +728,53 @@ TEST(Pocket, AFinishPassTakingTheWholeDepthLeavesNoRoughing)
         for (const P& point : run.points)
             deepestRoughing = std::max(deepestRoughing, point.z);
     EXPECT_NEAR(deepestRoughing, 0.2, 1e-9);
+}
+
+// A finish pass costs about what a roughing level costs. With one width of cut for both, each
+// finish run lies on a roughing run's last level and is entered from there, from the roughing's
+// bottom, without the levels cut before being filed to show it: the pocket with a finish pass
+// takes about the memory of the pocket without one (on the allocator's count), which makes as
+// many levels.
+TEST(Pocket, AFinishPassCostsAboutWhatALevelCosts)
+{
+    constexpr double kDepth = 0.5;
+    const auto measure = [](bool useFinish, CToolPathGroupArray& groups) {
+        CGenerationTool tool;
+        tool.diameter = 0.125;
+        tool.slotDOC = tool.slotFinishDOC = tool.edgeDOC = 20.0;
+        tool.slotWOC = tool.edgeWOC = 20.0;
+        tool.useFinish = useFinish;
+        CGenerationWorld world(tool);
+        CCutToolPathConfig config = world.Config(kInside, kDepth);
+        config.SetUseConnectedPaths(true);
+        const auto rep =
+            CGenerationWorld::Pocket(config, EPocketType::Contour, Rectangle(-2.5, -2.5, 2.5, 2.5));
+        const CAllocationCount count;
+        world.pather->GenerateToolPathGroups(rep, groups, true, CCancelToken());
+        return count.GetPeak();
+    };
+    CToolPathGroupArray plain;
+    CToolPathGroupArray finished;
+    const std::size_t without = measure(false, plain);
+    const std::size_t with = measure(true, finished);
+    ASSERT_EQ(finished.size(), 1U);
+    ASSERT_EQ(plain.size(), 1U);
+    EXPECT_LE(static_cast<double>(with), 1.25 * static_cast<double>(without))
+        << with << " bytes with the finish pass, " << without << " without";
+
+    // The finish runs (the final runs at the finish depth that the walls' passes are not) start
+    // from the roughing's bottom, one finish step above them.
+    const double roughingBottom = kDepth - 0.025;
+    int finishRuns = 0;
+    for (const CToolPathSequence& run : finished.front().finalRuns) {
+        if (std::abs(run.points.back().z - kDepth) > 1e-9 ||
+            std::any_of(run.points.begin(), run.points.end(),
+                        [&](const P& point) { return point.z < roughingBottom - 1e-9; }))
+            continue;
+        ++finishRuns;
+        EXPECT_NEAR(run.points.front().z, roughingBottom, 1e-9);
+    }
+    EXPECT_GT(finishRuns, 0);
 }
 
 TEST(Pocket, AnOutsidePocketsWallPassRunsARadiusOutsideTheOutline)
