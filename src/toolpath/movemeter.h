@@ -7,8 +7,10 @@
 //   the run that goes into the groups: a buffer copied into a run is counted as it is copied, a
 //   run made in place as each of its layers is made. A run's own record (the configuration it is
 //   cut with) weighs as much as RUN_WEIGHT moves and is counted when the run goes into the
-//   groups, so that a cut of many short runs (a grid of holes) is bounded by what it holds too.
-//   At the end the count is exactly the points the groups hold and the weight of their runs. A
+//   groups, so that a cut of many short runs (a grid of holes) is bounded by what it holds too;
+//   so does the record of a group made for each hole of a drill pattern cut round (GROUP_WEIGHT).
+//   At the end the count is exactly the points the groups hold and the weight of their runs (and
+//   of a pattern's groups). A
 //   buffer that a run will copy (a ramp, say) asks for room before it is made and is counted when
 //   it is copied.
 // - The count may pass the limit by the moves of the call that passes it, never more: every call
@@ -43,9 +45,18 @@ class CMoveAllowance
 class CMoveMeter
 {
   public:
-    // The moves a run's own record weighs: its memory in points.
+    // The heap's own record of a block it hands out (glibc: its size and the size before it).
+    static constexpr std::size_t HEAP_BLOCK_OVERHEAD = 2 * sizeof(std::size_t);
+    // The moves a run's own record weighs: its memory in points, the run's entry in its array
+    // and the heap's record of the block that holds its points (its configuration is shared with
+    // the runs cut alike).
     static constexpr std::size_t RUN_WEIGHT =
-        (sizeof(CToolPathSequence) + sizeof(CToolPathPoint) - 1) / sizeof(CToolPathPoint);
+        (sizeof(CToolPathSequence) + HEAP_BLOCK_OVERHEAD + sizeof(CToolPathPoint) - 1) /
+        sizeof(CToolPathPoint);
+    // The moves a group's record weighs, where a cut makes groups as it goes (each hole of a
+    // drill pattern cut round is a group of its own).
+    static constexpr std::size_t GROUP_WEIGHT =
+        (sizeof(CToolPathGroup) + sizeof(CToolPathPoint) - 1) / sizeof(CToolPathPoint);
 
     // A meter of at most `limit` moves, stopped too by `within`, reporting to `allowance` (none:
     // the cut is made on its own).

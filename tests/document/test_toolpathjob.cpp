@@ -464,17 +464,12 @@ TEST_F(ToolPathJob, ASignOfLargeLettersIsMade)
     }
 }
 
-// A cut too large for the memory there is is named as such, and so is the reason no program was
+// The outcome of a job whose square (and no other cut) was too large for the memory there is: no
+// program, the old one as it was, the square named as such, and so is the reason no program was
 // written: it is no danger to the part or the machine.
-TEST_F(ToolPathJob, ACutTooLargeForTheMemoryIsNamedSo)
+void ExpectTheSquareTooLargeForTheMemory(const CToolPathJobOutcome& outcome,
+                                         const CTempFolder& folder, const fs::path& old)
 {
-    const fs::path old = folder.Write("sign.nc", kOldProgram);
-    CToolPathJobInput input = Input(Options());
-    // The square is the second cut.
-    input.Threads.ShapeStarting = [](std::size_t shape) {
-        if (shape == 1) throw std::bad_alloc();
-    };
-    const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
     EXPECT_TRUE(outcome.Files.empty());
     ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
     EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
@@ -484,6 +479,40 @@ TEST_F(ToolPathJob, ACutTooLargeForTheMemoryIsNamedSo)
     EXPECT_EQ(outcome.Results[1].GetErrors(), std::vector<std::string>{GetResourceString(1343)});
     EXPECT_EQ(ReadFileText(old), kOldProgram);
     EXPECT_EQ(folder.ListNames(), "sign.nc");
+}
+
+// A cut too large for the memory there is is named as such.
+TEST_F(ToolPathJob, ACutTooLargeForTheMemoryIsNamedSo)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    CToolPathJobInput input = Input(Options());
+    // The square is the second cut.
+    input.Threads.ShapeStarting = [](std::size_t shape) {
+        if (shape == 1) throw std::bad_alloc();
+    };
+    ExpectTheSquareTooLargeForTheMemory(RunToolPathJob(input, CCancelToken()), folder, old);
+}
+
+// A cut whose tool-path shapes cannot be made in the memory there is is refused as one too large
+// to make, under the same guard as the generation: the job, prepared on the user-interface
+// thread, goes on with the other cuts, names the cut and writes no program.
+TEST_F(ToolPathJob, ACutTooLargeToPrepareIsNamedSo)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    const CToolPathJobInput input{
+        Options(),
+        TakeToolPathSource(document.TakeSnapshot(false), EToleranceKind::Machine,
+                           {std::make_shared<const CMillMachineConfiguration>(machine),
+                            services->GetToolLibrarySnapshot(),
+                            std::make_shared<const CMaterial>(services->materials)},
+                           // The square is the second cut.
+                           [](std::size_t cut) {
+                               if (cut == 1) throw std::bad_alloc();
+                           }),
+        {}};
+    // The others are prepared as ever: one shape a cut, the group's member included.
+    EXPECT_EQ(input.Source.GetShapes().size(), 7U);
+    ExpectTheSquareTooLargeForTheMemory(RunToolPathJob(input, CCancelToken()), folder, old);
 }
 
 // ---- what is left of the old files ------------------------------------------------------------
