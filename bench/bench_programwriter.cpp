@@ -53,7 +53,9 @@ struct CWorld
         tools.AddTool(tool);
         group.regularRuns.emplace_back();
         group.regularRuns.back().points = MakeRun();
-        group.regularRuns.back().config.SetPart(part);
+        auto config = std::make_shared<CCutToolPathConfig>();
+        config->SetPart(part);
+        group.regularRuns.back().config = std::move(config);
     }
 
     std::shared_ptr<CBasePartContainer> part;

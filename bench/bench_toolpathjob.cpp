@@ -30,10 +30,23 @@
 // 10 million moves unchecked, and the 25 pockets ran out of memory at 2.4 GB with no program.
 // Goal: every peak within about a gigabyte, whatever is refused refused by name.
 //
+// DrillGridJob makes the program of the reported drill grid (drill-grid-million-holes: a 1/8 inch
+// tool, holes 0.03 inch apart) made 1,000 by 1,000 holes, plunged (argument 0) and cut round at
+// the reported diameter of 1/4 inch (argument 1), with the job's preparation (the copies and the
+// representations, made on the user-interface thread) inside the measure: peak_mb is the peak
+// resident memory of both. Before the holes were held as their pattern, every hole had a polygon
+// and a representation of its own: the round holes ended in std::bad_alloc in the preparation,
+// before any cut was made (at 3 GB after 45 s under a 3 GB address space, at 9 GB after 210 s under
+// 9 GB); and each run carried a copy of the cut's settings, so the plunged holes were refused,
+// past 666,666 holes, after 8.5 s at a 236 MB peak. Goal: within about a gigabyte, the round
+// holes refused by name in a moment (measured: 2 ms, 0.6 MB), the plunged ones written (5 million
+// lines in 4 s at a 115 MB peak).
+//
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers
 // generate and cut the shapes in parallel. Goal: under 1 s on 8 cores; the two runs give the
 // speed-up.
+#include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
 #include "document/documentservices.h"
@@ -55,6 +68,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -172,11 +186,19 @@ void WholeJobOfCuts(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(fs::file_size(world.options.FileName));
 }
 
+// Whether the job's preparation is measured with it.
+enum class EPreparation
+{
+    Before,
+    Measured,
+};
+
 // The peak resident memory (megabytes above what was resident before) of the job of a part of the
 // test data with its tool library, the part's cuts first changed by `change`, and the lines of the
 // program it wrote (0 when it wrote none).
 void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengthUnit units,
-                        const std::function<void(CMirvexDoc&)>& change = {})
+                        const std::function<void(CMirvexDoc&)>& change = {},
+                        EPreparation preparation = EPreparation::Before)
 {
     const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
     CMirvexDoc document;
@@ -194,11 +216,14 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
     options.SetDefaults(CMillMachineConfiguration());
     options.FileName = folder / "reported.nc";
     options.Units = units;
-    const CToolPathJobInput input =
-        PrepareToolPathJob(document, options,
-                           {std::make_shared<const CMillMachineConfiguration>(),
-                            TestServices().GetToolLibrarySnapshot(),
-                            std::make_shared<const CMaterial>(TestServices().materials)});
+    const auto prepare = [&] {
+        return PrepareToolPathJob(document, options,
+                                  {std::make_shared<const CMillMachineConfiguration>(),
+                                   TestServices().GetToolLibrarySnapshot(),
+                                   std::make_shared<const CMaterial>(TestServices().materials)});
+    };
+    std::optional<CToolPathJobInput> prepared;
+    if (preparation == EPreparation::Before) prepared.emplace(prepare());
     double peak = 0.0;
     double lines = 0.0;
     std::string said;
@@ -210,7 +235,8 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
         }
         const double before = ResidentMegabytes("VmRSS:");
         state.ResumeTiming();
-        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        const CToolPathJobOutcome outcome = prepared ? RunToolPathJob(*prepared, CCancelToken())
+                                                     : RunToolPathJob(prepare(), CCancelToken());
         benchmark::DoNotOptimize(outcome.Files.size());
         // What the job said first: why no program was written, or the first cut refused.
         said.clear();
@@ -293,6 +319,23 @@ void ReportedManyCutsJob(benchmark::State& state)
     MeasureReportedJob(state, "many-cuts-job-memory", ELengthUnit::Inches);
 }
 
+// The reported grid of drill holes made 1,000 by 1,000, plunged (0) or cut round (1).
+void DrillGridJob(benchmark::State& state)
+{
+    const bool round = state.range(0) != 0;
+    MeasureReportedJob(
+        state, "drill-grid-million-holes", ELengthUnit::Inches,
+        [round](CMirvexDoc& document) {
+            auto* drill = dynamic_cast<CDrillCut*>(document.GetCutList().front()->GetCut());
+            DrillCutData::COptions options = drill->GetOptions();
+            options.Grid.SetColumnCount(1000);
+            options.Grid.SetRowCount(1000);
+            options.UseSpecified = round;
+            drill->SetOptions(options);
+        },
+        EPreparation::Measured);
+}
+
 void View3DFirstMesh(benchmark::State& state)
 {
     const CWorld world;
@@ -317,6 +360,12 @@ BENCHMARK(ReportedPassesEndMillJob)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(ReportedStarJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReportedTabsJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReportedManyCutsJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(DrillGridJob)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(View3DFirstMesh)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -687,6 +687,17 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1345, "The tool paths of %1 cuts are not drawn, the first of them the cut %2: the "
                        "tool paths of the part hold more than the %3 points the 3D view can draw. "
                        "The stock shows every cut all the same."},
+    CStringEntry{1350, "The cut would drill %1 holes, more than the %2 or so of them that one cut "
+                       "may take: check the number of holes in its pattern and their spacing.  "
+                       "The cut was skipped."},
+    CStringEntry{1351, "The cut would drill %1 holes, more than the %2 of them that one cut may "
+                       "take: check the number of holes in its pattern and their spacing.  The "
+                       "cut was skipped."},
+    CStringEntry{1352, "The cut %1 is not shown: it is too large to make in the memory there is."},
+    CStringEntry{1353, "%1 cuts are not shown, the first of them the cut %2: they are too large to "
+                       "make in the memory there is."},
+    CStringEntry{1354, "Nothing is shown: the 3D view needs more memory than there is. Close other "
+                       "programs, or show the selected cuts only."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

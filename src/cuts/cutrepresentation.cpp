@@ -22,3 +22,7 @@ CCutCircleRep::CCutCircleRep(const CCutToolPathConfig& config, std::string name)
 CCutSingularPointRep::CCutSingularPointRep(const CCutToolPathConfig& config, std::string name)
     : CCutRepresentationBase(config, std::move(name))
 {}
+
+CCutDrillHolesRep::CCutDrillHolesRep(const CCutToolPathConfig& config, std::string name)
+    : CCutRepresentationBase(config, std::move(name))
+{}

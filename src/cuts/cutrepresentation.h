@@ -1,9 +1,12 @@
 // Cut representations: the form in which geometry leaves a cut for the tool-path generator, the
-// 3D view, area sums, boolean combinations and the drawing import. Three kinds, one per kind of
+// 3D view, area sums, boolean combinations and the drawing import. Four kinds, one per kind of
 // machining:
 // - CCutPolygonRep: closed polygons with holes (profiles and pockets);
 // - CCutCircleRep: one exact circle, cut by arcs;
-// - CCutSingularPointRep: single plunge points (drill holes, circles too small for a path).
+// - CCutSingularPointRep: single plunge points (circles too small for a path);
+// - CCutDrillHolesRep: the holes of a drill pattern, all alike: the pattern's centres and the one
+//   path round a hole that each is cut by, or none where each is plunged. A pattern of millions
+//   of holes is a few numbers, never a polygon or a representation a hole.
 //
 // Contract:
 // - A representation is a self-contained snapshot: it holds its own copy of the cut's tool-path
@@ -28,11 +31,13 @@
 #pragma once
 
 #include "cuts/cuttoolpathconfig.h"
+#include "cuts/drillholes.h"
 #include "geometry/circle.h"
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +48,8 @@ class CCutRepresentationBase
     CCutRepresentationBase& operator=(const CCutRepresentationBase&) = default;
     virtual ~CCutRepresentationBase() = default;
 
-    // The run-time class name ("CCutPolygonRep", "CCutCircleRep", "CCutSingularPointRep").
+    // The run-time class name ("CCutPolygonRep", "CCutCircleRep", "CCutSingularPointRep",
+    // "CCutDrillHolesRep").
     [[nodiscard]] virtual const char* GetClassName() const = 0;
 
     // The cut's configuration at the time of the call, adjusted by the producer (see above).
@@ -111,6 +117,23 @@ class CCutSingularPointRep final : public CCutRepresentationBase
 
     // The plunge positions.
     CDPoint2DArray Points;
+};
+
+class CCutDrillHolesRep final : public CCutRepresentationBase
+{
+  public:
+    static constexpr const char* CLASS_NAME = "CCutDrillHolesRep";
+
+    // No holes, each plunged.
+    CCutDrillHolesRep(const CCutToolPathConfig& config, std::string name);
+    [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
+
+    // The centres, in the order the holes are cut.
+    CDrillHoles Holes;
+    // None: each hole is plunged at its centre. Otherwise the path of the tool's centre round a
+    // hole centred at (0, 0), with its closed and filled flags (filled: the hole is pocketed); a
+    // hole is cut by it moved onto the hole's centre.
+    std::optional<CDPolygonWithHoles> Round;
 };
 
 // What every cut's GetRepresentations appends to: shared, read-only snapshots.

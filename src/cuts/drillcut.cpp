@@ -3,6 +3,7 @@
 #include "core/stringtable.h"
 #include "core/units.h"
 #include "core/xmlmarkup.h"
+#include "cuts/drillholesoutline.h"
 #include "cuts/shapecutsupport.h"
 #include "geometry/boundingrect.h"
 #include "geometry/circle.h"
@@ -109,6 +110,11 @@ double CDrillCut::GetHoleRadius() const
     return (m_useSpecified ? m_diameter : GetToolPathConfig().GetToolCutWidth()) / 2.0;
 }
 
+CDrillHoles CDrillCut::GetHoles() const
+{
+    return GetActiveLayout().GetHoles();
+}
+
 void CDrillCut::GetHolePositions(CDPoint2DArray& out) const
 {
     GetActiveLayout().GetHolePositions(out);
@@ -147,8 +153,9 @@ bool CDrillCut::DrawLayoutGuides(CCanvas* canvas, const CCanvasPen& cutPen,
     bool drawn = Draw(canvas, cutPen, view, visible);
     if (!IsDefined()) return drawn;
     if (m_layoutStyle == EDrillLayoutStyle::Grid && m_grid.HasSeveralHoles()) {
+        // The rectangle round every hole is the one round the outermost.
         CDPoint2DArray holes;
-        GetHolePositions(holes);
+        GetHoles().GetOutermost(holes);
         CDPoint2DArray corners;
         CDBoundingRect(holes).GetCorners(corners);
         for (std::size_t k = 0; k < corners.size(); ++k) {
@@ -228,11 +235,11 @@ std::string CDrillCut::GetName(bool decorated) const
 bool CDrillCut::HitTest(const CDPoint2D& p) const
 {
     if (!IsDefined()) return false;
-    CDPoint2DArray holes;
-    GetHolePositions(holes);
+    const CDrillHoles holes = GetHoles();
     const double radius = GetHoleRadius();
-    return std::any_of(holes.begin(), holes.end(),
-                       [&](const CDPoint2D& hole) { return hole.IsNear(p, radius); });
+    for (std::size_t i = 0; i < holes.GetCount(); ++i)
+        if (holes.GetHole(i).IsNear(p, radius)) return true;
+    return false;
 }
 
 void CDrillCut::Copy(const CBaseCut& source)
@@ -259,48 +266,55 @@ std::unique_ptr<CBaseCut> CDrillCut::Clone() const
 void CDrillCut::RebuildOutline(CDOutline& outline) const
 {
     if (!IsDefined()) return;
-    CDPoint2DArray holes;
-    GetHolePositions(holes);
-    const double radius = GetHoleRadius();
-    const CDPoint2D across(radius / 2.0, 0.0);
-    const CDPoint2D up(0.0, radius / 2.0);
-    for (const CDPoint2D& hole : holes) {
-        outline.AddPrimitive(std::make_unique<CDCircle>(hole, radius));
-        outline.AddPrimitive(std::make_unique<CDLine2D>(hole - across, hole + across));
-        outline.AddPrimitive(std::make_unique<CDLine2D>(hole - up, hole + up));
-    }
+    CDrillHoles holes = GetHoles();
+    if (holes.IsEmpty()) return;
+    outline.AddPrimitive(std::make_unique<CDrillHolesOutline>(std::move(holes), GetHoleRadius(),
+                                                              GetToolPathConfig().GetPartUnits()));
 }
 
 void CDrillCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                    bool forceFilled, bool raw) const
 {
     if (!IsDefined()) return;
+    if (raw) {
+        AppendHolePolygons(out, approximation, forceFilled);
+        return;
+    }
     const CCutToolPathConfig& config = GetToolPathConfig();
     const double width = config.GetToolCutWidth();
-    const bool specified = !raw && m_useSpecified;
-    if (specified && width > m_diameter) return;
+    if (m_useSpecified && width > m_diameter) return;
 
-    CDPoint2DArray holes;
-    GetHolePositions(holes);
-    if (holes.empty()) return;
+    CDrillHoles holes = GetHoles();
+    if (holes.IsEmpty()) return;
 
-    bool plunge = !raw && !m_useSpecified;
+    bool plunge = !m_useSpecified;
     const double pathRadius = (m_diameter - width) / 2.0;
-    if (specified) {
+    if (m_useSpecified) {
         if (pathRadius < -FIT_TOLERANCE) return;
         if (InchesInPartUnits(PLUNGE_LIMIT_INCHES) > pathRadius) plunge = true;
     }
 
-    const CCutToolPathConfig onTheLine = OnTheLineConfig(config);
-    if (plunge) {
-        auto points = std::make_shared<CCutSingularPointRep>(onTheLine, GetName(false));
-        points->Points = holes;
-        out.push_back(std::move(points));
-        return;
+    auto pattern = std::make_shared<CCutDrillHolesRep>(OnTheLineConfig(config), GetName(false));
+    pattern->Holes = std::move(holes);
+    if (!plunge) {
+        // Every hole is cut by the same circle, each moved onto its centre: one polygon for all.
+        CDPoint2DArray circle;
+        CDCircle(CDPoint2D(0, 0), pathRadius)
+            .GetPolygon(circle, approximation, config.GetPartUnits(), false);
+        if (circle.empty()) return;
+        pattern->Round = ShapePolygon(*this, circle, forceFilled);
     }
+    out.push_back(std::move(pattern));
+}
 
-    const double radius = raw ? m_diameter / 2.0 : pathRadius;
-    const ELengthUnit units = config.GetPartUnits();
+void CDrillCut::AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,
+                                   bool forceFilled) const
+{
+    CDPoint2DArray holes;
+    GetHolePositions(holes);
+    const CCutToolPathConfig onTheLine = OnTheLineConfig(GetToolPathConfig());
+    const double radius = m_diameter / 2.0;
+    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
     for (const CDPoint2D& hole : holes) {
         CDPoint2DArray outline;
         CDCircle(hole, radius).GetPolygon(outline, approximation, units, false);

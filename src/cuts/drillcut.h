@@ -13,9 +13,12 @@
 //   diameter, while that diameter exceeds the tool's cut width by at least MIN_CLEARANCE_INCHES
 //   (in the part's unit). An undefined cut has no outline, representations, capabilities or
 //   reference point, and ignores transforms.
-// - Representations: plunged holes are one point representation of all hole centres; specified
-//   holes are one polygon per hole, the circle the tool's centre follows (the raw geometry: the
-//   hole itself), or plunge points when that circle is too small to cut.
+// - Representations: for tool paths one drill-holes representation of the pattern (the centres
+//   worked out as they are read, cuts/drillholes.h), its holes plunged, or cut round by the one
+//   circle the tool's centre follows (plunged when that circle is too small to cut); the raw
+//   geometry is one polygon per hole, the hole itself.
+// - The outline is one primitive of the whole pattern (cuts/drillholesoutline.h): a grid of
+//   millions of holes is drawn and measured without a shape of its own per hole.
 // - Converting to line cuts and offsetting tell the user, once per program run until the user
 //   opts out, that the result is not what a plain outline operation gives; offset copies always
 //   have a specified diameter and a fresh id.
@@ -98,7 +101,8 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] DrillCutData::CLayoutAbstract& GetActiveLayout();
     // The hole radius (see the contract).
     [[nodiscard]] double GetHoleRadius() const;
-    // The hole centres of the active layout, in its order.
+    // The hole centres of the active layout, in its order: as a pattern, and all of them.
+    [[nodiscard]] CDrillHoles GetHoles() const;
     void GetHolePositions(CDPoint2DArray& out) const;
     // False when the cut is undefined; otherwise the active layout's reference point.
     bool GetReferencePoint(CDPoint2D& out) const;
@@ -176,7 +180,7 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] bool IsWithinFileLimits() const override;
 
   protected:
-    // Per hole a circle of the hole radius with a small cross at its centre.
+    // Per hole a circle of the hole radius with a small cross at its centre, as one primitive.
     void RebuildOutline(CDOutline& outline) const override;
 
   private:
@@ -184,6 +188,9 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] double InchesInPartUnits(double inches) const;
     // Whether the active pattern has a single hole.
     [[nodiscard]] bool HasSingleHole() const;
+    // The raw geometry: a polygon representation of each hole, in the pattern's order.
+    void AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,
+                            bool forceFilled) const;
 
     EDrillLayoutStyle m_layoutStyle = EDrillLayoutStyle::Single;
     DrillCutData::CSingleLayout m_single;

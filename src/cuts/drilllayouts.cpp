@@ -13,6 +13,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,11 @@ bool CLayoutAbstract::IsUnsetCoordinate(double value)
     return std::fabs(value - UNSET) <= UNSET_TOLERANCE;
 }
 
+void CLayoutAbstract::GetHolePositions(CDPoint2DArray& out) const
+{
+    GetHoles().GetAll(out);
+}
+
 bool CLayoutAbstract::IsPositionSet() const
 {
     return !IsUnsetCoordinate(m_origin.GetX()) && !IsUnsetCoordinate(m_origin.GetY());
@@ -136,10 +142,10 @@ void CSingleLayout::Mirror(EMirrorAxis axis, const CDPoint2D& about)
     if (IsPositionSet()) m_origin.Mirror(axis, about);
 }
 
-void CSingleLayout::GetHolePositions(CDPoint2DArray& out) const
+CDrillHoles CSingleLayout::GetHoles() const
 {
-    out.clear();
-    if (IsPositionSet()) out.push_back(m_origin);
+    if (!IsPositionSet()) return {};
+    return CDrillHoles(CDPoint2DArray{m_origin});
 }
 
 CResultWMessages CSingleLayout::ReadXML(CXmlMarkup& markup)
@@ -326,21 +332,19 @@ void CGridLayout::SetRowSpacing(double spacing)
     if (placed) SetReferencePoint(reference);
 }
 
-void CGridLayout::GetHolePositions(CDPoint2DArray& out) const
+CDrillHoles CGridLayout::GetHoles() const
 {
-    out.clear();
-    if (!IsPositionSet()) return;
-    if (!HasSeveralHoles()) {
-        out.push_back(m_origin);
-        return;
-    }
-    const CDPoint2D half = GetHalfExtents();
-    out.reserve(static_cast<std::size_t>(m_columnCount) * static_cast<std::size_t>(m_rowCount));
-    for (int i = 0; i < m_columnCount; ++i)
-        for (int j = 0; j < m_rowCount; ++j)
-            out.push_back(m_origin + CDPoint2D(i * m_columnSpacing - half.GetX(),
-                                               j * m_rowSpacing - half.GetY()));
-    if (IsRotated(m_angle)) RotationMatrix(m_angle, m_origin).TransformArray(out);
+    if (!IsPositionSet()) return {};
+    if (!HasSeveralHoles()) return CDrillHoles(CDPoint2DArray{m_origin});
+    CDrillHoles::CGrid grid;
+    grid.origin = m_origin;
+    grid.columns = m_columnCount;
+    grid.rows = m_rowCount;
+    grid.columnSpacing = m_columnSpacing;
+    grid.rowSpacing = m_rowSpacing;
+    grid.half = GetHalfExtents();
+    if (IsRotated(m_angle)) grid.angle = m_angle;
+    return CDrillHoles(grid);
 }
 
 CResultWMessages CGridLayout::ReadXML(CXmlMarkup& markup)
@@ -389,16 +393,17 @@ void CRadialLayout::SetRadius(double radius)
     if (placed) SetReferencePoint(reference);
 }
 
-void CRadialLayout::GetHolePositions(CDPoint2DArray& out) const
+CDrillHoles CRadialLayout::GetHoles() const
 {
-    out.clear();
-    if (!IsPositionSet()) return;
+    if (!IsPositionSet()) return {};
+    // At most MAX_COUNT holes: a list of them is small.
+    CDPoint2DArray out;
     int ring = m_count;
     if (m_includeCenter) {
         out.push_back(m_origin);
         --ring;
     }
-    if (ring <= 0) return;
+    if (ring <= 0) return CDrillHoles(std::move(out));
     out.reserve(out.size() + static_cast<std::size_t>(ring));
     const CDPoint2D top(m_origin.GetX(), m_origin.GetY() + m_radius);
     out.push_back(top);
@@ -409,6 +414,7 @@ void CRadialLayout::GetHolePositions(CDPoint2DArray& out) const
     }
     // The centre hole lies on the turning point, so turning it changes nothing.
     if (out.size() > 1 && IsRotated(m_angle)) RotationMatrix(m_angle, m_origin).TransformArray(out);
+    return CDrillHoles(std::move(out));
 }
 
 CResultWMessages CRadialLayout::ReadXML(CXmlMarkup& markup)

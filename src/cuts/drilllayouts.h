@@ -22,6 +22,7 @@
 
 #include "core/filecode.h"
 #include "core/result.h"
+#include "cuts/drillholes.h"
 #include "geometry/point2d.h"
 
 class CDDelta2D;
@@ -76,8 +77,11 @@ class CLayoutAbstract
     // Moves the pattern through the matrix; nothing (and a programming error) when unplaced.
     virtual void Transform(const CMatrix3DSlow& matrix) = 0;
     virtual void Mirror(EMirrorAxis axis, const CDPoint2D& about) = 0;
-    // Empties out, then appends the hole centres in the layout's order; none when unplaced.
-    virtual void GetHolePositions(CDPoint2DArray& out) const = 0;
+    // The hole centres in the layout's order, as a pattern that works each out when asked
+    // (drillholes.h); none when unplaced.
+    [[nodiscard]] virtual CDrillHoles GetHoles() const = 0;
+    // Empties out, then appends the hole centres of GetHoles.
+    void GetHolePositions(CDPoint2DArray& out) const;
     // The point the user places.
     [[nodiscard]] virtual CDPoint2D GetReferencePoint() const = 0;
     // Places the layout so that its reference point lands on point.
@@ -113,7 +117,7 @@ class CSingleLayout final : public CLayoutAbstract
 
     void Transform(const CMatrix3DSlow& matrix) override;
     void Mirror(EMirrorAxis axis, const CDPoint2D& about) override;
-    void GetHolePositions(CDPoint2DArray& out) const override;
+    [[nodiscard]] CDrillHoles GetHoles() const override;
     // The origin, placed or not.
     [[nodiscard]] CDPoint2D GetReferencePoint() const override { return m_origin; }
     void SetReferencePoint(const CDPoint2D& point) override { m_origin = point; }
@@ -197,7 +201,7 @@ class CGridLayout final : public CAnchoredLayout
     [[nodiscard]] bool HasSeveralHoles() const { return m_columnCount > 1 || m_rowCount > 1; }
 
     // Column by column from the left, each from the bottom up, then turned about the origin.
-    void GetHolePositions(CDPoint2DArray& out) const override;
+    [[nodiscard]] CDrillHoles GetHoles() const override;
     // "Origin" (Location), "Column" and "Row" (each "Count" and "Spacing"), "Angle".
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
     CResultWMessages WriteXML(CXmlMarkup& markup) const override;
@@ -234,7 +238,7 @@ class CRadialLayout final : public CAnchoredLayout
 
     // The centre hole first (when included), then the ring from straight above the centre,
     // counter-clockwise, evenly spaced; then the ring turned by the angle about the centre.
-    void GetHolePositions(CDPoint2DArray& out) const override;
+    [[nodiscard]] CDrillHoles GetHoles() const override;
     // "Origin" (Location), "Count", "Radius", "Spacing" (the centre hole flag), "Angle".
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
     CResultWMessages WriteXML(CXmlMarkup& markup) const override;

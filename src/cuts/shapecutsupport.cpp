@@ -45,16 +45,21 @@ std::shared_ptr<CCutPolygonRep> MakeShapePolygon(const CBaseCut& cut,
                                                  const CDPoint2DArray& points, bool forceFilled)
 {
     auto representation = std::make_shared<CCutPolygonRep>(config, cut.GetName(false));
+    representation->Polygons.push_back(ShapePolygon(cut, points, forceFilled));
+    return representation;
+}
+
+}  // namespace
+
+CDPolygonWithHoles ShapePolygon(const CBaseCut& cut, const CDPoint2DArray& points, bool forceFilled)
+{
     CDPolygonWithHoles polygon;
     polygon.SetClosedFilled(true, true);
     if (!forceFilled) polygon.SetClosedFilled(true, cut.IsFilled());
     polygon.GetOuter().GetPoints() = points;
     polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
-    representation->Polygons.push_back(std::move(polygon));
-    return representation;
+    return polygon;
 }
-
-}  // namespace
 
 void AppendShapePolygon(CCutRepresentationArray& out, const CBaseCut& cut,
                         const CCutToolPathConfig& config, const CDPoint2DArray& points,

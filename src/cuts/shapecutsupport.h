@@ -37,6 +37,10 @@ class CXmlMarkup;
 void AppendOffsetCopy(CCutArray& out, std::unique_ptr<CBaseCut> copy);
 
 // --- representations --------------------------------------------------------------------------
+// One closed polygon of cut whose outline is points, turned counter-clockwise: filled when
+// forceFilled is set, else filled as the cut.
+[[nodiscard]] CDPolygonWithHoles ShapePolygon(const CBaseCut& cut, const CDPoint2DArray& points,
+                                              bool forceFilled);
 // Appends a polygon representation of cut with one closed polygon whose outline is points,
 // turned counter-clockwise: filled when forceFilled is set, else filled as the cut. config is the
 // configuration the representation carries (the cut's, or a copy already set to follow the

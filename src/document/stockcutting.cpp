@@ -10,7 +10,7 @@ void CutToolPathGroup(C3DMesher& mesher, const CToolPathGroup& group, std::uint1
     for (const CToolPathSequenceArray* sequences : arrays) {
         if (cancel.IsCancelled()) return;
         if (sequences->empty()) continue;
-        const CCutToolPathConfig& config = sequences->front().config;
+        const CCutToolPathConfig& config = *sequences->front().config;
         if (config.IsDragTool()) continue;
 
         std::string key = config.GetLibraryToolToUse();

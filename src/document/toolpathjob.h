@@ -29,8 +29,8 @@
 // that is known only once the last cut is made, the lines that depend on it (the summary and the
 // first tool's change) are written at the end, with the header.
 //
-// Memory: a cut too large to be made or written in the memory there is (std::bad_alloc) is
-// refused by name as such, and the job writes no program and says why (1252).
+// Memory: a cut too large to be prepared, made or written in the memory there is (std::bad_alloc)
+// is refused by name as such, and the job writes no program and says why (1252).
 //
 // Safety: a job in which any cut or the program as a whole has an error (the tool could hit the
 // part or the machine, a tool with no rates, a surface that cannot be built, a cut that cannot be
@@ -75,7 +75,10 @@ struct CToolPathJobInput
 
 // Takes the job's copies of the document: the part and either the selected cuts (in selection
 // order) or every top-level cut (in list order), their curves flattened to the machine's curve
-// approximation. The document must hold a part; SelectedOnly needs a selection.
+// approximation. A cut whose shapes cannot be made in the memory there is is kept to be refused
+// by name (TakeToolPathSource); std::bad_alloc thrown here is the copies themselves, which the
+// caller tells as the job's want of memory. The document must hold a part; SelectedOnly needs a
+// selection.
 [[nodiscard]] CToolPathJobInput PrepareToolPathJob(const CMirvexDoc& document,
                                                    const CToolPathOptions& options,
                                                    CToolPatherLibraries libraries);

@@ -25,27 +25,36 @@ constexpr unsigned kGenerationFailed = 1341;
 constexpr unsigned kOutOfMemory = 1343;
 
 // A polygon representation with holding tabs gets a copy whose tab positions are matched to its
-// own polygons (the cut's tabs were placed on its drawn outline).
+// own polygons (the cut's tabs were placed on its drawn outline); a drill pattern cut round, to
+// the circle each of its holes is cut by.
 std::shared_ptr<const CCutRepresentationBase>
 WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
 {
-    const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get());
-    if (polygons == nullptr || !polygons->Config.GetUseTabs()) return rep;
-    auto copy = std::make_shared<CCutPolygonRep>(*polygons);
+    if (!rep->Config.GetUseTabs()) return rep;
+    if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(rep.get())) {
+        auto copy = std::make_shared<CCutPolygonRep>(*polygons);
+        CToolPathTabHolders tabs = copy->Config.GetTabHolders();
+        // Tabs were placed on the outline as drawn; a shape's path is an offset of it.
+        static_cast<void>(tabs.MatchPolygons(copy->Drawn.Polygons.empty() ? copy->Polygons
+                                                                          : copy->Drawn.Polygons));
+        copy->Config.GetTabHolders() = tabs;
+        return copy;
+    }
+    const auto* holes = dynamic_cast<const CCutDrillHolesRep*>(rep.get());
+    if (holes == nullptr || !holes->Round) return rep;
+    auto copy = std::make_shared<CCutDrillHolesRep>(*holes);
     CToolPathTabHolders tabs = copy->Config.GetTabHolders();
-    // Tabs were placed on the outline as drawn; a shape's path is an offset of it.
-    static_cast<void>(
-        tabs.MatchPolygons(copy->Drawn.Polygons.empty() ? copy->Polygons : copy->Drawn.Polygons));
+    static_cast<void>(tabs.MatchPolygons({*copy->Round}));
     copy->Config.GetTabHolders() = tabs;
     return copy;
 }
 
-// Generates one shape, its moves reported to held; a failure (a fault in a generator, a shape
-// that cannot even be started) becomes an error of that shape, and running out of memory is named
-// as such. Nothing is thrown: whoever waits for the shape gets it, made or failed.
-void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresentationBase>& shape,
-                 bool forOutput, CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held,
-                 std::size_t index)
+// Generates shape `index` of the source, its moves reported to held; a failure (a fault in a
+// generator, a shape that cannot even be started) becomes an error of that shape, and running out
+// of memory, in the generation or already in the preparation, is named as such. Nothing is thrown:
+// whoever waits for the shape gets it, made or failed.
+void GenerateOne(CToolPather& pather, const CToolPathSource& source, bool forOutput,
+                 CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held, std::size_t index)
 {
     const auto failed = [&] {
         // What was made goes back to the allocator at once: the other shapes need it.
@@ -53,18 +62,26 @@ void GenerateOne(CToolPather& pather, const std::shared_ptr<const CCutRepresenta
         out.Messages = pather.GetCutMessages();
         out.PassesRefused = false;
     };
+    const auto outOfMemory = [&] {
+        out.OutOfMemory = true;
+        failed();
+        out.Messages.AddError(kOutOfMemory);
+    };
     try {
         try {
             pather.ClearCutMessages();
             held.Start(index);
+            if (source.IsOutOfMemory(index)) {
+                outOfMemory();
+                return;
+            }
             CHeldMoves::CShape moves(held, index);
-            pather.GenerateToolPathGroups(shape, out.Groups, forOutput, cancel, &moves);
+            pather.GenerateToolPathGroups(source.GetShapes()[index], out.Groups, forOutput, cancel,
+                                          &moves);
             out.Messages = pather.GetCutMessages();
             out.PassesRefused = pather.CutErrorsRefusePassesOnly();
         } catch (const std::bad_alloc&) {
-            out.OutOfMemory = true;
-            failed();
-            out.Messages.AddError(kOutOfMemory);
+            outOfMemory();
         } catch (...) {
             failed();
             out.Messages.AddCaughtError(kGenerationFailed);
@@ -109,22 +126,49 @@ CToolPathSource::CToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapsh
 
 void CToolPathSource::AddShape(const std::shared_ptr<const CCutRepresentationBase>& shape)
 {
-    m_shapes.push_back(WithMatchedTabs(shape));
+    AddShapes({shape});
+}
+
+void CToolPathSource::AddShapes(const CCutRepresentationArray& shapes)
+{
+    CCutRepresentationArray matched;
+    matched.reserve(shapes.size());
+    for (const auto& shape : shapes)
+        matched.push_back(WithMatchedTabs(shape));
+    // Room first, so that the shapes go in whole or not at all.
+    m_shapes.reserve(m_shapes.size() + matched.size());
+    m_outOfMemory.reserve(m_outOfMemory.size() + matched.size());
+    m_shapes.insert(m_shapes.end(), matched.begin(), matched.end());
+    m_outOfMemory.resize(m_shapes.size(), false);
+}
+
+void CToolPathSource::AddShapeOutOfMemory(const CCutToolPathConfig& config, std::string name)
+{
+    m_shapes.push_back(std::make_shared<CCutPolygonRep>(config, std::move(name)));
+    m_outOfMemory.push_back(true);
 }
 
 CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
-                                   EToleranceKind tolerance, CToolPatherLibraries libraries)
+                                   EToleranceKind tolerance, CToolPatherLibraries libraries,
+                                   const CShapesPreparing& preparing)
 {
     CToolPathSource source(snapshot, std::move(libraries));
-    CCutRepresentationArray shapes;
-    {
-        // The copies answer from the snapshot (a text follows the copy of its path).
-        const CScopedThreadServices copies(source.GetServices().GetServices());
-        for (const CSharedPointerWContainer& cut : snapshot->Cuts)
-            cut->GetCut()->GetToolPathRepresentations(shapes, tolerance);
+    // The copies answer from the snapshot (a text follows the copy of its path).
+    const CScopedThreadServices copies(source.GetServices().GetServices());
+    std::size_t index = 0;
+    for (const CSharedPointerWContainer& copy : snapshot->Cuts) {
+        const CBaseCut& cut = *copy->GetCut();
+        try {
+            if (preparing) preparing(index);
+            CCutRepresentationArray shapes;
+            cut.GetToolPathRepresentations(shapes, tolerance);
+            source.AddShapes(shapes);
+        } catch (const std::bad_alloc&) {
+            // What the cut made so far has gone with the unwinding: the rest are prepared.
+            source.AddShapeOutOfMemory(cut.GetToolPathConfig(), cut.GetName(false));
+        }
+        ++index;
     }
-    for (const auto& shape : shapes)
-        source.AddShape(shape);
     return source;
 }
 
@@ -153,7 +197,7 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
             if (i >= count || cancel.IsCancelled()) break;
             // Released however the shape ends, so that no other shape waits for it in vain.
             const CReleaseWhenDone release{held, i};
-            GenerateOne(*pather, source.GetShapes()[i], forOutput, out[i], cancel, held, i);
+            GenerateOne(*pather, source, forOutput, out[i], cancel, held, i);
             if (threading.ShapeMade) threading.ShapeMade(i, thread, out[i]);
             const std::size_t made = finished.fetch_add(1) + 1;
             if (thread == 0 && done) done(made);
@@ -295,8 +339,7 @@ class CInOrderGeneration
 
     void Generate(CToolPather& pather, std::size_t shape)
     {
-        GenerateOne(pather, m_source.GetShapes()[shape], m_forOutput, slot(shape), m_cancel, m_held,
-                    shape);
+        GenerateOne(pather, m_source, m_forOutput, slot(shape), m_cancel, m_held, shape);
         const std::lock_guard lock(m_lock);
         m_made[shape] = true;
         m_madeOne.notify_one();  // only the caller waits for shapes

@@ -3,7 +3,10 @@
 //   1. TakeToolPathSource, on the user-interface thread: the copies a worker needs — the part,
 //      the cuts' tool-path shapes (their representations, which read the application services)
 //      with holding tabs matched to the shapes' own polygons, the libraries, and the snapshot
-//      services a worker answers the core from.
+//      services a worker answers the core from. Each cut's shapes are made under the guard the
+//      generation keeps: a cut too large to prepare in the memory there is (std::bad_alloc) is
+//      kept as a shape of its name without pieces, which the generation refuses as a cut too
+//      large for the memory, and the others are prepared as ever.
 //   2. GenerateToolPaths, on any thread: every shape's groups, generated in parallel on all
 //      cores, each thread with the source's services installed and a generator of its own.
 //      GenerateToolPathsInOrder does the same but hands each shape's groups to the caller in
@@ -40,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct CDocumentSnapshot;
@@ -66,6 +70,13 @@ class CToolPathSource
     [[nodiscard]] const CCutRepresentationArray& GetShapes() const { return m_shapes; }
     // Appends a shape, its holding tabs matched to its own polygons.
     void AddShape(const std::shared_ptr<const CCutRepresentationBase>& shape);
+    // Appends the shapes of one cut as AddShape does, all of them or (thrown) none.
+    void AddShapes(const CCutRepresentationArray& shapes);
+    // Appends the shape of a cut that could not be prepared in the memory there is: its name and
+    // configuration without pieces, which the generation refuses as too large for the memory.
+    void AddShapeOutOfMemory(const CCutToolPathConfig& config, std::string name);
+    // Whether the shape stands for a cut that could not be prepared in the memory there is.
+    [[nodiscard]] bool IsOutOfMemory(std::size_t shape) const { return m_outOfMemory[shape]; }
     [[nodiscard]] const CToolPatherLibraries& GetLibraries() const { return m_libraries; }
     // What the core asks of the application on a worker thread, answered from the copies. The
     // source shares them with its copies.
@@ -74,6 +85,8 @@ class CToolPathSource
   private:
     std::shared_ptr<const CBasePartContainer> m_part;
     CCutRepresentationArray m_shapes;
+    // Per shape: whether it stands for a cut that could not be prepared in the memory there is.
+    std::vector<bool> m_outOfMemory;
     CToolPatherLibraries m_libraries;
     std::shared_ptr<CSnapshotServices> m_services;
 };
@@ -81,13 +94,20 @@ class CToolPathSource
 // The application's machine configuration, tool library and materials, as copies for a worker.
 [[nodiscard]] CToolPatherLibraries GetToolPatherLibraries(const CLibraryServices& services);
 
+// Called with a cut's index in the snapshot just before its shapes are made, inside the guard of
+// the preparation: a test throws from it to see how a failure of the preparation is told. The
+// program sets none.
+using CShapesPreparing = std::function<void(std::size_t cut)>;
+
 // The source of a snapshot's cuts: each cut's representations in the snapshot's order, curves
 // flattened at the tolerance kind, made with the source's services installed (so the copies
-// answer from the snapshot, not from the live document). The snapshot must hold a part.
-// User-interface thread.
+// answer from the snapshot, not from the live document). A cut whose shapes cannot be made in
+// the memory there is becomes one shape out of memory (AddShapeOutOfMemory); running out of
+// memory for the source itself is thrown. The snapshot must hold a part. User-interface thread.
 [[nodiscard]] CToolPathSource TakeToolPathSource(std::shared_ptr<const CDocumentSnapshot> snapshot,
                                                  EToleranceKind tolerance,
-                                                 CToolPatherLibraries libraries);
+                                                 CToolPatherLibraries libraries,
+                                                 const CShapesPreparing& preparing = {});
 
 // The tool paths of one shape and what its generation had to say.
 struct CCutToolPaths
@@ -123,8 +143,9 @@ struct CToolPathThreads
 };
 
 // Replaces out by one entry per shape of the source. forOutput chooses the curve tolerance of the
-// offsets (the machine's for a program, else a coarse one). The generators' warnings about the
-// whole program are merged into warnings. Each thread takes the first shape no thread has taken
+// offsets (the machine's for a program, else a coarse one); a shape out of memory gives the error
+// of a shape that ran out of memory in its generation. The generators' warnings about the whole
+// program are merged into warnings. Each thread takes the first shape no thread has taken
 // yet, so the shapes are started in their order.
 void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& makePather,
                        bool forOutput, std::vector<CCutToolPaths>& out, CResultWMessages& warnings,

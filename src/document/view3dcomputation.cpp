@@ -26,6 +26,8 @@ constexpr int kAppliedProgress = 92;
 constexpr int kMergedProgress = 93;
 
 constexpr unsigned kLinesLeftOut = 1345;
+constexpr unsigned kCutOutOfMemory = 1352;
+constexpr unsigned kCutsOutOfMemory = 1353;
 
 // Appends the lines of one group's runs, each strip's room taken from the budget first; false,
 // with the strips appended so far kept, when the budget ran out.
@@ -37,7 +39,7 @@ bool AppendGroupLines(const CToolPathGroup& group, int cutNumber, double scale,
          {&group.roughingToolRuns, &group.regularRuns, &group.finalRuns})
         for (const CToolPathSequence& sequence : *sequences)
             if (!sequence.points.empty() &&
-                !Append3DViewRunStrip(lines, sequence.points, sequence.config.IsDragTool(), scale,
+                !Append3DViewRunStrip(lines, sequence.points, sequence.config->IsDragTool(), scale,
                                       cutNumber, colour, cancel, &budget))
                 return false;
     return true;
@@ -251,17 +253,28 @@ void C3DViewComputation::CutOneCut(const CToolPathGroupArray& groups, int cutNum
     leftOut.Add(cutNumber);
 }
 
-void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut)
+std::string C3DViewComputation::CutName(int cutNumber) const
+{
+    const auto index = static_cast<std::size_t>(cutNumber - 1);
+    const CCutRepresentationArray& shapes = m_input.source.GetShapes();
+    return index < shapes.size() ? shapes[index]->Name : std::to_string(cutNumber);
+}
+
+void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut, const CLinesLeftOut& outOfMemory)
 {
     m_notice.clear();
-    if (leftOut.cuts == 0) return;
-    const auto index = static_cast<std::size_t>(leftOut.firstCutNumber - 1);
-    const CCutRepresentationArray& shapes = m_input.source.GetShapes();
-    const std::string name =
-        index < shapes.size() ? shapes[index]->Name : std::to_string(leftOut.firstCutNumber);
-    m_notice =
-        GetResourceStringWithArguments(kLinesLeftOut, {std::to_string(leftOut.cuts), name,
-                                                       std::to_string(m_input.lineVertexLimit)});
+    if (leftOut.cuts > 0)
+        m_notice = GetResourceStringWithArguments(
+            kLinesLeftOut, {std::to_string(leftOut.cuts), CutName(leftOut.firstCutNumber),
+                            std::to_string(m_input.lineVertexLimit)});
+    if (outOfMemory.cuts == 0) return;
+    if (!m_notice.empty()) m_notice += ' ';
+    m_notice +=
+        outOfMemory.cuts == 1
+            ? GetResourceStringWithArguments(kCutOutOfMemory, {CutName(outOfMemory.firstCutNumber)})
+            : GetResourceStringWithArguments(
+                  kCutsOutOfMemory,
+                  {std::to_string(outOfMemory.cuts), CutName(outOfMemory.firstCutNumber)});
 }
 
 void C3DViewComputation::Report(int value) const
@@ -321,7 +334,7 @@ void C3DViewComputation::CutGivenToolPaths(double scale)
         CutOneCut(m_input.cutToolPaths[i], static_cast<int>(i + 1), 0, scale, m_toolPaths, leftOut);
         ReportPhase(static_cast<int>((i + 1) * kToolPathShare / count));
     }
-    SetNotice(leftOut);
+    SetNotice(leftOut, CLinesLeftOut());
     m_mesher->ApplyToolMap(0, m_cancel);
     MergeSlots(*m_mesher, m_cancel, [this](int value) { ReportPhase(value); });
 }
@@ -336,9 +349,11 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
     // the lines ordered once every thread has finished.
     std::vector<C3DViewLineStrips> lines(helpers + 1);
     std::vector<CLinesLeftOut> leftOut(helpers + 1);
+    std::vector<CLinesLeftOut> outOfMemory(helpers + 1);
     CToolPathThreads threading;
     threading.Helpers = helpers;
     threading.ShapeMade = [&](std::size_t shape, std::size_t thread, CCutToolPaths& paths) {
+        if (paths.OutOfMemory) outOfMemory[thread].Add(static_cast<int>(shape + 1));
         CutOneCut(paths.Groups, static_cast<int>(shape + 1), static_cast<int>(thread), scale,
                   lines[thread], leftOut[thread]);
         // The stamped groups are not needed any more: their memory goes back at once.
@@ -367,7 +382,10 @@ void C3DViewComputation::GenerateAndCutShapes(const CBasePart& part, double scal
     CLinesLeftOut all;
     for (const CLinesLeftOut& each : leftOut)
         all.Add(each);
-    SetNotice(all);
+    CLinesLeftOut allOutOfMemory;
+    for (const CLinesLeftOut& each : outOfMemory)
+        allOutOfMemory.Add(each);
+    SetNotice(all, allOutOfMemory);
 }
 
 C3DViewMesh C3DViewComputation::BuildMesh(int sampling, bool report) const

@@ -214,7 +214,8 @@ class C3DViewComputation
     // The lines made by CutStock.
     [[nodiscard]] const C3DViewLineStrips& GetToolPathLines() const { return m_toolPaths; }
     // What the user should know of the lines made by CutStock: empty, or which cuts' lines were
-    // left out for passing kMax3DViewLineVertices.
+    // left out for passing kMax3DViewLineVertices, and which cuts are not shown at all for being
+    // too large to prepare or make in the memory there is.
     [[nodiscard]] const std::string& GetNotice() const { return m_notice; }
     [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapids; }
     // Takes the lines out (the computation keeps empty ones).
@@ -247,7 +248,7 @@ class C3DViewComputation
     void Report(int value) const;
     // Progress within the current phase, 0..100, as the whole computation's progress.
     void ReportPhase(int value) const;
-    // The cuts left out of the lines: the first by cut number, and how many.
+    // The cuts left out of the lines, or out of the view: the first by cut number, and how many.
     struct CLinesLeftOut
     {
         int firstCutNumber = 0;
@@ -266,8 +267,11 @@ class C3DViewComputation
     // room for all of them: then none of the cut's lines is kept and the cut is noted as left out.
     void CutOneCut(const CToolPathGroupArray& groups, int cutNumber, int slot, double scale,
                    C3DViewLineStrips& lines, CLinesLeftOut& leftOut);
-    // The notice of the cuts left out of the lines, naming the first.
-    void SetNotice(const CLinesLeftOut& leftOut);
+    // The notice of the cuts left out of the lines, and of those too large for the memory, each
+    // naming the first.
+    void SetNotice(const CLinesLeftOut& leftOut, const CLinesLeftOut& outOfMemory);
+    // The name of a cut by its number.
+    [[nodiscard]] std::string CutName(int cutNumber) const;
 
     C3DViewInput m_input;
     CProgress m_progress;

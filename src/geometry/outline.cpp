@@ -1,7 +1,6 @@
 #include "geometry/outline.h"
 
 #include "core/applicationservices.h"
-#include "geometry/pathsequence.h"
 #include "geometry/point2d.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
@@ -205,15 +204,7 @@ bool CDOutline::IsNearLines(const CDPoint2D& p, double reach, ELengthUnit units)
     assert(reach >= 0.0 && "a reach is not negative");
     const double within = reach + GetLibraryServices().GetTolerance(EToleranceKind::Fine, units);
     const auto near = [&](const std::unique_ptr<CDPrimative2D>& primitive) {
-        CDPoint2DArray points;
-        primitive->GetPolygon(points, EToleranceKind::Fine, units, false);
-        if (points.empty()) return false;
-        const auto* path = dynamic_cast<const CDPathSequence*>(primitive.get());
-        const auto* sequence = dynamic_cast<const CDPointSequence*>(primitive.get());
-        const bool open = (path != nullptr && !path->IsClosed()) ||
-                          (sequence != nullptr && !sequence->IsClosed());
-        // As an unfilled sequence the points measure their distance to the edges.
-        return CDPointSequence(points, !open, false).IsWithinDistance(p, within);
+        return primitive->IsNearEdges(p, within, units);
     };
     return std::any_of(m_primitives.begin(), m_primitives.end(), near) ||
            std::any_of(m_holes.begin(), m_holes.end(), near);

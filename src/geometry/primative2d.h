@@ -99,6 +99,11 @@ class CDPrimative2D
     // --- queries ------------------------------------------------------------------------------
     // True when p (model coordinates) touches the shape.
     [[nodiscard]] virtual bool HitTest(const CDPoint2D& p) const = 0;
+    // Whether p lies within `within` (>= 0) of the shape's lines as they are drawn, flattened
+    // with tolerance kind Fine in units: a closed shape is a ring, an open path is not closed by
+    // an edge from its end to its start. A shape that stands for several apart measures each.
+    [[nodiscard]] virtual bool IsNearEdges(const CDPoint2D& p, double within,
+                                           ELengthUnit units) const;
     [[nodiscard]] virtual bool IsEqual(const CDPrimative2D& other) const = 0;
 
     // --- persistence --------------------------------------------------------------------------

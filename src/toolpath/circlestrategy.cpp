@@ -25,6 +25,8 @@ constexpr int kCentreFlags = P::CENTRE | P::FEED;
 struct CCircleStrategy::CCirclePlan
 {
     CCutToolPathConfig config;
+    // The configuration the runs share.
+    std::shared_ptr<const CCutToolPathConfig> shared;
     CDPoint2D centre;
     double radius = 0.0;
     double start = 0.0;
@@ -71,6 +73,7 @@ void CCircleStrategy::Generate(const CCutCircleRep& rep, CToolPathGroup& out, CC
 bool CCircleStrategy::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
 {
     m_pather.ResolveInto(rep.Config, plan.config);
+    plan.shared = m_pather.ShareConfig(plan.config);
     const CCutToolPathConfig& config = plan.config;
     plan.centre = rep.Circle.GetOrigin();
     plan.radius = rep.Circle.GetRadius();
@@ -175,7 +178,7 @@ bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& 
         if (plan.useFinish) {
             if (!m_pather.CountRun(0)) return true;
             CToolPathSequence& sequence = out.finalRuns.emplace_back();
-            sequence.config = config;
+            sequence.config = plan.shared;
             if (!appendRing(sequence.points, path, std::max(plan.finish - finishStep, plan.start),
                             plan.finish, STYLE_TYPE::SLOT))
                 return true;
@@ -188,7 +191,7 @@ bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& 
         const double step = remaining / passes;
         if (!m_pather.CountRun(0)) return true;
         CToolPathSequence& sequence = out.regularRuns.emplace_back();
-        sequence.config = config;
+        sequence.config = plan.shared;
         for (int j = 0; j < passes; ++j) {
             if (cancel.IsCancelled()) return true;
             const double top = plan.start + j * step;
@@ -211,7 +214,7 @@ bool CCircleStrategy::CutConnectedRings(const CCirclePlan& plan, CToolPathGroup&
     if (!m_pather.CheckStep(stepover)) return false;
     const int rings = PassCount(plan.radius, stepover);
     CToolPathSequence& sequence = out.regularRuns.emplace_back();
-    sequence.config = plan.config;
+    sequence.config = plan.shared;
     for (int m = 0; m < rings && !cancel.IsCancelled(); ++m) {
         const double r = plan.radius - m * stepover;
         if (r <= 0) continue;
@@ -324,7 +327,8 @@ bool CCircleStrategy::CutPocketCentre(const CCirclePlan& plan, const CCirclePock
         const double top = std::max(plan.finish - std::min(edgeStep, slotStep), plan.start);
         CToolPathPointsArray run =
             CutPocketCentreDown(plan, pocket, slotStep, top, plan.finish, cancel);
-        if (!run.empty() && m_pather.CountRun(0)) out.finalRuns.push_back({std::move(run), config});
+        if (!run.empty() && m_pather.CountRun(0))
+            out.finalRuns.push_back({std::move(run), plan.shared});
         regularBottom = std::max(top, levelsBottom);
     }
     if (plan.start >= regularBottom) return true;
@@ -333,7 +337,8 @@ bool CCircleStrategy::CutPocketCentre(const CCirclePlan& plan, const CCirclePock
     if (!m_pather.CheckStep(slotStep)) return false;
     CToolPathPointsArray run =
         CutPocketCentreDown(plan, pocket, slotStep, plan.start, regularBottom, cancel);
-    if (!run.empty() && m_pather.CountRun(0)) out.regularRuns.push_back({std::move(run), config});
+    if (!run.empty() && m_pather.CountRun(0))
+        out.regularRuns.push_back({std::move(run), plan.shared});
     return true;
 }
 
@@ -403,7 +408,7 @@ bool CCircleStrategy::CutPocketWallAndFloor(const CCirclePlan& plan, const CCirc
             }
         }
         if (!m_pather.CountRun(run.size())) return true;
-        out.push_back({std::move(run), config});
+        out.push_back({std::move(run), plan.shared});
     }
     return true;
 }
@@ -448,7 +453,7 @@ bool CCircleStrategy::CutPocketLevels(const CCirclePlan& plan, const CCirclePock
             run.push_back(plan.CentreAt(z));
         }
         if (!m_pather.CountRun(run.size())) return true;
-        out.regularRuns.push_back({std::move(run), config});
+        out.regularRuns.push_back({std::move(run), plan.shared});
     }
     return true;
 }

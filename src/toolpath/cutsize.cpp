@@ -474,14 +474,26 @@ double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig&
                           const CCutSizeScale& scale)
 {
     // Each hole is one plunge down the whole depth, pecked when not straight (a hole has no path
-    // to ramp along).
-    const double hole =
-        cutting.IsDragTool() || cutting.GetEntryPlunge() == CMillToolGeometry::PLUNGE_SIMPLE
-            ? kStraightEntryMoves
-            : PeckMoves(cutting, DepthRange(cutting), scale);
+    // to ramp along): its top, each peck's end, and between two pecks the way back up and down.
+    const double drop = DepthRange(cutting);
+    const double peck = PeckStep(cutting.GetToolDiameter(), scale.pointTolerance);
+    const double pecks = std::isfinite(peck) && drop >= kShortPlunge ? std::ceil(drop / peck) : 1;
+    const double hole = cutting.IsDragTool() ||
+                                cutting.GetEntryPlunge() == CMillToolGeometry::PLUNGE_SIMPLE ||
+                                pecks <= 1
+                            ? kStraightEntryMoves
+                            : 3 * pecks - 1;
+    const std::size_t holes =
+        piece.points != nullptr ? piece.points->Points.size() : piece.holes->Holes.GetCount();
     // Each hole is a run of its own, whose record weighs as much as some moves.
-    return static_cast<double>(piece.points->Points.size()) *
-           (hole + static_cast<double>(CMoveMeter::RUN_WEIGHT));
+    return static_cast<double>(holes) * (hole + static_cast<double>(CMoveMeter::RUN_WEIGHT));
+}
+
+double EstimateRoundHolesMoves(const CToolPathPiece& piece, double holeMoves)
+{
+    // Each hole is a group of its own with at least one run, beside the moves of its circle.
+    return static_cast<double>(piece.holes->Holes.GetCount()) *
+           (holeMoves + static_cast<double>(CMoveMeter::GROUP_WEIGHT + CMoveMeter::RUN_WEIGHT));
 }
 
 double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,

@@ -68,3 +68,7 @@ using CEstimateMoves = CMovesEstimate*;
 // The estimates of the roads (toolpathstrategy.h) and of the pocket kinds (pocketkind.h).
 CMovesEstimate EstimateDrillMoves, EstimateCircleMoves, EstimateProfileMoves;
 CMovesEstimate EstimateContourPocketMoves, EstimateZigZagPocketMoves;
+
+// The moves of a drill pattern cut round (IsRoundHoles), given those its road's estimate gives one
+// hole: every hole alike, each a group of its own.
+[[nodiscard]] double EstimateRoundHolesMoves(const CToolPathPiece& piece, double holeMoves);

@@ -3,6 +3,7 @@
 
 #include "cuts/cutrepresentation.h"
 #include "toolpath/generatorlimits.h"
+#include "toolpath/movemeter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -18,15 +19,31 @@ constexpr unsigned kDragToolDrill = 1158;
 void CDrillStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group,
                                    bool /*forOutput*/, CCancelToken cancel)
 {
-    Generate(*piece.points, group, cancel);
+    if (piece.points != nullptr) {
+        Generate(*piece.points, group, cancel);
+        return;
+    }
+    const CDrillHoles& holes = piece.holes->Holes;
+    GenerateHoles(
+        *piece.config, holes.GetCount(), [&holes](std::size_t i) { return holes.GetHole(i); },
+        group, cancel);
 }
 
 void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& out,
                               CCancelToken cancel)
 {
+    GenerateHoles(
+        rep.Config, rep.Points.size(), [&rep](std::size_t i) { return rep.Points[i]; }, out,
+        cancel);
+}
+
+void CDrillStrategy::GenerateHoles(const CCutToolPathConfig& repConfig, std::size_t count,
+                                   const std::function<CDPoint2D(std::size_t)>& holeAt,
+                                   CToolPathGroup& out, CCancelToken cancel)
+{
     out.RemoveAll();
-    if (rep.Points.empty()) return;
-    const CCutToolPathConfig config = m_pather.Resolve(rep.Config);
+    if (count == 0) return;
+    const CCutToolPathConfig config = m_pather.Resolve(repConfig);
     const double start = config.GetStartDepth();
     const double finish = config.GetFinishDepth(true);
     const bool drag = config.IsDragTool();
@@ -49,9 +66,13 @@ void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& o
             plungeType == CMillToolGeometry::PLUNGE_CHIP_CLEAR) &&
            "unknown plunge type");
 
+    const std::shared_ptr<const CCutToolPathConfig> shared = m_pather.ShareConfig(config);
+    // Room for the runs up front (no more than the cut may make: each hole is at least its
+    // record and a move down), so that a million of them are not moved about as they grow.
+    out.finalRuns.reserve(std::min(count, m_pather.GetMovesLeft() / (CMoveMeter::RUN_WEIGHT + 1)));
     // A hole's run is made, counted and then kept: a grid of holes may hold millions of them.
-    for (std::size_t i = 0; i < rep.Points.size() && !cancel.IsCancelled(); ++i) {
-        const CDPoint2D& hole = rep.Points[i];
+    for (std::size_t i = 0; i < count && !cancel.IsCancelled(); ++i) {
+        const CDPoint2D hole = holeAt(i);
         const CDPoint3D top(hole.x, hole.y, start);
         const CDPoint3D bottom(hole.x, hole.y, finish);
         CToolPathPointsArray points;
@@ -64,6 +85,6 @@ void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& o
                       CToolPathPoint(hole.x, hole.y, finish)};
         }
         if (!m_pather.CountRun(points.size())) break;
-        out.finalRuns.push_back({std::move(points), config});
+        out.finalRuns.push_back({std::move(points), shared});
     }
 }

@@ -55,6 +55,8 @@ inline constexpr double kStraightCosine = 0.9998;
 // kShortestPeck plunges in one.
 inline constexpr double kPeckShare = 0.2;
 inline constexpr double kShortestPeck = 0.00001;
+// Pecked plunges shorter than this (part unit) go down in one.
+inline constexpr double kShortPlunge = 0.01;
 
 // The step of a chip-clearing peck with a tool of that diameter, as above: at least the point
 // tolerance (a finer step would peck a deep hole in more steps than any depth of cut is divided

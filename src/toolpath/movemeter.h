@@ -8,10 +8,11 @@
 //   its weight in moves (its bytes over the size of a point, rounded up). Each move is counted
 //   once, when it is put into the run that goes into the groups: a buffer copied into a run is
 //   counted as it is copied, a run made in place as each of its layers is made. A run's own record
-//   (the configuration it is cut with) weighs as much as RUN_WEIGHT moves and is counted when the
-//   run goes into the groups, so that a cut of many short runs (a grid of holes) is bounded by
-//   what it holds too. A buffer that a run will copy (a ramp, say) asks for room before it is made
-//   and is counted when it is copied.
+//   (the configuration it is cut with is shared with the runs cut alike) weighs as much as
+//   RUN_WEIGHT moves and is counted when the run goes into the groups, so that a cut of many short
+//   runs (a grid of holes) is bounded by what it holds too; so does the record of a group made for
+//   each hole of a drill pattern cut round (GROUP_WEIGHT). A buffer that a run will copy (a ramp,
+//   say) asks for room before it is made and is counted when it is copied.
 // - What the generation holds beside the runs and that grows with the cut (a pocket's floor, its
 //   plan of rings or lines, the room of the runs' vectors beyond their points) is held memory
 //   (CMemoryCount, CHeldMemory): counted as it grows, given back when it is dropped. The limit
@@ -116,8 +117,16 @@ template <typename T>
 class CMoveMeter final : public CMemoryCount
 {
   public:
-    // The moves a run's own record weighs: its memory in points.
-    static constexpr std::size_t RUN_WEIGHT = GetMoveWeight(sizeof(CToolPathSequence));
+    // The heap's own record of a block it hands out (glibc: its size and the size before it).
+    static constexpr std::size_t HEAP_BLOCK_OVERHEAD = 2 * sizeof(std::size_t);
+    // The moves a run's own record weighs: its memory in points, the run's entry in its array
+    // and the heap's record of the block that holds its points (its configuration is shared with
+    // the runs cut alike).
+    static constexpr std::size_t RUN_WEIGHT =
+        GetMoveWeight(sizeof(CToolPathSequence) + HEAP_BLOCK_OVERHEAD);
+    // The moves a group's record weighs, where a cut makes groups as it goes (each hole of a
+    // drill pattern cut round is a group of its own).
+    static constexpr std::size_t GROUP_WEIGHT = GetMoveWeight(sizeof(CToolPathGroup));
 
     // A meter of at most `limit` moves, stopped too by `within`, reporting to `allowance` (none:
     // the cut is made on its own).

@@ -155,6 +155,7 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
         }
     }
     plan.tolerance = m_pather.GetOffsetTolerance(forOutput);
+    plan.shared = m_pather.ShareConfig(active);
     return true;
 }
 
@@ -177,7 +178,7 @@ CPocketStrategy::AppendEntered(const CPocketPlan& plan, double top, const CToolP
                             false, plan.style, cancel);
     if (!m_pather.CountRun(m_entry.size() + run.size())) return std::nullopt;
     CToolPathSequence& sequence = to.emplace_back();
-    sequence.config = plan.active;
+    sequence.config = plan.shared;
     sequence.points = m_entry;
     if (!AppendPoints(sequence.points, run, cancel)) return std::nullopt;
     return floor.AddLast(to);
@@ -191,7 +192,7 @@ CCutFloor::CSequenceNumber CPocketStrategy::AppendWhole(const CPocketPlan& plan,
     // Its passes were counted as they were made; a cut past its limit is stopped by its cancel.
     static_cast<void>(m_pather.CountRun(0));
     CToolPathSequence& sequence = to.emplace_back();
-    sequence.config = plan.active;
+    sequence.config = plan.shared;
     sequence.points = std::move(run);
     return floor.AddLast(to);
 }

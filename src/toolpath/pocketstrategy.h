@@ -26,6 +26,7 @@
 #include "toolpath/toolpathgroup.h"
 #include "toolpath/toolpathstrategy.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -53,8 +54,10 @@ class CPocketStrategy : public CToolPathStrategy
     // What every pocket kind works out before it cuts.
     struct CPocketPlan
     {
-        // The configuration the pocket cuts with.
+        // The configuration the pocket cuts with, and the same for its runs to share (set once
+        // the plan is made).
         CCutToolPathConfig active;
+        std::shared_ptr<const CCutToolPathConfig> shared;
         bool drag = false;
         TOOL_CONSTANTS::STYLE_TYPE style = TOOL_CONSTANTS::STYLE_TYPE::SLOT;
         // How far the tool centre stays from the outline.

@@ -107,6 +107,8 @@ bool CProfileStrategy::BuildProfileContours(const CDPolygonWithHoles& polygon,
 struct CProfileStrategy::CProfilePlan
 {
     CCutToolPathConfig resolved;
+    // The configuration the runs share.
+    std::shared_ptr<const CCutToolPathConfig> shared;
     CToolPathPointsArrayArray contours;
     std::vector<bool> closed;
     double startDepth = 0.0;
@@ -161,6 +163,7 @@ void CProfileStrategy::Generate(CDPolygonWithHoles& polygon, int polygonIndex,
     if (polygon.GetOuter().GetPoints().size() < 2) return;
     CProfilePlan plan;
     m_pather.ResolveInto(config, plan.resolved);
+    plan.shared = m_pather.ShareConfig(plan.resolved);
     if (!BuildProfileContours(polygon, plan.resolved, forOutput, plan.contours, plan.closed,
                               cancel))
         return;
@@ -230,7 +233,7 @@ void CProfileStrategy::AppendProfilePass(CProfilePlan& plan, CToolPathSequenceAr
     plan.reached[i] = std::max(plan.reached[i], pass.front().z);
     if (!m_pather.CountRun(plan.entry.size() + pass.size())) return;
     CToolPathSequence& sequence = runs.emplace_back();
-    sequence.config = plan.resolved;
+    sequence.config = plan.shared;
     sequence.points.reserve(plan.entry.size() + pass.size());
     sequence.points.insert(sequence.points.end(), plan.entry.begin(), plan.entry.end());
     sequence.points.insert(sequence.points.end(), pass.begin(), pass.end());
@@ -285,7 +288,7 @@ bool CProfileStrategy::CutProfileRings(CProfilePlan& plan, double maxStep,
         if (run.empty() || !m_pather.CountRun(0)) continue;
         plan.reached[i] = plan.regularBottom;
         CToolPathSequence& sequence = runs.emplace_back();
-        sequence.config = plan.resolved;
+        sequence.config = plan.shared;
         sequence.points = std::move(run);
     }
     return true;

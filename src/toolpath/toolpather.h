@@ -73,10 +73,12 @@ class CAdjustmentSurface;
 class CBasePart;
 class CBasePartContainer;
 class CCutRepresentationBase;
+class CCutDrillHolesRep;
 class CDPoint2DArray;
 class CDPolygonWithHoles;
 class CMaterial;
 class CMillToolLibrary;
+struct CToolPathPiece;
 
 // The libraries a generator reads, as snapshots that no one changes while it works.
 struct CToolPatherLibraries
@@ -255,6 +257,8 @@ class CToolPather final : public CToolPathPlan
     // ---- the plan its strategies share (toolpathplan.h) -------------------------------------
     [[nodiscard]] CCutToolPathConfig Resolve(const CCutToolPathConfig& config) const override;
     void ResolveInto(const CCutToolPathConfig& config, CCutToolPathConfig& resolved) const override;
+    [[nodiscard]] std::shared_ptr<const CCutToolPathConfig>
+    ShareConfig(const CCutToolPathConfig& config) override;
     [[nodiscard]] ELengthUnit GetPartUnits() const override;
     [[nodiscard]] const std::shared_ptr<const CAdjustmentSurface>& GetSurface() const override
     {
@@ -359,13 +363,19 @@ class CToolPather final : public CToolPathPlan
     // finest step of any of its pieces, each with the tool that cuts it. Cheap, and asked before
     // anything of the cut is made.
     bool CheckDepthSteps(const CCutPieces& parts);
-    // False, with the cut error naming the moves and MAX_CUT_MOVES, when the pieces surely make
-    // more moves than that all told. Cheap, and asked before anything of the cut is made.
+    // False, with the cut error naming the moves and MAX_CUT_MOVES (the holes of a drill pattern
+    // and how many of them that many moves allow), when the pieces surely make more moves than
+    // that all told. Cheap, and asked before anything of the cut is made.
     bool CheckCutSize(const CCutPieces& parts, bool forOutput);
     // The pieces cut into out, their moves counted by a meter of the move limit: false, with the
-    // cut error naming the limit and out emptied and freed, when they made more.
+    // cut error naming the limit (a drill pattern's holes and how many were made within it) and
+    // out emptied and freed, when they made more.
     bool GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& out, bool forOutput,
                         CCancelToken cancel, CMoveAllowance* shared);
+    // The holes of a drill pattern cut round, each a group of its own made by the road of its
+    // circle; the holes made whole.
+    std::size_t GenerateRoundHoles(const CToolPathPiece& pattern, CToolPathGroupArray& out,
+                                   bool forOutput, CCancelToken cancel);
     // The cut error text, which refuses to divide the cut into passes.
     void RefusePasses(const std::string& text);
     // The deepest point of the groups against the part's thickness and the tool's lengths (the
@@ -442,6 +452,8 @@ class CToolPather final : public CToolPathPlan
     std::optional<CMoveMeter> m_meter;
     std::size_t m_moveLimit = static_cast<std::size_t>(MAX_CUT_MOVES);
     std::size_t m_countedPeak = 0;
+    // The configuration runs shared last (ShareConfig).
+    std::shared_ptr<const CCutToolPathConfig> m_sharedConfig;
 
     // Job options.
     EProgramDialect m_dialect = EProgramDialect::GCode;

@@ -83,8 +83,6 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
                                           const CDPoint3D& bottom, CToolPathPointsArray& out,
                                           CEntryStyle style, CCancelToken cancel)
 {
-    // Plunges shorter than this (part unit) go down in one.
-    constexpr double kShortPlunge = 0.01;
     out.clear();
     const int bits = StyleBits(style);
     CDPoint3D direction = bottom - top;

@@ -36,6 +36,8 @@ constexpr unsigned kBeyondStock = 3050;
 constexpr unsigned kTooManyDepthSteps = 1262;
 constexpr unsigned kTooManyMoves = 1263;
 constexpr unsigned kPastMoveLimit = 1264;
+constexpr unsigned kTooManyHoles = 1350;
+constexpr unsigned kHolesPastMoveLimit = 1351;
 // A tool that reaches past the stock's edge by no more than this only touches it (a profile
 // round the whole part, rounding of the offsets).
 constexpr double kStockEdgeToleranceInches = 0.001;
@@ -66,6 +68,13 @@ void CToolPather::ResolveInto(const CCutToolPathConfig& config, CCutToolPathConf
 {
     resolved = Resolve(config);
     resolved.PinToolLibrary(m_libraries.tools);
+}
+
+std::shared_ptr<const CCutToolPathConfig> CToolPather::ShareConfig(const CCutToolPathConfig& config)
+{
+    if (!m_sharedConfig || !(*m_sharedConfig == config))
+        m_sharedConfig = std::make_shared<const CCutToolPathConfig>(config);
+    return m_sharedConfig;
 }
 
 bool CToolPather::CheckStep(double step)
@@ -108,6 +117,8 @@ ELengthUnit CToolPather::GetPartUnits() const
 struct CToolPather::CCutPieces
 {
     CCutToolPathConfig config;
+    // The representation when it is a drill pattern, whose refusals speak of holes.
+    const CCutDrillHolesRep* holes = nullptr;
     // The ball-end tool that cuts a pocket on an adjustment surface in place of the cut's own,
     // when one stands in.
     std::optional<CCutToolPathConfig> substitute;
@@ -126,6 +137,7 @@ void CToolPather::TakeApart(const CCutRepresentationBase& rep, CCutPieces& parts
     parts.substitute.emplace();
     if (!GetSurfaceSubstitute(rep.Config, *parts.substitute)) parts.substitute.reset();
     parts.pieces = GetPieces(rep);
+    parts.holes = dynamic_cast<const CCutDrillHolesRep*>(&rep);
 }
 
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
@@ -167,12 +179,20 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
         }
     } const meterEnd{m_meter, m_countedPeak};
     const CResultWMessages before = m_cutMessages;
+    // The holes of a drill pattern made whole before the cut stopped.
+    std::size_t holesMade = 0;
     for (const CToolPathPiece& piece : parts.pieces) {
         if (meter.GetToken().IsCancelled()) break;
+        if (IsRoundHoles(piece)) {
+            holesMade += GenerateRoundHoles(piece, out, forOutput, meter.GetToken());
+            continue;
+        }
         CToolPathGroup& group = out.emplace_back();
         CToolPathRoad::Of(piece)
             .make(piece, *this)
             ->GeneratePiece(piece, group, forOutput, meter.GetToken());
+        // A plunged hole is one run, kept once it was counted.
+        if (piece.holes != nullptr) holesMade += group.finalRuns.size();
         // The room the runs' vectors keep beyond their points is held with them.
         static_cast<void>(meter.HoldMemory(GetRoomBeyondRuns(group)));
     }
@@ -183,11 +203,37 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
         // the surface that gave up where the runs grew without end, say) was said of passes that
         // are not made.
         m_cutMessages = before;
-        RefusePasses(GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
+        RefusePasses(
+            parts.holes != nullptr
+                ? GetResourceStringWithArguments(
+                      kHolesPastMoveLimit,
+                      {std::to_string(parts.holes->Holes.GetCount()), std::to_string(holesMade)})
+                : GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
         return false;
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
     return true;
+}
+
+std::size_t CToolPather::GenerateRoundHoles(const CToolPathPiece& pattern, CToolPathGroupArray& out,
+                                            bool forOutput, CCancelToken cancel)
+{
+    const std::size_t count = pattern.holes->Holes.GetCount();
+    if (count == 0) return 0;
+    // Every hole is the same circle moved, so the rule gives every hole the road of the first.
+    CDPolygonWithHoles moved;
+    const CToolPathRoad& road = CToolPathRoad::Of(HolePiece(pattern, 0, moved));
+    // Room for the groups up front: grown as they come, they would be moved about twice over.
+    out.reserve(out.size() + std::min(count, GetMovesLeft() / CMoveMeter::GROUP_WEIGHT));
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < count && !cancel.IsCancelled(); ++i) {
+        if (!CountMoves(CMoveMeter::GROUP_WEIGHT)) break;
+        const CToolPathPiece hole = HolePiece(pattern, i, moved);
+        CToolPathGroup& group = out.emplace_back();
+        road.make(hole, *this)->GeneratePiece(hole, group, forOutput, cancel);
+        if (!cancel.IsCancelled()) ++made;
+    }
+    return made;
 }
 
 bool CToolPather::CountMoves(std::size_t moves)
@@ -242,7 +288,8 @@ double CToolPather::EstimateMoves(const CCutPieces& parts, bool forOutput) const
     double moves = 0.0;
     for (const CToolPathPiece& piece : parts.pieces) {
         const CToolPathRoad& road = CToolPathRoad::Of(piece);
-        moves += road.estimateMoves(piece, parts.CuttingConfig(road), scale);
+        const double each = road.estimateMoves(piece, parts.CuttingConfig(road), scale);
+        moves += IsRoundHoles(piece) ? EstimateRoundHolesMoves(piece, each) : each;
     }
     return moves;
 }
@@ -290,6 +337,15 @@ bool CToolPather::CheckCutSize(const CCutPieces& parts, bool forOutput)
     const double moves = EstimateMoves(parts, forOutput);
     // Written so that a count that is not a number is refused too.
     if (moves <= MAX_CUT_MOVES) return true;
+    if (parts.holes != nullptr) {
+        // Said in holes: the depth of cut and the stepover do not make a pattern's moves.
+        const std::size_t holes = parts.holes->Holes.GetCount();
+        const double perHole = moves / static_cast<double>(holes);
+        RefusePasses(GetResourceStringWithArguments(
+            kTooManyHoles, {std::to_string(holes),
+                            std::to_string(static_cast<std::size_t>(MAX_CUT_MOVES / perHole))}));
+        return false;
+    }
     RefusePasses(GetResourceStringWithArguments(
         kTooManyMoves, {FormatDouble(0, moves), FormatDouble(0, MAX_CUT_MOVES)}));
     return false;

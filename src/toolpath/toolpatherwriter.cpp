@@ -235,7 +235,7 @@ void CToolPather::WriteSequence(std::ostream& file, const CToolPathGroup& group,
             if (cancel.IsCancelled()) break;
             if (sequence.points.empty()) continue;
             CCutToolPathConfig resolved;
-            sequence.config.GetResolvedCopy(resolved);
+            sequence.config->GetResolvedCopy(resolved);
             resolved.PinToolLibrary(m_libraries.tools);
             CSequenceSettings settings;
             if (!CheckSequence(sequence, resolved, finish, settings)) continue;
@@ -278,7 +278,7 @@ void CToolPather::WritePass(std::ostream& file, CCodeBuffer& buffer,
 {
     const CToolPathPointsArray& run = sequence.points;
     CPassState pass;
-    pass.statistics = &GetRun(sequence.config);
+    pass.statistics = &GetRun(*sequence.config);
     pass.settings = &settings;
     pass.style = settings.firstStyle;
     WriteApproach(buffer, run.front(), pass);

@@ -3,13 +3,15 @@
 // in machining order), a sequence (a run with the configuration it is machined with) and a group
 // (the sequences made for one contour of a cut: regular runs, written first with the tool's
 // regular settings, then final runs with its finish settings, and runs of a separate roughing
-// tool, which no writer uses). Coordinates are those of CToolPathPoint. Plain values.
+// tool, which no writer uses). Coordinates are those of CToolPathPoint. Plain values, but for the
+// configuration a run shares with the runs cut alike.
 #pragma once
 
 #include "core/arrayex.h"
 #include "cuts/cuttoolpathconfig.h"
 #include "toolpath/toolpathpoint.h"
 
+#include <memory>
 #include <vector>
 
 class CToolPathPointsArray : public CArrayEx<CToolPathPoint>
@@ -47,8 +49,10 @@ struct CToolPathSequence
 {
     CToolPathPointsArray points;
     // The tool, depths and styles the run is machined with; the writer takes the tool's feeds,
-    // speeds and passes from it.
-    CCutToolPathConfig config;
+    // speeds and passes from it. Shared by the runs cut alike (the runs of a piece, every hole of
+    // a drill pattern), so that a cut of a million short runs holds one copy of its settings, not
+    // a million; no one changes it once a run holds it. Never null in a run the generator made.
+    std::shared_ptr<const CCutToolPathConfig> config;
 };
 
 using CToolPathSequenceArray = std::vector<CToolPathSequence>;

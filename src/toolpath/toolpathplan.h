@@ -96,6 +96,11 @@ class CToolPathPlan : public CMemoryCount
     // pinned again).
     virtual void ResolveInto(const CCutToolPathConfig& config,
                              CCutToolPathConfig& resolved) const = 0;
+    // The configuration for runs to share (CToolPathSequence::config): the one shared last when
+    // it is equal, else a copy, so that the pieces of a cut cut alike (every hole of a drill
+    // pattern) hold one between them. Asked once a strategy's configuration is settled.
+    [[nodiscard]] virtual std::shared_ptr<const CCutToolPathConfig>
+    ShareConfig(const CCutToolPathConfig& config) = 0;
     // Messages about the cut being generated.
     [[nodiscard]] virtual CResultWMessages& GetCutMessages() = 0;
     [[nodiscard]] virtual ELengthUnit GetPartUnits() const = 0;
@@ -121,8 +126,8 @@ class CToolPathPlan : public CMemoryCount
     // Counts moves put into the runs of the cut's group; false once the cut has made more than it
     // may, when the cancel token the strategy was handed is set.
     virtual bool CountMoves(std::size_t moves) = 0;
-    // Counts a run put into the cut's group with `moves` moves not counted yet: its own record (its
-    // configuration) weighs as much as CMoveMeter::RUN_WEIGHT moves. False as CountMoves.
+    // Counts a run put into the cut's group with `moves` moves not counted yet: its own record
+    // weighs as much as CMoveMeter::RUN_WEIGHT moves. False as CountMoves.
     virtual bool CountRun(std::size_t moves) = 0;
     // Whether moves more would still fit the cut, for a buffer that a run will copy (counted when
     // it is copied); false, with the cut stopped as above, when they would not.

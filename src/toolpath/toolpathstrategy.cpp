@@ -4,6 +4,7 @@
 
 #include "core/programmingerror.h"
 #include "cuts/cutrepresentation.h"
+#include "geometry/transforms.h"
 #include "toolpath/circlestrategy.h"
 #include "toolpath/drillstrategy.h"
 #include "toolpath/generatorlimits.h"
@@ -44,7 +45,7 @@ static_assert(HasRowPerFileCode(kPocketKinds, &CPocketKind::type),
 
 bool IsPoints(const CToolPathPiece& piece)
 {
-    return piece.points != nullptr;
+    return piece.points != nullptr || (piece.holes != nullptr && piece.polygon == nullptr);
 }
 
 // An unfilled circle, or one whose pocket kind keeps the circle's own shape.
@@ -138,6 +139,11 @@ std::vector<CToolPathPiece> GetPieces(const CCutRepresentationBase& rep)
         CToolPathPiece& piece = pieces.emplace_back();
         piece.config = &rep.Config;
         piece.points = points;
+    } else if (const auto* holes = dynamic_cast<const CCutDrillHolesRep*>(&rep)) {
+        CToolPathPiece& piece = pieces.emplace_back();
+        piece.config = &rep.Config;
+        piece.holes = holes;
+        if (holes->Round) piece.polygon = &*holes->Round;
     } else if (const auto* circle = dynamic_cast<const CCutCircleRep*>(&rep)) {
         CToolPathPiece& piece = pieces.emplace_back();
         piece.config = &rep.Config;
@@ -146,4 +152,23 @@ std::vector<CToolPathPiece> GetPieces(const CCutRepresentationBase& rep)
         StopOnProgrammingError("no row of the representation kind table fits");
     }
     return pieces;
+}
+
+bool IsRoundHoles(const CToolPathPiece& piece)
+{
+    return piece.holes != nullptr && piece.polygon != nullptr;
+}
+
+CToolPathPiece HolePiece(const CToolPathPiece& pattern, std::size_t hole, CDPolygonWithHoles& moved)
+{
+    Require(IsRoundHoles(pattern), "a hole piece was asked of a piece that is no drill pattern");
+    moved = *pattern.polygon;
+    // Moved point by point, as a circle is flattened about the origin and moved onto its centre:
+    // the same numbers as the circle flattened at the hole.
+    moved.GetOuter().Translate(CDDelta2D(pattern.holes->Holes.GetHole(hole)));
+    CToolPathPiece piece;
+    piece.config = pattern.config;
+    piece.polygon = &moved;
+    piece.polygonIndex = pattern.polygonIndex;
+    return piece;
 }

@@ -4,10 +4,13 @@
 //
 // The pieces (GetPieces): each polygon of a polygon representation, in order, with its index and
 // the outline its holding tabs were placed on; the circle of a circle representation; the points
-// of a drill representation. GetPieces is the one place that tells representation kinds apart.
+// of a point representation; a drill pattern as one piece: its plunged holes, or the circle its
+// holes are cut round by (at the origin), which the generator cuts once for each hole, moved onto
+// it (HolePiece), by the road the rule gives the circle. GetPieces is the one place that tells
+// representation kinds apart.
 //
 // The roads (one row each, toolpathstrategy.cpp):
-//   Drill    the points of a drill cut, each one plunge (drillstrategy.h);
+//   Drill    plunge points and a drill pattern's plunged holes, each one plunge (drillstrategy.h);
 //   Circle   an exact circle cut with arcs: unfilled, or filled by a pocket kind that keeps
 //            circles (circlestrategy.h);
 //   Pocket   a filled polygon, or a filled circle whose pocket kind clears polygons (cut as its
@@ -35,11 +38,13 @@
 #include <vector>
 
 class CCutCircleRep;
+class CCutDrillHolesRep;
 class CCutRepresentationBase;
 class CCutSingularPointRep;
 class CDPolygonWithHoles;
 
-// One piece of a representation: exactly one of polygon, circle and points is set. The piece
+// One piece of a representation: exactly one of polygon, circle, points and holes is set, but for
+// a drill pattern cut round, which sets holes and the polygon its holes are cut by. The piece
 // refers into the representation, which must outlive it.
 struct CToolPathPiece
 {
@@ -48,6 +53,7 @@ struct CToolPathPiece
     const CDPolygonWithHoles* polygon = nullptr;
     const CCutCircleRep* circle = nullptr;
     const CCutSingularPointRep* points = nullptr;
+    const CCutDrillHolesRep* holes = nullptr;
     // A polygon's index in its representation (the tab holders keep tabs by it) and the outline
     // its holding tabs were placed on.
     int polygonIndex = 0;
@@ -56,6 +62,13 @@ struct CToolPathPiece
 
 // The pieces of a representation, in the order their groups are made.
 [[nodiscard]] std::vector<CToolPathPiece> GetPieces(const CCutRepresentationBase& rep);
+
+// Whether the piece is a drill pattern whose holes are cut round, each a piece of its own.
+[[nodiscard]] bool IsRoundHoles(const CToolPathPiece& piece);
+// The piece of hole `hole` of a drill pattern cut round: the pattern's circle moved onto the
+// hole's centre into `moved`, which the piece refers to.
+[[nodiscard]] CToolPathPiece HolePiece(const CToolPathPiece& pattern, std::size_t hole,
+                                       CDPolygonWithHoles& moved);
 
 class CToolPathStrategy
 {

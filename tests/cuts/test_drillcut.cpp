@@ -1,8 +1,10 @@
 #include "cuts/drillcut.h"
 #include "cuts/shapecuttestsupport.h"
 #include "geometry/circle.h"
+#include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
+#include "support/allocatedbytes.h"
 #include "support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
@@ -95,20 +97,23 @@ TEST_F(DrillCut, ASpecifiedDiameterMustExceedTheToolsCutWidth)
     }
 }
 
-TEST_F(DrillCut, PlungedHolesAreOnePointRepresentationAndSpecifiedHolesCircles)
+TEST_F(DrillCut, HolesAreOnePatternRepresentationPlungedOrCutRoundByOneCircle)
 {
     auto plunged = MakeGridDrill(2, 2, false, 1);
     CCutRepresentationArray out;
     plunged->GetRepresentations(out, EToleranceKind::Fine, false, false);
     ASSERT_EQ(out.size(), 1U);
-    const auto points = std::dynamic_pointer_cast<const CCutSingularPointRep>(out[0]);
-    ASSERT_NE(points, nullptr);
+    const auto pattern = std::dynamic_pointer_cast<const CCutDrillHolesRep>(out[0]);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_FALSE(pattern->Round.has_value());
     CDPoint2DArray holes;
     plunged->GetHolePositions(holes);
-    EXPECT_EQ(points->Points, holes);
-    EXPECT_EQ(points->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
+    CDPoint2DArray patternHoles;
+    pattern->Holes.GetAll(patternHoles);
+    EXPECT_EQ(patternHoles, holes);
+    EXPECT_EQ(pattern->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
 
-    // Raw geometry is the hole itself, whatever the tool.
+    // Raw geometry is the hole itself, whatever the tool, one polygon a hole.
     out.clear();
     plunged->GetRepresentations(out, EToleranceKind::Fine, false, true);
     ASSERT_EQ(out.size(), 4U);
@@ -119,30 +124,33 @@ TEST_F(DrillCut, PlungedHolesAreOnePointRepresentationAndSpecifiedHolesCircles)
         EXPECT_NEAR(range.farthest, 0.5, 1e-6);
     }
 
-    // Specified holes: the circle the tool's centre follows, one per hole in hole order.
+    // Specified holes: the circle the tool's centre follows round the origin, which each hole,
+    // in hole order, is cut by moved onto its centre.
     auto specified = MakeGridDrill(3, 1, true, 0.5);
     specified->GetToolPathConfig().SetLocationType(CCutToolPathConfig::LOCATION_ON_LINE);
     specified->SetFilled(true);
     out.clear();
     specified->GetRepresentations(out, EToleranceKind::Fine, false, false);
+    ASSERT_EQ(out.size(), 1U);
+    const auto round = std::dynamic_pointer_cast<const CCutDrillHolesRep>(out[0]);
+    ASSERT_NE(round, nullptr);
+    ASSERT_TRUE(round->Round.has_value());
+    EXPECT_TRUE(round->Round->IsFilled());
+    EXPECT_EQ(round->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
+    const CRadialRange range = RadialRange(round->Round->GetOuter().GetPoints(), CDPoint2D(0, 0));
+    EXPECT_NEAR(range.farthest, 0.125, 1e-6);
+    EXPECT_GT(range.nearest, 0.12);
     specified->GetHolePositions(holes);
-    ASSERT_EQ(out.size(), 3U);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto polygon = std::dynamic_pointer_cast<const CCutPolygonRep>(out[i]);
-        ASSERT_NE(polygon, nullptr);
-        const CRadialRange range = RadialRange(OutlineOf(*polygon), holes[i]);
-        EXPECT_NEAR(range.farthest, 0.125, 1e-6);
-        EXPECT_GT(range.nearest, 0.12);
-        EXPECT_TRUE(polygon->Polygons[0].IsFilled());
-        EXPECT_EQ(polygon->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
-    }
+    round->Holes.GetAll(patternHoles);
+    EXPECT_EQ(patternHoles, holes);
 }
 
 TEST_F(DrillCut, OutlineAndHitTestFollowTheHoleRadius)
 {
     auto drill = MakeDrill(EDrillLayoutStyle::Single, false, 1, {1, 2});
-    // A plunged hole is as wide as the tool: a circle of 0.125 with its cross.
-    EXPECT_EQ(drill->GetOutline().GetPrimitiveCount(), 3);
+    // A plunged hole is as wide as the tool: a circle of 0.125 with its cross, the pattern's one
+    // primitive.
+    EXPECT_EQ(drill->GetOutline().GetPrimitiveCount(), 1);
     EXPECT_TRUE(drill->IsHit({1.125, 2}));
     EXPECT_FALSE(drill->IsHit({1.13, 2}));
     EXPECT_NEAR(drill->GetAxisAlignedRect().GetWidth(), 0.25, 1e-9);
@@ -152,6 +160,104 @@ TEST_F(DrillCut, OutlineAndHitTestFollowTheHoleRadius)
     auto wide = MakeDrill(EDrillLayoutStyle::Single, false, 1, {1, 2});
     drill->SetToolPathConfig(wide->GetToolPathConfig(), false);
     EXPECT_TRUE(drill->IsHit({1.24, 2}));
+}
+
+// The pattern's outline draws, bounds and picks each hole as the circle and the cross it stands
+// for, in the pattern's order, turned grids and rings as upright grids, and moves with the cut.
+TEST_F(DrillCut, APatternIsDrawnMeasuredAndPickedHoleByHole)
+{
+    const CMatrix3DSlow view = ScaleMatrix2D(CDScale2D(40, -40), {0, 0});
+    const CDAxisAlignedRect visible(CDPoint2D(-100, -100), CDPoint2D(100, 100));
+    auto turned = MakeGridDrill(4, 3, true, 0.5);
+    DrillCutData::COptions options = turned->GetOptions();
+    options.Grid.SetAngle(0.4);
+    turned->SetOptions(options);
+    std::vector<std::unique_ptr<CDrillCut>> drills;
+    drills.push_back(MakeGridDrill(3, 2, false, 1));
+    drills.push_back(std::move(turned));
+    drills.push_back(MakeDrill(EDrillLayoutStyle::Radial, true, 0.6, {2, -1}));
+    drills.push_back(MakeDrill(EDrillLayoutStyle::Single, false, 1, {-1, 3}));
+    for (const auto& drill : drills) {
+        SCOPED_TRACE(static_cast<int>(drill->GetLayoutStyle()));
+        CDPoint2DArray holes;
+        drill->GetHolePositions(holes);
+        const double radius = drill->GetHoleRadius();
+        // What three shapes a hole draw, bound and pick.
+        CRecordingCanvas expected;
+        CDPoint2DArray flattened;
+        for (const CDPoint2D& hole : holes) {
+            const CDCircle circle(hole, radius);
+            const CDLine2D across(hole - CDPoint2D(radius / 2, 0), hole + CDPoint2D(radius / 2, 0));
+            const CDLine2D up(hole - CDPoint2D(0, radius / 2), hole + CDPoint2D(0, radius / 2));
+            for (const CDPrimative2D* shape : {static_cast<const CDPrimative2D*>(&circle),
+                                               static_cast<const CDPrimative2D*>(&across),
+                                               static_cast<const CDPrimative2D*>(&up)}) {
+                EXPECT_TRUE(shape->Draw(&expected, CCanvasPen(), view));
+                shape->GetPolygon(flattened, EToleranceKind::Coarse, ELengthUnit::Inches, true);
+            }
+        }
+        CRecordingCanvas drawn;
+        EXPECT_TRUE(drill->Draw(&drawn, CCanvasPen(), view, visible));
+        ASSERT_EQ(drawn.calls.size(), expected.calls.size());
+        for (std::size_t i = 0; i < drawn.calls.size(); ++i) {
+            EXPECT_EQ(drawn.calls[i].kind, expected.calls[i].kind) << i;
+            EXPECT_EQ(drawn.calls[i].points, expected.calls[i].points) << i;
+            EXPECT_EQ(drawn.calls[i].left, expected.calls[i].left) << i;
+            EXPECT_EQ(drawn.calls[i].top, expected.calls[i].top) << i;
+            EXPECT_EQ(drawn.calls[i].width, expected.calls[i].width) << i;
+        }
+        const CDAxisAlignedRect box(flattened);
+        EXPECT_EQ(drill->GetAxisAlignedRect().GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+                  box.GetEdge(CDAxisAlignedRect::EDGE_LEFT));
+        EXPECT_EQ(drill->GetAxisAlignedRect().GetEdge(CDAxisAlignedRect::EDGE_TOP),
+                  box.GetEdge(CDAxisAlignedRect::EDGE_TOP));
+        EXPECT_EQ(drill->GetAxisAlignedRect().GetWidth(), box.GetWidth());
+        EXPECT_EQ(drill->GetAxisAlignedRect().GetHeight(), box.GetHeight());
+        CDPoint2DArray corners;
+        CDPoint2DArray expectedCorners;
+        drill->GetBoundingRect().GetCorners(corners);
+        CDBoundingRect(flattened).GetCorners(expectedCorners);
+        ASSERT_EQ(corners.size(), expectedCorners.size());
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            EXPECT_TRUE(corners[i].IsNear(expectedCorners[i], 1e-9)) << i;
+
+        // A pick on a hole's circle line takes it; one halfway between two holes' rims does not.
+        const CDPoint2D rim = holes.back() + CDPoint2D(radius + 0.004, 0);
+        EXPECT_TRUE(drill->IsPicked(rim, 0.005));
+        if (holes.size() > 1) {
+            const CDPoint2D between = (holes[0] + holes[1]) * 0.5 + CDPoint2D(0.0, 0.01);
+            EXPECT_FALSE(drill->IsPicked(between, 0.005));
+        }
+
+        // Moved, it draws where the moved holes are.
+        drill->Translate(CDDelta2D(1.5, -0.5), false);
+        CRecordingCanvas moved;
+        EXPECT_TRUE(drill->Draw(&moved, CCanvasPen(), view, visible));
+        ASSERT_FALSE(moved.calls.empty());
+        EXPECT_NEAR(moved.calls.front().left, expected.calls.front().left + 60, 1);
+    }
+}
+
+// A grid of a million holes is a few numbers in its outline, its copies and its tool-path
+// representation, never a shape or a representation a hole: each takes well under a megabyte.
+TEST_F(DrillCut, AMillionHolesAreHeldAsTheirPattern)
+{
+    for (const bool specified : {false, true}) {
+        SCOPED_TRACE(specified ? "cut round" : "plunged");
+        const std::size_t before = AllocatedBytes();
+        auto drill = MakeGridDrill(1000, 1000, specified, 0.5);
+        EXPECT_NEAR(drill->GetAxisAlignedRect().GetWidth(), 999 * 1.0 + 2 * drill->GetHoleRadius(),
+                    1e-6);
+        const std::unique_ptr<CBaseCut> copy = drill->Clone();
+        CCutRepresentationArray out;
+        copy->GetToolPathRepresentations(out, EToleranceKind::Machine);
+        ASSERT_EQ(out.size(), 1U);
+        const auto pattern = std::dynamic_pointer_cast<const CCutDrillHolesRep>(out[0]);
+        ASSERT_NE(pattern, nullptr);
+        EXPECT_EQ(pattern->Holes.GetCount(), 1'000'000U);
+        EXPECT_EQ(pattern->Round.has_value(), specified);
+        EXPECT_LT(AllocatedBytes() - before, std::size_t{1} << 20);
+    }
 }
 
 TEST_F(DrillCut, GuidesShowTheGridsRectangleAndTheRingsCircle)

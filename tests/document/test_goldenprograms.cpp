@@ -1,5 +1,7 @@
 // Golden machine programs: the tool-path job on the every-kind fixture parts (tests/data/document)
-// writes exactly the programs kept in tests/data/toolpath, in both dialects and both units, and
+// writes exactly the programs kept in tests/data/toolpath, in both dialects and both units, and so
+// does it on the drill patterns' part (grids, rings and single holes, plunged, pecked, cut round
+// and pocketed), and
 // every G-code one passes rs274. They guard the writers and generators against changes nobody
 // meant; a change that is meant is reviewed in the difference of the regenerated files:
 //   MIRVEX_REGENERATE_GOLDEN=1 build/debug/tests/test_document --gtest_filter='*GoldenProgram*'
@@ -83,6 +85,15 @@ const CGoldenCase kGoldenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, GoldenProgram, ::testing::ValuesIn(kGoldenCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+const CGoldenCase kDrillCases[] = {
+    {"GCode", "drillpatterns-inches.MirvexPart", EProgramDialect::GCode, "drillpatterns-inches.nc"},
+    {"ShopBot", "drillpatterns-inches.MirvexPart", EProgramDialect::ShopBot,
+     "drillpatterns-inches.sbp"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DrillPatterns, GoldenProgram, ::testing::ValuesIn(kDrillCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -5,8 +5,10 @@
 // them, a part whose depth no job can hold.
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
+#include "cuts/drillcut.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
+#include "support/allocatedbytes.h"
 #include "support/clearedstock.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
@@ -436,6 +438,63 @@ TEST_F(ReproducedEdge, OneFilePerToolLeavesOutAToolThatCutsNothing)
         for (std::size_t f = 0; f < parts.size(); ++f)
             EXPECT_EQ(ReadFileText(without.Files[f]), programs[f]) << parts[f];
         EXPECT_EQ(folder.ListNames(), parts[0] + " " + parts[1]);
+    }
+}
+
+// The reported grid of 1,500 by 1,500 holes 0.03 inch apart, cut round by a 1/8 inch tool, ended
+// the program in std::bad_alloc while its job was prepared, before any cut was made: every hole
+// had a polygon and a representation of its own. Held as its pattern, a grid of millions of holes
+// is prepared in well under a megabyte, plunged or cut round, up to the largest the layout allows,
+// and one of more holes than a cut may take is refused by name in holes, not in depths of cut and
+// stepovers, which do not make its moves.
+TEST_F(ReproducedEdge, AGridOfMillionsOfHolesIsPreparedAsItsPatternAndRefusedInHoles)
+{
+    const struct
+    {
+        int side;
+        bool round;
+        // Empty: the job is not run (a million plunged holes are made, which takes its time).
+        std::string refused;
+    } cases[] = {
+        {1500, true, "The cut would drill 2250000 holes, more than the "},
+        {1000, true, "The cut would drill 1000000 holes, more than the "},
+        {5000, true, "The cut would drill 25000000 holes, more than the "},
+        {5000, false, "The cut would drill 25000000 holes, more than the "},
+        {1000, false, ""},
+    };
+    const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
+    ASSERT_TRUE(services->toolLibrary.Load(data / "drill-grid-million-holes.tools").Succeeded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << (c.round ? " round" : " plunged"));
+        ASSERT_TRUE(document.OnOpenDocument(data / "drill-grid-million-holes.MirvexPart"));
+        auto* drill = dynamic_cast<CDrillCut*>(document.GetCutList().front()->GetCut());
+        ASSERT_NE(drill, nullptr);
+        DrillCutData::COptions options = drill->GetOptions();
+        options.Grid.SetColumnCount(c.side);
+        options.Grid.SetRowCount(c.side);
+        options.UseSpecified = c.round;
+        drill->SetOptions(options);
+        EXPECT_FALSE(drill->GetBoundingRect().GetAxisAlignedRect().GetWidth() <= 0);
+
+        CToolPathOptions job;
+        job.SetDefaults(CMillMachineConfiguration());
+        job.FileName = folder / "program.nc";
+        job.Units = ELengthUnit::Inches;
+        const std::size_t before = AllocatedBytes();
+        const CToolPathJobInput input =
+            PrepareToolPathJob(document, job, GetToolPatherLibraries(*services));
+        EXPECT_LT(AllocatedBytes() - before, std::size_t{1} << 20);
+        if (c.refused.empty()) continue;
+
+        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
+        EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(GeneralErrors(outcome), std::vector<std::string>{GetResourceString(1251)})
+            << Describe(outcome.Results);
+        ASSERT_EQ(outcome.Results.size(), 2U) << Describe(outcome.Results);
+        EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " drill");
+        ASSERT_EQ(outcome.Results[1].GetErrors().size(), 1U) << Describe(outcome.Results);
+        EXPECT_TRUE(outcome.Results[1].GetErrors().front().starts_with(c.refused))
+            << outcome.Results[1].GetErrors().front();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ class StockCutting : public ::testing::Test
     {
         CToolPathSequence sequence;
         sequence.points = {{-1, y, depth}, {1, y, depth}};
-        sequence.config.SetPart(m_part);
-        sequence.config.SetLibraryToolToUse(toolID);
+        auto config = std::make_shared<CCutToolPathConfig>();
+        config->SetPart(m_part);
+        config->SetLibraryToolToUse(toolID);
+        sequence.config = std::move(config);
         return sequence;
     }
 

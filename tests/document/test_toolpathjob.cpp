@@ -578,6 +578,23 @@ TEST_F(ToolPathJob, ASignOfLargeLettersIsMade)
     }
 }
 
+// The outcome of a job whose cut `cut` (and no other) was too large for the memory there is: no
+// program, the old one as it was, the cut named as such, and so is the reason no program was
+// written: it is no danger to the part or the machine.
+void ExpectACutTooLargeForTheMemory(const CToolPathJobOutcome& outcome, const std::string& cut,
+                                    const CTempFolder& folder, const fs::path& old)
+{
+    EXPECT_TRUE(outcome.Files.empty());
+    ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
+    EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
+    EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1252)})
+        << Describe(outcome.Results);
+    EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " " + cut);
+    EXPECT_EQ(outcome.Results[1].GetErrors(), std::vector<std::string>{GetResourceString(1343)});
+    EXPECT_EQ(ReadFileText(old), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
+}
+
 // A cut too large for the memory there is is named as such, and so is the reason no program was
 // written: it is no danger to the part or the machine. So is a cut that cannot even be started
 // (its moves cannot be counted): the job ends whichever thread starts it and wherever it stands,
@@ -604,17 +621,7 @@ TEST_F(ToolPathJob, ACutTooLargeForTheMemoryIsNamedSo)
         input.Threads.ShapeStarting = [&c](std::size_t shape) {
             if (shape == c.shape) throw std::bad_alloc();
         };
-        const CToolPathJobOutcome outcome = RunToolPathJob(input, CCancelToken());
-        EXPECT_TRUE(outcome.Files.empty());
-        ASSERT_GE(outcome.Results.size(), 2U) << Describe(outcome.Results);
-        EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
-        EXPECT_EQ(outcome.Results[0].GetErrors(), std::vector<std::string>{GetResourceString(1252)})
-            << Describe(outcome.Results);
-        EXPECT_EQ(outcome.Results[1].GetTitle(), GetResourceString(474) + " " + c.cut);
-        EXPECT_EQ(outcome.Results[1].GetErrors(),
-                  std::vector<std::string>{GetResourceString(1343)});
-        EXPECT_EQ(ReadFileText(old), kOldProgram);
-        EXPECT_EQ(folder.ListNames(), "sign.nc");
+        ExpectACutTooLargeForTheMemory(RunToolPathJob(input, CCancelToken()), c.cut, folder, old);
     }
 }
 
@@ -653,6 +660,29 @@ TEST_F(ToolPathJob, ACancelWhileAThreadWaitsEndsTheJob)
         EXPECT_EQ(ReadFileText(old), kOldProgram);
         EXPECT_EQ(folder.ListNames(), "sign.nc");
     }
+}
+}
+
+// A cut whose tool-path shapes cannot be made in the memory there is is refused as one too large
+// to make, under the same guard as the generation: the job, prepared on the user-interface
+// thread, goes on with the other cuts, names the cut and writes no program.
+TEST_F(ToolPathJob, ACutTooLargeToPrepareIsNamedSo)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    const CToolPathJobInput input{
+        Options(),
+        TakeToolPathSource(document.TakeSnapshot(false), EToleranceKind::Machine,
+                           {std::make_shared<const CMillMachineConfiguration>(machine),
+                            services->GetToolLibrarySnapshot(),
+                            std::make_shared<const CMaterial>(services->materials)},
+                           // The square is the second cut.
+                           [](std::size_t cut) {
+                               if (cut == 1) throw std::bad_alloc();
+                           }),
+        {}};
+    // The others are prepared as ever: one shape a cut, the group's member included.
+    EXPECT_EQ(input.Source.GetShapes().size(), 7U);
+    ExpectACutTooLargeForTheMemory(RunToolPathJob(input, CCancelToken()), "square", folder, old);
 }
 
 // ---- what is left of the old files ------------------------------------------------------------

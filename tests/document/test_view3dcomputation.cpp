@@ -3,6 +3,7 @@
 #include "document/view3dcomputation.h"
 #include "document/view3dsymbols.h"
 #include "document/view3dworker.h"
+#include "documentfixture.h"
 #include "support/rs274judge.h"
 #include "support/view3dfixture.h"
 #include "toolpath/generationfixture.h"
@@ -18,6 +19,7 @@
 #include <latch>
 #include <map>
 #include <mutex>
+#include <new>
 #include <semaphore>
 #include <set>
 #include <stop_token>
@@ -488,6 +490,52 @@ TEST_F(View3DComputation, RapidLinesPastTheBoundLeaveTheirCutOut)
     EXPECT_LE(LineVerticesKept(bounded), paths[1] + paths[2]);
     EXPECT_NE(bounded.GetNotice().find("Grid of holes"), std::string::npos) << bounded.GetNotice();
     EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 3U) << "every cut cuts the stock";
+}
+
+// A cut whose tool-path shapes cannot be made in the memory there is (thrown while the view's
+// input is prepared on the user-interface thread) is not shown, and the view's notice names it as
+// too large for the memory; the other cuts are shown as ever.
+class View3DPreparation : public DOCUMENT_TEST::CDocumentTest
+{};
+
+TEST_F(View3DPreparation, ACutTooLargeToPrepareIsNamedAndTheOthersShown)
+{
+    AddCircle(-2.5, 1, "left");
+    AddCircle(0.0, 1, "middle");
+    AddCircle(2.5, 1, "right");
+    const struct
+    {
+        std::set<std::size_t> refused;
+        std::set<int> shown;
+        std::string notice;
+    } cases[] = {
+        {{}, {1, 2, 3}, ""},
+        {{1},
+         {1, 3},
+         "The cut middle is not shown: it is too large to make in the memory there is."},
+        {{0, 2},
+         {2},
+         "2 cuts are not shown, the first of them the cut left: they are too large to make in the "
+         "memory there is."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot(false);
+        C3DViewInput input(snapshot, TakeToolPathSource(snapshot, EToleranceKind::Coarse,
+                                                        GetToolPatherLibraries(*services),
+                                                        [&c](std::size_t cut) {
+                                                            if (c.refused.contains(cut))
+                                                                throw std::bad_alloc();
+                                                        }));
+        input.stock = document.GetPart()->GetStock(EToleranceKind::Coarse);
+        input.quality = 1;
+        input.coreCount = 1;
+        C3DViewComputation computation(std::move(input));
+        ASSERT_TRUE(computation.CutStock());
+        const C3DViewLineStrips& lines = computation.GetToolPathLines();
+        EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), c.shown);
+        EXPECT_EQ(computation.GetNotice(), c.notice);
+    }
 }
 
 // However long and dense the lines, a set of direction symbols holds no more than its bound.

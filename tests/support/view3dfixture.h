@@ -45,8 +45,10 @@ inline C3DViewInput MakeView3DFixtureInput(double width, double height, int qual
     const auto sequence = [&](CToolPathPointsArray points) {
         CToolPathSequence run;
         run.points = std::move(points);
-        run.config.SetPart(snapshot->Part);
-        run.config.SetLibraryToolToUse(kView3DFixtureTool);
+        auto config = std::make_shared<CCutToolPathConfig>();
+        config->SetPart(snapshot->Part);
+        config->SetLibraryToolToUse(kView3DFixtureTool);
+        run.config = std::move(config);
         return run;
     };
     CToolPathGroup pocket;

@@ -87,7 +87,7 @@ TEST_P(CutFloor, GivesTheDeepestTopTheRunsShowCleared)
         CCutFloor floor = MakeFloor(flat);
         CToolPathSequenceArray runs;
         for (const std::vector<CStop>& stops : c.runs) {
-            runs.push_back({RunThrough(stops), CCutToolPathConfig()});
+            runs.push_back({RunThrough(stops), nullptr});
             floor.AddLast(runs);
         }
         const double expected = flat ? c.flat : c.round;
@@ -173,7 +173,7 @@ CToolPathSequenceArray RandomRuns(std::mt19937& random)
         const double z = depths[depthIndex(random)];
         for (int k = std::uniform_int_distribution<int>(2, 6)(random); k > 0; --k)
             stops.push_back({coordinate(random), coordinate(random), z});
-        runs.push_back({RunThrough(stops), CCutToolPathConfig()});
+        runs.push_back({RunThrough(stops), nullptr});
     }
     const double z = depths[depthIndex(random)];
     const double left = coordinate(random);
@@ -181,7 +181,7 @@ CToolPathSequenceArray RandomRuns(std::mt19937& random)
     for (double y = -0.8; y <= 0.8; y += kRadius)
         for (const double x : {left, left + 0.9})
             raster.push_back({raster.size() % 4 < 2 ? x : 2 * left + 0.9 - x, y, z});
-    runs.push_back({RunThrough(raster), CCutToolPathConfig()});
+    runs.push_back({RunThrough(raster), nullptr});
     return runs;
 }
 
@@ -264,7 +264,7 @@ TEST(CutFloor, FilesOnlyTheLevelsDeepEnoughToAnswer)
 TEST(CutFloor, CancelledShowsNothingCut)
 {
     CToolPathSequenceArray runs;
-    runs.push_back({RunThrough(Slot(0, 0.5)), CCutToolPathConfig()});
+    runs.push_back({RunThrough(Slot(0, 0.5)), nullptr});
     CCutFloor floor = MakeFloor(true);
     floor.AddLast(runs);
     CCancelSource source;
@@ -279,7 +279,7 @@ TEST(CutFloorDeathTest, RecordsNoFullCircle)
     CToolPathPointsArray ring;
     ring.emplace_back(1, 0, 0.5, P::CIRCLE_CCW);
     ring.emplace_back(0, 0, 0.5, P::CENTRE);
-    runs.push_back({ring, CCutToolPathConfig()});
+    runs.push_back({ring, nullptr});
     CCutFloor floor = MakeFloor(true);
     floor.AddLast(runs);
     EXPECT_DEATH(static_cast<void>(floor.EntryTop({1, 0}, 0.5, {}, CCancelToken())),

@@ -164,7 +164,7 @@ TEST_F(SurfaceProjection, PocketsOnTheSurfaceAreCutWithABallEndInTheFlatToolsPla
                       ballInLibrary ? 0 : 1);
             std::set<double> levels;
             for (const CToolPathSequence& sequence : groups[0].regularRuns) {
-                EXPECT_EQ(sequence.config.GetLibraryToolToUse(), ballInLibrary ? "2" : "1");
+                EXPECT_EQ(sequence.config->GetLibraryToolToUse(), ballInLibrary ? "2" : "1");
                 const P& first = sequence.points.back();
                 levels.insert(std::round((first.z - Height(first.x, first.y)) * 1e6) / 1e6);
             }

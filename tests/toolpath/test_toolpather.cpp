@@ -149,13 +149,13 @@ TEST(ToolPather, RunsPerToolInOrderOfFirstUse)
     const auto second = world.Sequence("2", {});
     const auto byDefault = world.Sequence("", {});
     const auto first = world.Sequence("1", {});
-    CToolPathRun& a = pather->GetRun(second.config);
+    CToolPathRun& a = pather->GetRun(*second.config);
     EXPECT_FALSE(a.HasExtent());
     EXPECT_EQ(a.xMin, std::numeric_limits<double>::max());
     EXPECT_EQ(a.xMax, -std::numeric_limits<double>::max());
     a.distance = 3;
-    EXPECT_EQ(&pather->GetRun(byDefault.config), &pather->GetRun(first.config));
-    EXPECT_EQ(pather->GetRun(second.config).distance, 3);
+    EXPECT_EQ(&pather->GetRun(*byDefault.config), &pather->GetRun(*first.config));
+    EXPECT_EQ(pather->GetRun(*second.config).distance, 3);
     ASSERT_EQ(pather->GetRuns().size(), 2u);
     EXPECT_EQ(pather->GetRuns()[0].toolID, "2");
     EXPECT_EQ(pather->GetRuns()[1].toolID, "1");
@@ -194,8 +194,8 @@ TEST(ToolPather, AdjustToSurface)
 {
     CWriterWorld world;
     world.AddTool({"ball", "5", "Ball", 30, 10, 10000, CMillToolGeometry::END_BALL, 1, 0.5});
-    const auto flat = world.Sequence("1", {}).config;
-    const auto ball = world.Sequence("ball", {}).config;
+    const CCutToolPathConfig flat = *world.Sequence("1", {}).config;
+    const CCutToolPathConfig ball = *world.Sequence("ball", {}).config;
     const P point(1, 0, 0.2, P::FEED);
 
     // Without a surface nothing moves and nothing is said.

@@ -89,8 +89,10 @@ class CWriterWorld
     {
         CToolPathSequence sequence;
         sequence.points.assign(points.begin(), points.end());
-        sequence.config.SetPart(part);
-        sequence.config.SetLibraryToolToUse(toolID);
+        auto config = std::make_shared<CCutToolPathConfig>();
+        config->SetPart(part);
+        config->SetLibraryToolToUse(toolID);
+        sequence.config = std::move(config);
         return sequence;
     }
 

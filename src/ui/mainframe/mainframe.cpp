@@ -61,6 +61,8 @@
 
 #include <cassert>
 #include <memory>
+#include <new>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -81,6 +83,27 @@ const QString kToolPathFileKey = QStringLiteral("ToolPathFile");
 QString ToQString(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+// The job's copies of the document, or none, said to the user, when the copies themselves need
+// more memory than there is (a cut too large to prepare is refused by name in the job): the user
+// keeps the program and the work.
+std::optional<CToolPathJobInput> PrepareJobOrTell(QWidget* parent, const CMirvexDoc& document,
+                                                  const CToolPathOptions& options)
+{
+    try {
+        return PrepareToolPathJob(document, options, GetToolPatherLibraries(GetLibraryServices()));
+    } catch (const std::bad_alloc&) {
+        CResultWMessages memory;
+        memory.SetTitle(UI_STRING::kGeneralIssues);
+        memory.AddError(UI_STRING::kJobOutOfMemory);
+        CAResultWMessages said;
+        said.push_back(std::move(memory));
+        CErrorWarningsDlg(parent, UiString(UI_STRING::kToolPathInformation), false,
+                          CErrorWarningsDlg::kShowOK, said)
+            .exec();
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -862,8 +885,10 @@ void CMainFrame::OnMakeToolPath()
     m_toolPathTarget = dialog.GetOptions().FileName;
     m_toolPathDocumentGone = false;
     m_messagePane->clear();
-    CToolPathJobInput input = PrepareToolPathJob(document, dialog.GetOptions(),
-                                                 GetToolPatherLibraries(GetLibraryServices()));
+    std::optional<CToolPathJobInput> prepared =
+        PrepareJobOrTell(this, document, dialog.GetOptions());
+    if (!prepared) return;
+    CToolPathJobInput input = std::move(*prepared);
 
     m_toolPathProgress = new QProgressDialog(UiString(UI_STRING::kProgress),
                                              UiString(UI_STRING::kAbort), 0, 100, this);

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -533,13 +535,10 @@ void C3DView::TransferData()
     m_canvas->ClearScene();
     const CBasePart* part = m_document.GetPart();
     m_noPart = m_document.IsPartUndefined() || part == nullptr;
-    if (!m_noPart && m_settings.quality != EQuality::Off) {
-        // The route of the tool-path job (toolpathroute.h), at the preview's coarse tolerance.
-        const bool selectedOnly = !m_settings.useAllCuts && !m_document.GetSelectedCuts().empty();
-        std::shared_ptr<const CDocumentSnapshot> snapshot = m_document.TakeSnapshot(selectedOnly);
-        C3DViewInput input(snapshot,
-                           TakeToolPathSource(snapshot, EToleranceKind::Coarse,
-                                              GetToolPatherLibraries(GetLibraryServices())));
+    std::optional<C3DViewInput> prepared;
+    if (!m_noPart && m_settings.quality != EQuality::Off) prepared = PrepareInput();
+    if (prepared) {
+        C3DViewInput& input = *prepared;
         input.stock = part->GetStock(EToleranceKind::Coarse);
         input.quality = static_cast<int>(m_settings.quality);
         const CMillMachineConfiguration& machine = *input.source.GetLibraries().machine;
@@ -555,6 +554,22 @@ void C3DView::TransferData()
     }
     UpdateStatus();
     emit StateChanged();
+}
+
+std::optional<C3DViewInput> C3DView::PrepareInput()
+{
+    // The route of the tool-path job (toolpathroute.h), at the preview's coarse tolerance. A cut
+    // too large to prepare is named by the computation; this is the copy of the document itself.
+    try {
+        const bool selectedOnly = !m_settings.useAllCuts && !m_document.GetSelectedCuts().empty();
+        std::shared_ptr<const CDocumentSnapshot> snapshot = m_document.TakeSnapshot(selectedOnly);
+        return C3DViewInput(snapshot,
+                            TakeToolPathSource(snapshot, EToleranceKind::Coarse,
+                                               GetToolPatherLibraries(GetLibraryServices())));
+    } catch (const std::bad_alloc&) {
+        SetNotice(UiString(UI_STRING::kNoMemoryFor3DView));
+        return std::nullopt;
+    }
 }
 
 void C3DView::TakeResults()

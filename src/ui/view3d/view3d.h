@@ -43,6 +43,7 @@
 #include <QStackedWidget>
 
 #include <memory>
+#include <optional>
 #include <random>
 
 class CMirvexDoc;
@@ -161,6 +162,9 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     void RequestTransfer();
     void RetryTransferOnNextTick();
     void TransferData();
+    // The computation's input: the copies of the document and its tool-path shapes; none, with
+    // the notice that says so, when those copies need more memory than there is.
+    [[nodiscard]] std::optional<C3DViewInput> PrepareInput();
     void TakeResults();
     void UpdateStatus();
     // The canvas's cursor: forbidden without a part, waiting while busy, else the mouse mode's.

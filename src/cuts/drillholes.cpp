@@ -1,0 +1,92 @@
+#include "cuts/drillholes.h"
+
+#include "core/programmingerror.h"
+#include "geometry/transforms.h"
+
+#include <algorithm>
+#include <utility>
+
+CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {}
+
+CDrillHoles::CDrillHoles(const CGrid& grid)
+    : m_holes(CTurnedGrid{grid,
+                          grid.angle ? RotationMatrix(*grid.angle, grid.origin) : CMatrix3DSlow()})
+{}
+
+std::size_t CDrillHoles::GetCount() const
+{
+    if (const auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) return listed->size();
+    const CGrid& grid = std::get<CTurnedGrid>(m_holes).grid;
+    return static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
+}
+
+CDPoint2D CDrillHoles::GridHole(const CTurnedGrid& turned, std::size_t index)
+{
+    const CGrid& grid = turned.grid;
+    const auto rows = static_cast<std::size_t>(grid.rows);
+    const auto column = static_cast<int>(index / rows);
+    const auto row = static_cast<int>(index % rows);
+    CDPoint2D hole = grid.origin + CDPoint2D(column * grid.columnSpacing - grid.half.GetX(),
+                                             row * grid.rowSpacing - grid.half.GetY());
+    if (grid.angle) turned.turn.TransformPoint(hole);
+    return hole;
+}
+
+CDPoint2D CDrillHoles::GetHole(std::size_t index) const
+{
+    Require(index < GetCount(), "a drill hole was asked for past the pattern's holes");
+    if (const auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) return (*listed)[index];
+    return GridHole(std::get<CTurnedGrid>(m_holes), index);
+}
+
+void CDrillHoles::GetAll(CDPoint2DArray& out) const
+{
+    out.clear();
+    if (const auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) {
+        out = *listed;
+        return;
+    }
+    const std::size_t count = GetCount();
+    out.reserve(count);
+    const auto& grid = std::get<CTurnedGrid>(m_holes);
+    for (std::size_t k = 0; k < count; ++k)
+        out.push_back(GridHole(grid, k));
+}
+
+void CDrillHoles::GetOutermost(CDPoint2DArray& out) const
+{
+    out.clear();
+    if (const auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) {
+        out = *listed;
+        return;
+    }
+    // A grid's hull runs through its four corners; a single row or column has two, one hole one.
+    const auto& grid = std::get<CTurnedGrid>(m_holes);
+    const auto rows = static_cast<std::size_t>(grid.grid.rows);
+    const std::size_t last = GetCount() - 1;
+    for (const std::size_t corner : {std::size_t{0}, rows - 1, last - (rows - 1), last}) {
+        const CDPoint2D hole = GridHole(grid, corner);
+        if (std::find(out.begin(), out.end(), hole) == out.end()) out.push_back(hole);
+    }
+}
+
+void CDrillHoles::Translate(const CDDelta2D& delta)
+{
+    if (auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) {
+        listed->Translate(delta);
+        return;
+    }
+    // The grid moves with its origin, and turns about it where it is now, as the layout does.
+    auto& grid = std::get<CTurnedGrid>(m_holes);
+    grid.grid.origin.Translate(delta);
+    if (grid.grid.angle) grid.turn = RotationMatrix(*grid.grid.angle, grid.grid.origin);
+}
+
+bool CDrillHoles::operator==(const CDrillHoles& other) const
+{
+    const auto* listed = std::get_if<CDPoint2DArray>(&m_holes);
+    const auto* otherListed = std::get_if<CDPoint2DArray>(&other.m_holes);
+    if (listed != nullptr || otherListed != nullptr)
+        return listed != nullptr && otherListed != nullptr && *listed == *otherListed;
+    return std::get<CTurnedGrid>(m_holes).grid == std::get<CTurnedGrid>(other.m_holes).grid;
+}

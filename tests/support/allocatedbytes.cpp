@@ -1,0 +1,25 @@
+#include "support/allocatedbytes.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRVEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRVEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef MIRVEX_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+std::size_t AllocatedBytes()
+{
+#ifdef MIRVEX_ADDRESS_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
