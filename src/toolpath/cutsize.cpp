@@ -53,14 +53,6 @@ double DepthRange(const CCutToolPathConfig& config)
     return std::max(0.0, config.GetFinishDepth(true) - config.GetStartDepth());
 }
 
-// The moves of pecks down `drop`.
-double PeckMoves(const CCutToolPathConfig& config, double drop, const CCutSizeScale& scale)
-{
-    const double peck = PeckStep(config.GetToolDiameter(), scale.pointTolerance);
-    if (!std::isfinite(peck)) return kStraightEntryMoves;
-    return kStraightEntryMoves + kMovesPerPeck * std::ceil(drop / peck);
-}
-
 // PassCount in doubles: a length and a step of any size give a finite count.
 double Passes(double length, double step)
 {
@@ -482,7 +474,7 @@ double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig&
                                 cutting.GetEntryPlunge() == CMillToolGeometry::PLUNGE_SIMPLE ||
                                 pecks <= 1
                             ? kStraightEntryMoves
-                            : 3 * pecks - 1;
+                            : kMovesPerPeck * pecks - 1;
     const std::size_t holes =
         piece.points != nullptr ? piece.points->Points.size() : piece.holes->Holes.GetCount();
     // Each hole is a run of its own, whose record weighs as much as some moves.

@@ -231,6 +231,8 @@ std::size_t CToolPather::GenerateRoundHoles(const CToolPathPiece& pattern, CTool
         const CToolPathPiece hole = HolePiece(pattern, i, moved);
         CToolPathGroup& group = out.emplace_back();
         road.make(hole, *this)->GeneratePiece(hole, group, forOutput, cancel);
+        // The room the hole's runs keep beyond their points is held with them.
+        static_cast<void>(HoldMemory(GetRoomBeyondRuns(group)));
         if (!cancel.IsCancelled()) ++made;
     }
     return made;

@@ -661,7 +661,6 @@ TEST_F(ToolPathJob, ACancelWhileAThreadWaitsEndsTheJob)
         EXPECT_EQ(folder.ListNames(), "sign.nc");
     }
 }
-}
 
 // A cut whose tool-path shapes cannot be made in the memory there is is refused as one too large
 // to make, under the same guard as the generation: the job, prepared on the user-interface

@@ -9,7 +9,8 @@
 #endif
 
 #ifdef MIRVEX_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator's own count; declared here since GCC installs no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif

@@ -243,8 +243,7 @@ TEST(CutFloor, FilesOnlyTheLevelsDeepEnoughToAnswer)
         runs.reserve(static_cast<std::size_t>(levels));
         CCutFloor floor = MakeFloor(true);
         for (int l = 1; l <= levels; ++l) {
-            runs.push_back(
-                {RunThrough(level(kStart + (0.5 - kStart) * l / levels)), CCutToolPathConfig()});
+            runs.push_back({RunThrough(level(kStart + (0.5 - kStart) * l / levels)), nullptr});
             floor.AddLast(runs);
         }
         const CAllocationCount count;
