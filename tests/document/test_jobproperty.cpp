@@ -309,7 +309,8 @@ struct CMovesMade
     std::string cut;
     // Made whole, without an error (a refused cut makes nothing).
     bool whole = false;
-    // Drill holes: their count weighs the records of their runs as the meter does.
+    // Drill holes: their count weighs the records of their runs as the meter does, so what they
+    // make is what the meter counted.
     bool holes = false;
 };
 
@@ -345,7 +346,8 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
         CMovesMade& cut = moves.emplace_back();
         cut.cut = "seed " + std::to_string(seed) + ", cut " + shape->Name;
         cut.estimate = pather->EstimateMoves(*shape, true);
-        cut.holes = dynamic_cast<const CCutSingularPointRep*>(shape.get()) != nullptr;
+        cut.holes = dynamic_cast<const CCutSingularPointRep*>(shape.get()) != nullptr ||
+                    dynamic_cast<const CCutDrillHolesRep*>(shape.get()) != nullptr;
         pather->ClearCutMessages();
         CToolPathGroupArray groups;
         pather->GenerateToolPathGroups(shape, groups, true);
@@ -354,6 +356,7 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
             for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
                 for (const CToolPathSequence& sequence : *runs)
                     cut.made += static_cast<double>(sequence.points.size());
+        if (cut.holes) cut.made = static_cast<double>(pather->GetCountedPeak());
     }
     return moves;
 }
@@ -603,8 +606,9 @@ TEST(ToolPathJobProperty, ACutWithinTheLimitIsNotRefusedUnmade)
 // The count of moves a cut is judged by before it is made is never above what the cut makes, on
 // random documents of every cut kind and of pockets, on the flat part and on a dome: a cut is
 // refused unmade only when it surely makes more than it may. Cuts refused on the way (runs down a
-// dome's wall divided until the division gives up) make nothing and are left out, as are drill
-// holes, whose count weighs the records of their runs as the count of the moves made does.
+// dome's wall divided until the division gives up) make nothing and are left out; drill holes,
+// whose count weighs the records of their runs, are judged against the meter's count, which weighs
+// them alike.
 TEST(ToolPathJobProperty, TheCountACutIsJudgedByIsNeverAboveWhatItMakes)
 {
     int judged = 0;
@@ -613,7 +617,7 @@ TEST(ToolPathJobProperty, TheCountACutIsJudgedByIsNeverAboveWhatItMakes)
          {ERandomDocumentKind::EveryCut, ERandomDocumentKind::Pockets}) {
         for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds, kFoundCountSeeds)) {
             for (const CMovesMade& cut : MovesOfSeed(seed, kind)) {
-                if (!cut.whole || cut.holes) continue;
+                if (!cut.whole) continue;
                 ++judged;
                 if (cut.made > 0) closest = std::max(closest, cut.estimate / cut.made);
                 EXPECT_LE(cut.estimate, cut.made) << cut.cut << ": " << cut.made << " moves made, "

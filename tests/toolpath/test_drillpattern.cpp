@@ -210,11 +210,13 @@ TEST(DrillPattern, APatternOfTooManyHolesIsRefusedInHoles)
         // Where the count stops it: a limit of 9 holes and a half.
         const auto some = Pattern(config, Grid(6, 5, 0.5), radius);
         const CToolPathGroupArray free = world.Generate(some);
+        // What the meter counts of each hole as it is made: its points, its runs' records and,
+        // for a hole cut round, its group's record and the room its runs keep beyond their points.
         std::size_t counted = AllPoints(free).size();
         for (const CToolPathGroup& group : free)
             counted +=
                 (group.regularRuns.size() + group.finalRuns.size()) * CMoveMeter::RUN_WEIGHT +
-                (radius ? CMoveMeter::GROUP_WEIGHT : 0);
+                (radius ? CMoveMeter::GROUP_WEIGHT + GetMoveWeight(GetRoomBeyondRuns(group)) : 0);
         world.pather->SetMoveLimit(counted * 19 / 60);
         EXPECT_TRUE(world.Generate(some).empty());
         EXPECT_EQ(Refusals(*world.pather),
