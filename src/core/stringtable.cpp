@@ -687,6 +687,10 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1345, "The tool paths of %1 cuts are not drawn, the first of them the cut %2: the "
                        "tool paths of the part hold more than the %3 points the 3D view can draw. "
                        "The stock shows every cut all the same."},
+    CStringEntry{1355, "This shape is too small to be one: %1. It gives no tool path: make it "
+                       "larger, or delete it."},
+    CStringEntry{1356, "its radius is %1"},
+    CStringEntry{1357, "it is %1 wide and %2 high"},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},
