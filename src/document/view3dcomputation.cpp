@@ -1,6 +1,5 @@
 #include "document/view3dcomputation.h"
 
-#include "core/stringtable.h"
 #include "document/stockcutting.h"
 #include "document/view3dsymbols.h"
 
@@ -24,8 +23,6 @@ constexpr int kFirstProgress = 3;
 constexpr int kToolPathShare = 90;
 constexpr int kAppliedProgress = 92;
 constexpr int kMergedProgress = 93;
-
-constexpr unsigned kLinesLeftOut = 1345;
 
 // Appends the lines of one group's runs, each strip's room taken from the budget first; false,
 // with the strips appended so far kept, when the budget ran out.
@@ -252,15 +249,14 @@ void C3DViewComputation::CutOneCut(const CToolPathGroupArray& groups, int cutNum
 
 void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut)
 {
-    m_notice.clear();
+    m_notice = {};
     if (leftOut.cuts == 0) return;
     const auto index = static_cast<std::size_t>(leftOut.firstCutNumber - 1);
     const CCutRepresentationArray& shapes = m_input.source.GetShapes();
-    const std::string name =
+    m_notice.cuts = leftOut.cuts;
+    m_notice.firstCutName =
         index < shapes.size() ? shapes[index]->Name : std::to_string(leftOut.firstCutNumber);
-    m_notice =
-        GetResourceStringWithArguments(kLinesLeftOut, {std::to_string(leftOut.cuts), name,
-                                                       std::to_string(m_input.lineVertexLimit)});
+    m_notice.vertexLimit = m_input.lineVertexLimit;
 }
 
 void C3DViewComputation::Report(int value) const

@@ -81,6 +81,18 @@ struct C3DViewMesh
 // (GetNotice); the stock shows every cut all the same, as its grid does not grow with the paths.
 inline constexpr std::size_t kMax3DViewLineVertices = 10'000'000;
 
+// The cuts whose tool-path lines a computation left out for passing its bound: how many, the name
+// of the first of them by cut number, and the bound. The window words it for the user, numbers
+// in the user's locale. No cuts: nothing was left out.
+struct C3DViewLinesLeftOut
+{
+    std::size_t cuts = 0;
+    std::string firstCutName;
+    std::size_t vertexLimit = 0;
+
+    [[nodiscard]] bool operator==(const C3DViewLinesLeftOut&) const = default;
+};
+
 // The line vertices one computation may still keep, shared by its threads.
 class C3DViewLineBudget
 {
@@ -201,9 +213,9 @@ class C3DViewComputation
     bool CutStock();
     // The lines made by CutStock.
     [[nodiscard]] const C3DViewLineStrips& GetToolPathLines() const { return m_toolPaths; }
-    // What the user should know of the lines made by CutStock: empty, or which cuts' lines were
-    // left out for passing kMax3DViewLineVertices.
-    [[nodiscard]] const std::string& GetNotice() const { return m_notice; }
+    // What the user should know of the lines made by CutStock: which cuts' lines were left out
+    // for passing the input's lineVertexLimit (none when every cut is drawn).
+    [[nodiscard]] const C3DViewLinesLeftOut& GetNotice() const { return m_notice; }
     [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapids; }
     // Takes the lines out (the computation keeps empty ones).
     [[nodiscard]] C3DViewLineStrips TakeToolPathLines() { return std::move(m_toolPaths); }
@@ -254,7 +266,7 @@ class C3DViewComputation
     // room for all of them: then none of the cut's lines is kept and the cut is noted as left out.
     void CutOneCut(const CToolPathGroupArray& groups, int cutNumber, int slot, double scale,
                    C3DViewLineStrips& lines, CLinesLeftOut& leftOut);
-    // The notice of the cuts left out of the lines, naming the first.
+    // The notice of the cuts left out of the lines, with the name of the first.
     void SetNotice(const CLinesLeftOut& leftOut);
 
     C3DViewInput m_input;
@@ -266,7 +278,7 @@ class C3DViewComputation
     std::vector<C3DViewSymbolVertex> m_toolPathSymbols;
     std::vector<C3DViewSymbolVertex> m_rapidSymbols;
     C3DViewLineBudget m_lineBudget;
-    std::string m_notice;
+    C3DViewLinesLeftOut m_notice;
     int m_phaseCount = 1;
     int m_phase = 0;
 };

@@ -401,7 +401,7 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
     const CGenerationWorld world;
     C3DViewComputation unbounded(SquaresInput(world, 10, 1));
     ASSERT_TRUE(unbounded.CutStock());
-    ASSERT_TRUE(unbounded.GetNotice().empty());
+    ASSERT_EQ(unbounded.GetNotice(), C3DViewLinesLeftOut{});
     std::map<int, std::size_t> vertices;
     const C3DViewLineStrips& all = unbounded.GetToolPathLines();
     for (std::size_t i = 0; i < all.strips.size(); ++i)
@@ -427,18 +427,11 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
         EXPECT_LE(kept, bound);
         EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 11U) << "every cut cuts the stock";
         const std::size_t leftOut = 10 - drawn.size();
+        EXPECT_EQ(bounded.GetNotice().cuts, leftOut);
+        EXPECT_EQ(bounded.GetNotice().vertexLimit, bound);
         if (cores == 1) {
             EXPECT_EQ(drawn.size(), 3U);
-            EXPECT_EQ(bounded.GetNotice(),
-                      "The tool paths of 7 cuts are not drawn, the first of them the cut Profile: "
-                      "the tool paths of the part hold more than the " +
-                          std::to_string(bound) +
-                          " points the 3D view can draw. The stock shows every cut all the "
-                          "same.");
-        } else {
-            EXPECT_TRUE(bounded.GetNotice().starts_with("The tool paths of " +
-                                                        std::to_string(leftOut) + " cuts"))
-                << bounded.GetNotice();
+            EXPECT_EQ(bounded.GetNotice(), (C3DViewLinesLeftOut{7, "Profile", bound}));
         }
     }
 }

@@ -44,6 +44,10 @@ inline constexpr unsigned kWarningsHeading = 1103;      // "Warnings"
 inline constexpr unsigned kTexture = 1127;              // "Texture"; 1128 to 1132 its five kinds
 inline constexpr unsigned kFilesButton = 1171;          // "Files Button"
 inline constexpr unsigned kFilesButtonDescription = 1172;
+// "The tool paths of %1 cuts are not drawn, the first of them the cut %2: ... the %3 points ..."
+inline constexpr unsigned kLinesLeftOutOfCuts = 1345;
+// "The tool paths of the cut %1 are not drawn: ... the %2 points ..."
+inline constexpr unsigned kLinesLeftOutOfOneCut = 1358;
 inline constexpr unsigned kProgress = 1402;              // "Progress"
 inline constexpr unsigned kAbort = 1403;                 // "Abort"
 inline constexpr unsigned kLibraryProblems = 1404;       // "Library Problems"

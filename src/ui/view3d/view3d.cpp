@@ -8,11 +8,13 @@
 #include "document/view3dsymbols.h"
 #include "machine/machineconfiguration.h"
 #include "ui/base/commandids.h"
+#include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/preview/photorender.h"
 #include "ui/view3d/view3dtextures.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -83,6 +85,16 @@ int Get3DViewOpacity(int transparency)
 {
     const int opacity = static_cast<int>(std::floor(transparency * 2.55));
     return opacity > 250 ? 255 : std::max(opacity, 0);
+}
+
+QString Describe3DViewLinesLeftOut(const C3DViewLinesLeftOut& leftOut, const QLocale& locale)
+{
+    if (leftOut.cuts == 0) return {};
+    const QString name = QString::fromStdString(leftOut.firstCutName);
+    const QString limit = FormatUserCount(locale, leftOut.vertexLimit);
+    if (leftOut.cuts == 1) return UiString(UI_STRING::kLinesLeftOutOfOneCut).arg(name, limit);
+    return UiString(UI_STRING::kLinesLeftOutOfCuts)
+        .arg(FormatUserCount(locale, leftOut.cuts), name, limit);
 }
 
 // ---- the view -------------------------------------------------------------------------------
@@ -548,6 +560,7 @@ void C3DView::TransferData()
         input.symbolFrequency = m_settings.symbolFrequency;
         input.symbolSize = m_settings.symbolSize;
         input.textureScale = GetTextureScale();
+        input.lineVertexLimit = m_lineVertexLimit;
         m_worker.Start(std::move(input));
         ++m_computations;
     } else {
@@ -576,7 +589,7 @@ void C3DView::TakeResults()
         // Kept for the direction symbols, moved rather than copied: they may be large.
         if (handOver->toolPaths) m_toolPathLines = std::move(*handOver->toolPaths);
         if (handOver->rapids) m_rapidLines = std::move(*handOver->rapids);
-        if (handOver->notice) SetNotice(QString::fromStdString(*handOver->notice));
+        if (handOver->notice) SetNotice(Describe3DViewLinesLeftOut(*handOver->notice, QLocale()));
     }
     UpdateStatus();
     // The end of a computation enables Start.
