@@ -698,6 +698,13 @@ constexpr CStringEntry kStrings[] = {
                        "make in the memory there is."},
     CStringEntry{1354, "Nothing is shown: the 3D view needs more memory than there is. Close other "
                        "programs, or show the selected cuts only."},
+    CStringEntry{1355, "This shape is too small to be one: %1. It gives no tool path: make it "
+                       "larger, or delete it."},
+    CStringEntry{1356, "its radius is %1"},
+    CStringEntry{1357, "it is %1 wide and %2 high"},
+    CStringEntry{1358, "The tool paths of the cut %1 are not drawn: the tool paths of the part "
+                       "hold more than the %2 points the 3D view can draw. The stock shows every "
+                       "cut all the same."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

@@ -1,8 +1,12 @@
 #include "core/units.h"
 
 #include "core/stringtable.h"
+#include "core/utilities.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -10,6 +14,13 @@ constexpr double kMillimetersPerInch = 25.4;
 constexpr float kMillimetersPerInchF = 25.4f;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr float kSecondsPerMinuteF = 60.0f;
+// The decimals a message shows a length with at least, and at most.
+constexpr int kInchDecimals = 3;
+constexpr int kMillimetreDecimals = 2;
+constexpr int kMostLengthDecimals = 6;
+// How far (relative to the value, at least 1) a number written with fewer decimals may read back
+// from the value and still count as the value: the rounding of the decimal conversion.
+constexpr double kReadBackNoise = 1e-12;
 
 // The metric rate units and the per-second ones.
 [[nodiscard]] constexpr bool RateIsMetric(ERateUnit unit)
@@ -135,6 +146,23 @@ std::string CUnits::GetLengthUnitText(ELengthUnit unit, bool abbreviation)
     std::vector<CLengthDescription> descriptions;
     GetLengthDescriptions(descriptions);
     return FindUnitText(descriptions, unit, abbreviation);
+}
+
+std::string CUnits::FormatLength(double length, ELengthUnit unit)
+{
+    const int least = unit == ELengthUnit::Millimetres ? kMillimetreDecimals : kInchDecimals;
+    const double noise = kReadBackNoise * std::max(1.0, std::abs(length));
+    std::string shown = FormatDouble(least, length);
+    for (int decimals = least; decimals <= kMostLengthDecimals; ++decimals) {
+        const std::string text = FormatDouble(decimals, length);
+        double back = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (error == std::errc{} && std::abs(back - length) <= noise) {
+            shown = text;
+            break;
+        }
+    }
+    return shown + " " + GetLengthUnitText(unit, true);
 }
 
 std::string CUnits::GetRateUnitText(ERateUnit unit, bool abbreviation)

@@ -81,6 +81,11 @@ class CUnits
     // unknown unit.
     [[nodiscard]] static std::string GetLengthUnitText(ELengthUnit unit, bool abbreviation);
     [[nodiscard]] static std::string GetRateUnitText(ERateUnit unit, bool abbreviation);
+    // A length as the program's messages show it: fixed notation with a point (never the
+    // locale's), three decimals in inches and two in millimetres, or more up to six where the
+    // value has them (0.0005 in is not shown as 0.001 in; a computed value with still more digits
+    // shows the unit's decimals), then a blank and the unit's abbreviation: "0.250 in".
+    [[nodiscard]] static std::string FormatLength(double length, ELengthUnit unit);
 
     // ---- rate unit kinds -----------------------------------------------------------------
     // True for millimetres per minute and per second; false for an unknown unit.

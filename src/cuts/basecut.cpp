@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "core/programmingerror.h"
+#include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/axisalignedrect.h"
@@ -23,6 +24,8 @@ namespace {
 // A colour reference holds blue, green and red in its low three bytes; the high byte is unused.
 constexpr std::uint32_t kLargestColor = 0x00FFFFFF;
 constexpr std::uint32_t kNoColorText = 0xFFFFFFFF;  // "-1" as the reader takes it
+// "This shape is too small to be one: %1. ..."
+constexpr unsigned kTooSmallToBeShape = 1355;
 
 [[nodiscard]] bool Contains(const std::vector<const CBaseCut*>& cuts, const CBaseCut* cut)
 {
@@ -97,8 +100,15 @@ void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out,
     EnsureOutline();
     const std::size_t before = out.size();
     GetRepresentations(out, approximation, false, false);
-    if (out.size() == before && (HasOutline() || IsTooSmallToDefine()))
+    if (out.size() != before) return;
+    if (IsTooSmallToBeShape()) {
+        auto empty = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false));
+        empty->EmptyWarning =
+            GetResourceStringWithArguments(kTooSmallToBeShape, {DescribeTooSmallSize()});
+        out.push_back(std::move(empty));
+    } else if (HasOutline()) {
         out.push_back(std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false)));
+    }
 }
 
 double CBaseCut::GetArea() const

@@ -174,14 +174,19 @@ class CBaseCut
                                    bool forceFilled) const;
     // The geometry as the tool is to cut it, appended to out. A cut that has an outline but gives
     // no geometry to cut (its tool does not fit inside it), or stands on the part too small to
-    // have one (IsTooSmallToDefine), appends one polygon representation without polygons under
-    // its name, so that whoever makes its tool paths can say that it gives none instead of
-    // leaving it out unnamed; any other undefined cut appends nothing.
+    // be a shape (IsTooSmallToBeShape), appends one polygon representation without polygons
+    // under its name, so that whoever makes its tool paths can say that it gives none instead of
+    // leaving it out unnamed; the too small one carries the warning that says so, with its sizes
+    // (CCutRepresentationBase::EmptyWarning). Any other undefined cut appends nothing.
     void GetToolPathRepresentations(CCutRepresentationArray& out,
                                     EToleranceKind approximation) const;
-    // Whether the cut has its place on the part but is too small to be defined (a shape whose
-    // sizes fell below the smallest it may have); false for every cut kind without such a state.
-    [[nodiscard]] virtual bool IsTooSmallToDefine() const { return false; }
+    // Whether the cut has its place on the part but its sizes are too small for a shape of its
+    // kind: it then gives no geometry and its decorated name is marked empty, by this one rule;
+    // false for every cut kind without such a state.
+    [[nodiscard]] virtual bool IsTooSmallToBeShape() const { return false; }
+    // The sizes of a cut too small to be a shape as a message names them ("its radius is
+    // 0.008 in"), in the part's length unit; asked only of a cut IsTooSmallToBeShape.
+    [[nodiscard]] virtual std::string DescribeTooSmallSize() const { return {}; }
     // The summed area of the filled raw polygons (tolerance kind Coarse).
     [[nodiscard]] double GetArea() const;
     // Appends offset copies (distance >= 0, inward or outward), each in a new container, placed

@@ -279,7 +279,7 @@ bool CBaseCutWithChildren::IsWritable(const CBaseCut& cut)
 {
     if (const auto* parent = dynamic_cast<const CBaseCutWithChildren*>(&cut))
         return parent->HasWritableMembers();
-    return cut.IsDefined();
+    return cut.IsDefined() || cut.IsTooSmallToBeShape();
 }
 
 bool CBaseCutWithChildren::IsWithinFileLimits() const

@@ -124,7 +124,8 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] static bool KeepReadCut(const CSharedPointerWContainer& cut,
                                           CResultWMessages& result);
     // Whether a cut writes an element that reads back: a parent with something to write, or a
-    // defined cut of another kind.
+    // cut of another kind that is defined or has its place on the part though too small to be a
+    // shape (it is kept as a cut of the top level is, and named when its tool path is made).
     [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
     // The base part's answer and every member's that is written (IsWritable).
     [[nodiscard]] bool IsWithinFileLimits() const override;

@@ -42,7 +42,12 @@ bool CCircleCut::IsCenterDefined() const
 int CCircleCut::GetDefinitionState() const
 {
     if (!IsCenterDefined()) return STATE_NO_CENTRE;
-    return m_circle.GetRadius() > MIN_RADIUS ? STATE_DEFINED : STATE_TOO_SMALL;
+    return AreSizesLargeEnough() ? STATE_DEFINED : STATE_TOO_SMALL;
+}
+
+bool CCircleCut::AreSizesLargeEnough() const
+{
+    return m_circle.GetRadius() > MIN_RADIUS;
 }
 
 void CCircleCut::SetCenter(const CDPoint2D& centre)
@@ -76,11 +81,9 @@ std::string CCircleCut::GetDefaultName() const
     return GetResourceString(kDefaultNameText);
 }
 
-std::string CCircleCut::GetName(bool decorated) const
+std::string CCircleCut::DescribeTooSmallSize() const
 {
-    const std::string name = CBaseCut::GetName(false);
-    if (!decorated) return name;
-    return MarkEmptyName(name, m_circle.GetRadius() < MIN_RADIUS || !IsCenterDefined());
+    return DescribeRadius(m_circle.GetRadius());
 }
 
 void CCircleCut::Copy(const CBaseCut& source)
@@ -100,7 +103,7 @@ std::unique_ptr<CBaseCut> CCircleCut::Clone() const
 void CCircleCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                     bool forceFilled, bool raw) const
 {
-    if (!IsDefined()) return;
+    if (!IsWholeShape()) return;
 
     const CCutToolPathConfig& config = GetToolPathConfig();
     const int location = config.GetLocationType();

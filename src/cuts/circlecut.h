@@ -9,7 +9,8 @@
 //   also sets the radius to 0.
 // - Definition states: STATE_NO_CENTRE while the centre is undefined; STATE_TOO_SMALL while the
 //   radius is at most MIN_RADIUS; STATE_DEFINED otherwise. Only a defined circle has an outline,
-//   representations and conversion geometry.
+//   representations and conversion geometry; a too small one is named empty and its tool-path
+//   representation says so with its radius (CShapeCut).
 // - Representations (tool cut width w and configuration Offset o; T is PLUNGE_LIMIT_INCHES in
 //   the part's unit): on the line or inside, a circle whose tool path radius (the radius, less
 //   w/2 + o inside) falls below T is one plunge point at the centre, and below −FIT_TOLERANCE
@@ -38,8 +39,8 @@ class CCircleCut : public CShapeCut
     static constexpr const char* SHAPE_ELEMENT = "Circle";
     // Both coordinates of the undefined centre.
     static constexpr double SENTINEL = 999989.0;
-    // Radii up to this leave the circle too small to be defined (the name is marked empty below
-    // it).
+    // Radii up to this leave the circle too small to be defined, machined or named without the
+    // empty mark.
     static constexpr double MIN_RADIUS = 0.01;
     // Tool-path radii below this (in inches, converted to the part's unit) are plunged, not cut.
     static constexpr double PLUNGE_LIMIT_INCHES = 0.01;
@@ -72,9 +73,8 @@ class CCircleCut : public CShapeCut
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Circle".
     [[nodiscard]] std::string GetDefaultName() const override;
-    // With decorated, the name is marked empty while the radius is below MIN_RADIUS or the
-    // centre is undefined.
-    [[nodiscard]] std::string GetName(bool decorated) const override;
+    // "its radius is <radius>".
+    [[nodiscard]] std::string DescribeTooSmallSize() const override;
 
     // Copies another circle's centre and radius, then the base part; another kind is a
     // programming error and only the base part is copied.
@@ -129,6 +129,8 @@ class CCircleCut : public CShapeCut
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
   private:
+    // A radius above MIN_RADIUS.
+    [[nodiscard]] bool AreSizesLargeEnough() const override;
     [[nodiscard]] const CDPrimative2D& GetShape() const override { return m_circle; }
     [[nodiscard]] CDPrimative2D& EditShape() override { return m_circle; }
     void PlaceFirstPoint(const CDPoint2D& point) override;

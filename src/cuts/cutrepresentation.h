@@ -56,6 +56,10 @@ class CCutRepresentationBase
     CCutToolPathConfig Config;
     // The cut's name.
     std::string Name;
+    // What the user is told of a representation without geometry instead of that the cut gives
+    // no tool path: set for a shape too small to be one (it says so, with its sizes), empty for
+    // every other representation.
+    std::string EmptyWarning;
 
   protected:
     // Takes copies of the configuration and the name and pins the copy to the application's

@@ -131,19 +131,24 @@ std::unique_ptr<CDRect> CFrameCut::FrameInBox(const CDPoint2D& corner1,
 // ---------------------------------------------------------------------------------------------
 // The cut interface
 
-std::string CFrameCut::GetName(bool decorated) const
+std::string CFrameCut::DescribeTooSmallSize() const
 {
-    const std::string name = CBaseCut::GetName(false);
-    if (!decorated) return name;
-    const double size = GetMinimumSize();
-    return MarkEmptyName(name, GetHeight() < size || GetWidth() < size || !IsCenterDefined());
+    return DescribeSides(GetWidth(), GetHeight());
+}
+
+bool CFrameCut::AreSizesLargeEnough() const
+{
+    const double defining = GetDefiningSize();
+    const double least = GetMinimumSize();
+    return (GetHeight() > defining || GetWidth() > defining) && GetHeight() >= least &&
+           GetWidth() >= least;
 }
 
 void CFrameCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                                    bool forceFilled, bool raw) const
 {
+    if (!IsWholeShape()) return;
     const double size = GetMinimumSize();
-    if (!IsDefined() || GetHeight() < size || GetWidth() < size) return;
 
     const CCutToolPathConfig& config = GetToolPathConfig();
     const int location = config.GetLocationType();

@@ -11,9 +11,12 @@
 //   (GetSentinel in both coordinates); setting it there also sets the sizes and the rotation to
 //   0. A kind may hold the centre's state itself (the oval does).
 // - Definition state (never stored): STATE_NO_CENTRE without a centre, STATE_DEFINED once a side
-//   exceeds GetDefiningSize, STATE_TOO_SMALL otherwise. Both sides at least GetMinimumSize are
-//   needed for representations, inward offsets and a decorated name without the empty mark.
-//   Thresholds are plain numbers in the part's unit.
+//   exceeds GetDefiningSize, STATE_TOO_SMALL otherwise. A whole shape (CShapeCut) is defined and
+//   has both sides at least GetMinimumSize: only it has representations and a decorated name
+//   without the empty mark; inward offsets too need both sides at least GetMinimumSize. A frame
+//   with a centre that is not whole is too small to be a shape, and its tool-path
+//   representation says so with its width and height. Thresholds are plain numbers in the
+//   part's unit.
 // - Clicks: the first corner is held as the centre; the opposite corner lays the frame out in the
 //   box of the two. Taking the second corner back answers the upper-right corner and leaves the
 //   lower-left one as the first corner (the rotation and which corner came first are not kept).
@@ -73,12 +76,11 @@ class CFrameCut : public CShapeCut, public CRotatableCut
     void SetRotation(double radians);
 
     // --- the cut interface --------------------------------------------------------------------
-    // With decorated, the name followed by " (Empty)" when there is no centre or a side is below
-    // GetMinimumSize.
-    [[nodiscard]] std::string GetName(bool decorated) const override;
-    // One closed polygon representation; nothing when the cut is not defined, a side is below
-    // GetMinimumSize, or (inside, not raw) the tool does not fit: a side minus 2 (Offset + tool
-    // radius) below GetMinimumSize. Raw or on the line: the shape's outline. Inside or outside:
+    // "it is <width> wide and <height> high".
+    [[nodiscard]] std::string DescribeTooSmallSize() const override;
+    // One closed polygon representation; nothing when the cut is not a whole shape, or (inside,
+    // not raw) the tool does not fit: a side minus 2 (Offset + tool radius) below
+    // GetMinimumSize. Raw or on the line: the shape's outline. Inside or outside:
     // the shape's offset outline at Offset + tool radius, the representation's configuration
     // then saying on the line.
     void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
@@ -116,6 +118,8 @@ class CFrameCut : public CShapeCut, public CRotatableCut
     [[nodiscard]] virtual double GetDefiningSize() const = 0;
     // Both sides at least this: the cut is machined and named without the empty mark.
     [[nodiscard]] virtual double GetMinimumSize() const = 0;
+    // A side above GetDefiningSize and both at least GetMinimumSize.
+    [[nodiscard]] bool AreSizesLargeEnough() const final;
     // Whether handle offsets are turned by the rotation: any rotation but exactly 0.
     [[nodiscard]] virtual bool IsTurned() const;
     // The whole number of quarter turns a rotation makes when it lies within kAxisAlignedAngle

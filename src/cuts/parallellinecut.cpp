@@ -265,6 +265,7 @@ void CParallelLineCut::GetRepresentations(CCutRepresentationArray& out,
                                           EToleranceKind /*approximation*/, bool forceFilled,
                                           bool raw) const
 {
+    if (!IsWholeShape()) return;
     std::vector<CDLine2D> lines;
     BuildLines(lines, m_frame);
     if (lines.empty()) return;

@@ -17,7 +17,8 @@
 // - A centre within SENTINEL_TOLERANCE of (UNDEFINED_CENTRE, UNDEFINED_CENTRE) means that no
 //   centre has been given; setting it also sets the sizes and the rotation to 0. Definition
 //   state: STATE_DEFINED once a side exceeds MIN_SIZE (0.04). Lines exist only while both sides
-//   are at least MIN_SIZE. Thresholds are plain numbers in the part's unit.
+//   are at least MIN_SIZE, and are machined only while the frame is a whole shape (CShapeCut).
+//   Thresholds are plain numbers in the part's unit.
 // - Invariants: MIN_NUMBER_LINES <= NumberLines <= MAX_NUMBER_LINES; end types are END_TYPES;
 //   adjustments lie in 0..MAX_ADJUSTMENT and are 0 on a flat side; while Symmetric is set the
 //   right side repeats the left. Values read from files are brought into these limits with a

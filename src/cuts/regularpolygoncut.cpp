@@ -54,7 +54,12 @@ bool CRegularPolygonCut::IsCenterDefined() const
 int CRegularPolygonCut::GetDefinitionState() const
 {
     if (!IsCenterDefined()) return STATE_NO_CENTRE;
-    return m_polygon.GetRadius() > MIN_RADIUS ? STATE_DEFINED : STATE_TOO_SMALL;
+    return AreSizesLargeEnough() ? STATE_DEFINED : STATE_TOO_SMALL;
+}
+
+bool CRegularPolygonCut::AreSizesLargeEnough() const
+{
+    return m_polygon.GetRadius() > MIN_RADIUS;
 }
 
 void CRegularPolygonCut::SetCenter(const CDPoint2D& centre)
@@ -110,11 +115,9 @@ std::string CRegularPolygonCut::GetDefaultName() const
     return GetResourceString(kDefaultNameText);
 }
 
-std::string CRegularPolygonCut::GetName(bool decorated) const
+std::string CRegularPolygonCut::DescribeTooSmallSize() const
 {
-    const std::string name = CBaseCut::GetName(false);
-    if (!decorated) return name;
-    return MarkEmptyName(name, m_polygon.GetRadius() < MIN_RADIUS || !IsCenterDefined());
+    return DescribeRadius(m_polygon.GetRadius());
 }
 
 void CRegularPolygonCut::Copy(const CBaseCut& source)
@@ -135,7 +138,7 @@ void CRegularPolygonCut::GetRepresentations(CCutRepresentationArray& out,
                                             EToleranceKind approximation, bool forceFilled,
                                             bool raw) const
 {
-    if (!IsDefined() || GetRadius() < MIN_RADIUS) return;
+    if (!IsWholeShape()) return;
 
     const CCutToolPathConfig& config = GetToolPathConfig();
     const int location = config.GetLocationType();

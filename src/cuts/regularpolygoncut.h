@@ -9,7 +9,8 @@
 //   undefined while it lies within SENTINEL_TOLERANCE of (SENTINEL, SENTINEL); setting it there
 //   also sets the radius to 0.
 // - Definition states: STATE_NO_CENTRE while the centre is undefined; STATE_DEFINED once the
-//   radius exceeds MIN_RADIUS; STATE_TOO_SMALL otherwise.
+//   radius exceeds MIN_RADIUS; STATE_TOO_SMALL otherwise, and then the polygon is named empty and
+//   its tool-path representation says so with its radius (CShapeCut).
 // - Representations: one closed polygon, counter-clockwise. On the line (or raw) the outline;
 //   inside or outside every side moved by half the tool cut width plus the configuration's
 //   Offset, the corner radius changed by the same amount (at least 0), carrying the location
@@ -36,7 +37,8 @@ class CRegularPolygonCut : public CShapeCut, public CRotatableCut
     static constexpr const char* SHAPE_ELEMENT = "Polygon";
     // Both coordinates of the undefined centre.
     static constexpr double SENTINEL = 9999456.0;
-    // Radii up to this leave the polygon too small to be defined or machined.
+    // Radii up to this leave the polygon too small to be defined, machined or named without the
+    // empty mark.
     static constexpr double MIN_RADIUS = 0.02;
     // The side counts the cut offers.
     static constexpr int MIN_SIDES = CDRegularPolygon::MIN_SIDES;
@@ -80,9 +82,8 @@ class CRegularPolygonCut : public CShapeCut, public CRotatableCut
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Polygon".
     [[nodiscard]] std::string GetDefaultName() const override;
-    // With decorated, the name is marked empty while the radius is below MIN_RADIUS or the
-    // centre is undefined.
-    [[nodiscard]] std::string GetName(bool decorated) const override;
+    // "its radius is <circumradius>".
+    [[nodiscard]] std::string DescribeTooSmallSize() const override;
 
     // Copies another polygon's centre, radius, sides, rotation and corner radius, then the base
     // part; another kind is a programming error and only the base part is copied.
@@ -145,6 +146,8 @@ class CRegularPolygonCut : public CShapeCut, public CRotatableCut
     CResultWMessages ReadXML(CXmlMarkup& markup) override;
 
   private:
+    // A circumradius above MIN_RADIUS.
+    [[nodiscard]] bool AreSizesLargeEnough() const override;
     [[nodiscard]] const CDPrimative2D& GetShape() const override { return m_polygon; }
     [[nodiscard]] CDPrimative2D& EditShape() override { return m_polygon; }
     void PlaceFirstPoint(const CDPoint2D& point) override;

@@ -1,16 +1,44 @@
 #include "cuts/shapecut.h"
 
+#include "core/stringtable.h"
+#include "core/units.h"
 #include "cuts/shapecutsupport.h"
 #include "geometry/primative2d.h"
+
+namespace {
+
+constexpr unsigned kRadiusSize = 1356;  // "its radius is %1"
+constexpr unsigned kSidesSize = 1357;   // "it is %1 wide and %2 high"
+
+}  // namespace
 
 bool CShapeCut::IsDefined() const
 {
     return GetDefinitionState() == STATE_DEFINED;
 }
 
-bool CShapeCut::IsTooSmallToDefine() const
+bool CShapeCut::IsTooSmallToBeShape() const
 {
-    return GetDefinitionState() == STATE_TOO_SMALL;
+    return HasCentre() && !AreSizesLargeEnough();
+}
+
+std::string CShapeCut::GetName(bool decorated) const
+{
+    const std::string name = CBaseCut::GetName(false);
+    return decorated ? MarkEmptyName(name, !IsWholeShape()) : name;
+}
+
+std::string CShapeCut::DescribeRadius(double radius) const
+{
+    return GetResourceStringWithArguments(
+        kRadiusSize, {CUnits::FormatLength(radius, GetToolPathConfig().GetPartUnits())});
+}
+
+std::string CShapeCut::DescribeSides(double width, double height) const
+{
+    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
+    return GetResourceStringWithArguments(
+        kSidesSize, {CUnits::FormatLength(width, units), CUnits::FormatLength(height, units)});
 }
 
 CDAxisAlignedRect CShapeCut::GetPlaceRect() const

@@ -6,6 +6,11 @@
 // Contract:
 // - IsDefined is STATE_DEFINED of the kind's GetDefinitionState. Only a defined shape has an
 //   outline (one clone of the primitive) and conversion geometry.
+// - A shape with a centre whose sizes the kind does not take for a whole shape (the kind's
+//   AreSizesLargeEnough) is too small to be one (IsTooSmallToBeShape): this one rule decides both
+//   that it gives no representations and that its decorated name is marked empty, so that what
+//   the Cut List marks and what the tool-path generator leaves out never differ. Its tool-path
+//   representation says so with its sizes (DescribeTooSmallSize).
 // - Transform and Mirror act on the primitive once a centre is given and then invalidate the cut;
 //   Translate acts once a centre is given (a shape too small to be defined moves along) and then
 //   runs the base cut's step.
@@ -20,6 +25,8 @@
 
 #include "cuts/primativecut.h"
 
+#include <string>
+
 class CDPrimative2D;
 
 class CShapeCut : public CPrimativeCut
@@ -29,8 +36,10 @@ class CShapeCut : public CPrimativeCut
     [[nodiscard]] virtual const CDPoint2D& GetCenter() const = 0;
 
     [[nodiscard]] bool IsDefined() const override;
-    // STATE_TOO_SMALL: the centre is given, the sizes are below the kind's smallest.
-    [[nodiscard]] bool IsTooSmallToDefine() const override;
+    // A centre is given, and the kind's sizes are too small for a whole shape (see the contract).
+    [[nodiscard]] bool IsTooSmallToBeShape() const final;
+    // With decorated, the name followed by " (Empty)" unless the shape is whole (IsWholeShape).
+    [[nodiscard]] std::string GetName(bool decorated) const final;
     // The primitive's box once a centre is given.
     [[nodiscard]] CDAxisAlignedRect GetPlaceRect() const override;
     // The primitive's own hit test, whatever the state.
@@ -48,6 +57,16 @@ class CShapeCut : public CPrimativeCut
 
   protected:
     CShapeCut() = default;
+
+    // Whether the kind's sizes make a whole shape, one that gives representations and is named
+    // without the empty mark (the centre aside).
+    [[nodiscard]] virtual bool AreSizesLargeEnough() const = 0;
+    // A centre and sizes that make a whole shape: the one state that gives representations.
+    [[nodiscard]] bool IsWholeShape() const { return HasCentre() && AreSizesLargeEnough(); }
+    // The sizes of a too small shape as its message names them, in the part's length unit
+    // (CUnits::FormatLength): a round kind's radius, a frame's width and height.
+    [[nodiscard]] std::string DescribeRadius(double radius) const;
+    [[nodiscard]] std::string DescribeSides(double width, double height) const;
 
     // The kind's primitive.
     [[nodiscard]] virtual const CDPrimative2D& GetShape() const = 0;

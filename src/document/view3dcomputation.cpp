@@ -1,6 +1,5 @@
 #include "document/view3dcomputation.h"
 
-#include "core/stringtable.h"
 #include "document/stockcutting.h"
 #include "document/view3dsymbols.h"
 
@@ -24,10 +23,6 @@ constexpr int kFirstProgress = 3;
 constexpr int kToolPathShare = 90;
 constexpr int kAppliedProgress = 92;
 constexpr int kMergedProgress = 93;
-
-constexpr unsigned kLinesLeftOut = 1345;
-constexpr unsigned kCutOutOfMemory = 1352;
-constexpr unsigned kCutsOutOfMemory = 1353;
 
 // Appends the lines of one group's runs, each strip's room taken from the budget first; false,
 // with the strips appended so far kept, when the budget ran out.
@@ -262,19 +257,14 @@ std::string C3DViewComputation::CutName(int cutNumber) const
 
 void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut, const CLinesLeftOut& outOfMemory)
 {
-    m_notice.clear();
-    if (leftOut.cuts > 0)
-        m_notice = GetResourceStringWithArguments(
-            kLinesLeftOut, {std::to_string(leftOut.cuts), CutName(leftOut.firstCutNumber),
-                            std::to_string(m_input.lineVertexLimit)});
-    if (outOfMemory.cuts == 0) return;
-    if (!m_notice.empty()) m_notice += ' ';
-    m_notice +=
-        outOfMemory.cuts == 1
-            ? GetResourceStringWithArguments(kCutOutOfMemory, {CutName(outOfMemory.firstCutNumber)})
-            : GetResourceStringWithArguments(
-                  kCutsOutOfMemory,
-                  {std::to_string(outOfMemory.cuts), CutName(outOfMemory.firstCutNumber)});
+    m_notice = {};
+    const auto named = [this](const CLinesLeftOut& cuts) {
+        return cuts.cuts == 0 ? C3DViewNotice::CCuts{}
+                              : C3DViewNotice::CCuts{cuts.cuts, CutName(cuts.firstCutNumber)};
+    };
+    m_notice.linesLeftOut = named(leftOut);
+    if (leftOut.cuts > 0) m_notice.vertexLimit = m_input.lineVertexLimit;
+    m_notice.tooLargeForMemory = named(outOfMemory);
 }
 
 void C3DViewComputation::Report(int value) const

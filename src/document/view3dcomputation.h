@@ -88,6 +88,33 @@ inline constexpr std::size_t kMax3DViewLineVertices = 10'000'000;
 inline constexpr std::size_t k3DViewRapidVerticesPerStrip = 4;
 inline constexpr std::size_t k3DViewRapidVerticesBeyondStrips = 2;
 
+// What a computation tells the user of its picture. The window words it, numbers in the user's
+// locale. Nothing to tell: no cuts in either part.
+struct C3DViewNotice
+{
+    // The cuts named in one part of the notice: how many, and the name of the first of them by
+    // cut number.
+    struct CCuts
+    {
+        std::size_t cuts = 0;
+        std::string firstCutName;
+
+        [[nodiscard]] bool operator==(const CCuts&) const = default;
+    };
+
+    // The cuts whose tool-path lines were left out for passing the bound, and the bound.
+    CCuts linesLeftOut;
+    std::size_t vertexLimit = 0;
+    // The cuts not shown at all for being too large to prepare or make in the memory there is.
+    CCuts tooLargeForMemory;
+
+    [[nodiscard]] bool IsEmpty() const
+    {
+        return linesLeftOut.cuts == 0 && tooLargeForMemory.cuts == 0;
+    }
+    [[nodiscard]] bool operator==(const C3DViewNotice&) const = default;
+};
+
 // The line vertices one computation may still keep, tool paths and rapid moves, shared by its
 // threads.
 class C3DViewLineBudget
@@ -213,10 +240,10 @@ class C3DViewComputation
     bool CutStock();
     // The lines made by CutStock.
     [[nodiscard]] const C3DViewLineStrips& GetToolPathLines() const { return m_toolPaths; }
-    // What the user should know of the lines made by CutStock: empty, or which cuts' lines were
-    // left out for passing kMax3DViewLineVertices, and which cuts are not shown at all for being
-    // too large to prepare or make in the memory there is.
-    [[nodiscard]] const std::string& GetNotice() const { return m_notice; }
+    // What the user should know of the lines made by CutStock: which cuts' lines were left out
+    // for passing the input's lineVertexLimit, and which cuts are not shown at all for being too
+    // large to prepare or make in the memory there is (empty when every cut is drawn).
+    [[nodiscard]] const C3DViewNotice& GetNotice() const { return m_notice; }
     [[nodiscard]] const C3DViewLineStrips& GetRapidLines() const { return m_rapids; }
     // Takes the lines out (the computation keeps empty ones).
     [[nodiscard]] C3DViewLineStrips TakeToolPathLines() { return std::move(m_toolPaths); }
@@ -282,7 +309,7 @@ class C3DViewComputation
     std::vector<C3DViewSymbolVertex> m_toolPathSymbols;
     std::vector<C3DViewSymbolVertex> m_rapidSymbols;
     C3DViewLineBudget m_lineBudget;
-    std::string m_notice;
+    C3DViewNotice m_notice;
     int m_phaseCount = 1;
     int m_phase = 0;
 };

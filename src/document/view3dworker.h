@@ -49,9 +49,9 @@ class C3DViewWorker
         // The direction symbols of the lines (view3dsymbols.h), with the lines.
         std::optional<std::vector<C3DViewSymbolVertex>> toolPathSymbols;
         std::optional<std::vector<C3DViewSymbolVertex>> rapidSymbols;
-        // What the user should know of the lines (view3dcomputation.h), with the lines: empty
+        // What the user should know of the lines (view3dcomputation.h), with the lines: no cuts
         // when there is nothing to say.
-        std::optional<std::string> notice;
+        std::optional<C3DViewNotice> notice;
         // The mesh is the coarse one and a fine one follows.
         bool refining = false;
         // The input held no part: there is nothing to show.

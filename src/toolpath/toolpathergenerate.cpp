@@ -47,13 +47,6 @@ std::size_t MessageCount(const CResultWMessages& result)
     return result.GetErrors().size() + result.GetWarnings().size();
 }
 
-// A length of the part as a message shows it, with its unit.
-std::string FormatPartLength(double length, ELengthUnit units)
-{
-    const int digits = units == ELengthUnit::Millimetres ? 2 : 3;
-    return FormatDouble(digits, length) + " " + CUnits::GetLengthUnitText(units, true);
-}
-
 }  // namespace
 
 CCutToolPathConfig CToolPather::Resolve(const CCutToolPathConfig& config) const
@@ -157,9 +150,14 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
 
     if (!cancel.IsCancelled()) CheckDepth(out, parts.config, cancel);
     if (!cancel.IsCancelled()) CheckStockEdge(out, parts.config);
-    // A cut that silently gives nothing would be missing from the program unnoticed.
-    if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore)
-        m_cutMessages.AddWarning(kNoToolPath);
+    // A cut that silently gives nothing would be missing from the program unnoticed; a shape
+    // too small to be one says that rather than point at its depths or its tool.
+    if (out.empty() && !cancel.IsCancelled() && MessageCount(m_cutMessages) == messagesBefore) {
+        if (rep->EmptyWarning.empty())
+            m_cutMessages.AddWarning(kNoToolPath);
+        else
+            m_cutMessages.AddWarning(rep->EmptyWarning);
+    }
 }
 
 bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& out, bool forOutput,
@@ -329,8 +327,9 @@ bool CToolPather::CheckDepthSteps(const CCutPieces& parts)
     if (steps <= MAX_DEPTH_STEPS) return true;
     const ELengthUnit units = GetPart().GetUnits();
     RefusePasses(GetResourceStringWithArguments(
-        kTooManyDepthSteps, {FormatDouble(0, steps), FormatPartLength(start, units),
-                             FormatPartLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
+        kTooManyDepthSteps,
+        {FormatDouble(0, steps), CUnits::FormatLength(start, units),
+         CUnits::FormatLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
     return false;
 }
 
@@ -384,7 +383,8 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
     const ELengthUnit units = GetPart().GetUnits();
     if (reach <= CUnits::ConvertLength(kStockEdgeToleranceInches, ELengthUnit::Inches, units))
         return;
-    m_cutMessages.AddWarning(GetResourceStringWith(kBeyondStock, FormatPartLength(reach, units)));
+    m_cutMessages.AddWarning(
+        GetResourceStringWith(kBeyondStock, CUnits::FormatLength(reach, units)));
 }
 
 bool CToolPather::CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest)

@@ -40,7 +40,8 @@ TEST_F(CircleCut, TwoCornersInscribeTheCircleInTheSmallerExtent)
     } cases[] = {
         {{0, 0}, {4, 2}, {2, 1}, 1.0, CPrimativeCut::STATE_DEFINED, "Circle"},
         {{4, 2}, {0, 0}, {2, 1}, 1.0, CPrimativeCut::STATE_DEFINED, "Circle"},
-        {{0, 0}, {0.02, 5}, {0.01, 2.5}, 0.01, CPrimativeCut::STATE_TOO_SMALL, "Circle"},
+        // A radius of exactly 0.01 is too small to be a circle, and named so.
+        {{0, 0}, {0.02, 5}, {0.01, 2.5}, 0.01, CPrimativeCut::STATE_TOO_SMALL, "Circle (Empty)"},
         {{0, 0}, {0.01, 5}, {0.005, 2.5}, 0.005, CPrimativeCut::STATE_TOO_SMALL, "Circle (Empty)"},
     };
     for (const auto& c : cases) {

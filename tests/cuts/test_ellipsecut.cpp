@@ -105,8 +105,8 @@ TEST_F(EllipseCut, SizeDecidesTheState)
     } cases[] = {
         {4.0, 2.0, CPrimativeCut::STATE_DEFINED, true, false},
         {5.0, 0.02, CPrimativeCut::STATE_DEFINED, false, true},
-        // A side of exactly 0.04 neither defines the ellipse nor marks its name.
-        {0.04, 0.04, CPrimativeCut::STATE_TOO_SMALL, false, false},
+        // Sides of exactly 0.04 leave the ellipse too small to be one, and named so.
+        {0.04, 0.04, CPrimativeCut::STATE_TOO_SMALL, false, true},
         {0.041, 0.04, CPrimativeCut::STATE_DEFINED, true, false},
     };
     for (const auto& c : cases) {

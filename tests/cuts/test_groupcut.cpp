@@ -875,15 +875,22 @@ TEST_F(GroupCut, NestingDepthIsLimited)
 
 // What the reader keeps, the writer writes: a member that would be left out of the file (a cut
 // without geometry, a group with nothing to write) is left out when it is read, with a warning
-// naming it, and what was read writes and reads back the same.
+// naming it, and what was read writes and reads back the same. A member that has its place but is
+// too small to be a shape (a circle of radius 0 at its centre) is kept, as it is at the top level.
 TEST_F(GroupCut, ReadingLeavesOutWhatWouldNotBeWritten)
 {
     const std::string circle = "<Child>" + CircleText() + "</Child>";
-    // A circle the reader takes but that has no geometry: its radius is 0.
-    std::string blank = circle;
-    const std::size_t radius = blank.find("<Radius>") + std::string("<Radius>").size();
-    blank.replace(radius, blank.find("</Radius>") - radius, "0");
-    blank.replace(blank.find("Wheel"), 5, "Blank");
+    // The circle's text with the text between `open` and the next '<' replaced by value.
+    const auto withField = [](std::string text, const std::string& open, const char* value) {
+        const std::size_t at = text.find(open) + open.size();
+        text.replace(at, text.find('<', at) - at, value);
+        return text;
+    };
+    // A circle of radius 0 at its centre, too small to be one, and one the reader takes but that
+    // has no geometry: no centre, and so no radius.
+    const std::string tiny = withField(withField(circle, "<Radius>", "0"), "<Name>", "Tiny");
+    const std::string blank =
+        withField(withField(withField(tiny, "<X>", "999989"), "<Y>", "999989"), "<Name>", "Blank");
     const std::string emptyGroup = "<Child>" + GroupText("") + "</Child>";
     const std::string prefix = "A cut without geometry was not taken from the file or clipboard: ";
     struct CCase
@@ -901,6 +908,8 @@ TEST_F(GroupCut, ReadingLeavesOutWhatWouldNotBeWritten)
          1,
          {prefix + "Blank", prefix + "G"}},
         {"nothing but a member without geometry", blank, 0, {prefix + "Blank"}},
+        {"a member too small to be a shape", tiny + circle, 2, {}},
+        {"nothing but a member too small to be a shape", tiny, 1, {}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);

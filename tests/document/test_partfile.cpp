@@ -384,14 +384,20 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
     const std::string emptyGroup = "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\">"
                                    "<Tool>1</Tool>" +
                                    named("Empty") + "</CGroupCutData></NewCut>";
-    const std::string blank =
-        "<NewCut Class=\"CCircleCut\"><CCircleCutData Version=\"1\"><Circle><CDCircleData "
-        "Version=\"1\"><Radius>0</Radius><Origin><CDPoint2DData Version=\"1\"><X>0</X><Y>0</Y>"
-        "</CDPoint2DData></Origin></CDCircleData></Circle>" +
-        named("Blank") + "</CCircleCutData></NewCut>";
-    const std::string blankGroup =
-        "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool><Child>" + blank +
-        "</Child>" + named("Group") + "</CGroupCutData></NewCut>";
+    // A circle at the given centre, of radius 0: without a centre it has no geometry; with one it
+    // has its place, too small to be a shape.
+    const auto circleAt = [&named](const char* centre, const std::string& name) {
+        return "<NewCut Class=\"CCircleCut\"><CCircleCutData Version=\"1\"><Circle><CDCircleData "
+               "Version=\"1\"><Radius>0</Radius><Origin><CDPoint2DData Version=\"1\">" +
+               std::string(centre) + "</CDPoint2DData></Origin></CDCircleData></Circle>" +
+               named(name) + "</CCircleCutData></NewCut>";
+    };
+    const std::string blank = circleAt("<X>999989</X><Y>999989</Y>", "Blank");
+    const auto groupOf = [&named](const std::string& member) {
+        return "<NewCut Class=\"CGroupCut\"><CGroupCutData Version=\"1\"><Tool>1</Tool><Child>" +
+               member + "</Child>" + named("Group") + "</CGroupCutData></NewCut>";
+    };
+    const std::string blankGroup = groupOf(blank);
     const std::string blankCombination =
         "<NewCut Class=\"CCombinedCut\"><CCombinedCutData Version=\"1\"><Operation>0</Operation>"
         "<Child Target=\"1\">" +
@@ -447,6 +453,18 @@ TEST_F(PartFileDamage, RecoverableProblemsLoadWithWarnings)
             EXPECT_LT(cut->GetCut()->GetLayer(), static_cast<int>(target.GetLayers().size()));
         ExpectStreamedAsParsed(c.text);
     }
+
+    // A member too small to be a shape has its place, as it has at the top level: it is kept
+    // without a word, and its group with it.
+    const std::string tinyGroup =
+        Replace(good, "</MirvexPartAndCutsData>",
+                groupOf(circleAt("<X>0</X><Y>0</Y>", "Tiny")) + "</MirvexPartAndCutsData>");
+    CMirvexDoc target;
+    CXmlMarkup markup;
+    ASSERT_TRUE(markup.SetDocument(tinyGroup));
+    EXPECT_EQ(target.LoadFromXml(markup).GetState(), CResult::OK);
+    EXPECT_EQ(target.GetCutCount(), 3);
+    ExpectStreamedAsParsed(tinyGroup);
 }
 
 // Opening reads a sound file a cut at a time, a chunk of text at a time, and gets the document

@@ -6,6 +6,9 @@
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "cuts/drillcut.h"
+#include "cuts/ellipsecut.h"
+#include "cuts/rectanglecut.h"
+#include "cuts/regularpolygoncut.h"
 #include "document/toolpathjob.h"
 #include "documentfixture.h"
 #include "support/allocatedbytes.h"
@@ -16,11 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DOCUMENT_TEST {
@@ -358,30 +363,192 @@ TEST_F(ReproducedEdge, CutsThatWouldMakeMoreMovesThanTheirEstimateAreRefusedByNa
     }
 }
 
-// A circle of radius 0.01 inch, the smallest a circle may not have, stands where it was drawn but
-// is too small to be a circle: beside an ordinary circle the program is written and the small one
-// is named as every cut that gives no tool path is; alone, the job says the cuts give no tool path
-// and names it too.
-TEST_F(ReproducedEdge, ACircleTooSmallToBeOneIsNamed)
+// ---- shapes too small to be one
+// ------------------------------------------------------------------
+
+// The warning of a shape too small to be one, with its sizes as the job's messages give lengths.
+std::string TooSmall(const std::string& sizes)
 {
-    const std::vector<std::string> noToolPath{GetResourceString(1241)};
-    const auto named = [&](const CToolPathJobOutcome& outcome) {
-        std::vector<std::string> titles;
-        for (const CResultWMessages& result : outcome.Results)
-            if (result.GetWarnings() == noToolPath) titles.push_back(result.GetTitle());
-        return titles;
+    return GetResourceStringWithArguments(1355, {sizes});
+}
+
+std::string RadiusOf(const char* radius)
+{
+    return GetResourceStringWithArguments(1356, {radius});
+}
+
+std::string SidesOf(const char* width, const char* height)
+{
+    return GetResourceStringWithArguments(1357, {width, height});
+}
+
+// The titles of the results that give a warning, and the warnings, in result order.
+std::vector<std::pair<std::string, std::string>> TitledWarnings(const CToolPathJobOutcome& outcome)
+{
+    std::vector<std::pair<std::string, std::string>> warnings;
+    for (const CResultWMessages& result : outcome.Results)
+        for (const std::string& warning : result.GetWarnings())
+            warnings.emplace_back(result.GetTitle(), warning);
+    return warnings;
+}
+
+std::string CutTitle(const std::string& name)
+{
+    return GetResourceString(474) + " " + name;
+}
+
+// Puts shape, set where the document's first cut (the small circle) stands and with its
+// settings, in that cut's place under name.
+void ReplaceFirstCut(CMirvexDoc& document, std::unique_ptr<CShapeCut> shape,
+                     const std::string& name)
+{
+    const CSharedPointerWContainer first = document.GetCutList().front();
+    const auto& circle = dynamic_cast<const CCircleCut&>(*first->GetCut());
+    shape->SetToolPathConfig(circle.GetToolPathConfig(), false);
+    shape->SetName(name);
+    shape->AssignNewGUID();
+    document.AddCut(CSharedPointerWContainer(std::move(shape)), 0);
+    document.RemoveCut(first);
+}
+
+// The reproduction's circle of radius 0.01 inch (the largest a circle may not have) beside an
+// ordinary circle, and other shapes put in its place at or below their kinds' smallest sizes: each
+// stands where it was drawn but is too small to be a shape, and the job says so with its sizes
+// in the part's unit rather than that the cut gives no tool path. The program is written and
+// passes the interpreter; alone, the job says that the cuts give no tool path and names it too.
+TEST_F(ReproducedEdge, AShapeTooSmallToBeOneIsNamedWithItsSizes)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CMirvexDoc&)> change;
+        std::string title;
+        std::string sizes;
+    } cases[] = {
+        {"a circle of radius 0.01", {}, "circle", RadiusOf("0.010 in")},
+        {"a circle of radius 0.005",
+         [](CMirvexDoc& changed) {
+             auto& circle = dynamic_cast<CCircleCut&>(*changed.GetCutList().front()->GetCut());
+             circle.SetRadius(0.005);
+         },
+         "circle", RadiusOf("0.005 in")},
+        {"a rectangle of 0.0005 by 0.001",
+         [](CMirvexDoc& changed) {
+             auto rectangle = std::make_unique<CRectangleCut>();
+             rectangle->SetCenter({0, 0});
+             rectangle->SetWidth(0.0005);
+             rectangle->SetHeight(0.001);
+             ReplaceFirstCut(changed, std::move(rectangle), "rectangle");
+         },
+         "rectangle", SidesOf("0.0005 in", "0.001 in")},
+        {"an ellipse a side of which is below its smallest",
+         [](CMirvexDoc& changed) {
+             auto ellipse = std::make_unique<CEllipseCut>();
+             ellipse->SetCenter({0, 0});
+             ellipse->SetWidth(1.0);
+             ellipse->SetHeight(0.03);
+             ReplaceFirstCut(changed, std::move(ellipse), "ellipse");
+         },
+         "ellipse", SidesOf("1.000 in", "0.030 in")},
+        {"a polygon of radius 0.02",
+         [](CMirvexDoc& changed) {
+             auto polygon = std::make_unique<CRegularPolygonCut>();
+             polygon->SetCenter({0, 0});
+             polygon->SetRadius(0.02);
+             ReplaceFirstCut(changed, std::move(polygon), "polygon");
+         },
+         "polygon", RadiusOf("0.020 in")},
     };
-    const std::vector<std::string> circle{GetResourceString(474) + " circle"};
-    const CToolPathJobOutcome beside = RunJob("tiny-circle-dropped");
-    ASSERT_EQ(beside.Files.size(), 1U) << Describe(beside.Results);
-    EXPECT_EQ(named(beside), circle) << Describe(beside.Results);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::pair<std::string, std::string>> named{
+            {CutTitle(c.title), TooSmall(c.sizes)}};
+        const CToolPathJobOutcome beside = RunJob("tiny-circle-dropped", c.change);
+        ASSERT_EQ(beside.Files.size(), 1U) << Describe(beside.Results);
+        EXPECT_EQ(TitledWarnings(beside), named) << Describe(beside.Results);
+        EXPECT_TRUE(AcceptedByRs274(ReadFileText(beside.Files.front()), {1}));
+    }
 
     const CToolPathJobOutcome alone = RunJob("tiny-circle-dropped", [](CMirvexDoc& changed) {
         changed.RemoveCut(changed.GetCutList().back());
     });
     EXPECT_TRUE(alone.Files.empty());
     EXPECT_EQ(GeneralErrors(alone), std::vector<std::string>{GetResourceString(1340)});
-    EXPECT_EQ(named(alone), circle) << Describe(alone.Results);
+    const std::vector<std::pair<std::string, std::string>> named{
+        {CutTitle("circle"), TooSmall(RadiusOf("0.010 in"))}};
+    EXPECT_EQ(TitledWarnings(alone), named) << Describe(alone.Results);
+}
+
+// The group of the reproduction: a circle of radius 0.008 inch and one of radius 1 inch. The
+// small one is named as it is on its own, whichever settings cut the members and however deep
+// the group lies in other groups, also once saved and opened again; the large one is cut, and it
+// alone (every move that cuts lies on it). Alone in its group, the small one is named beside the
+// job's word that the cuts give no tool path.
+TEST_F(ReproducedEdge, ATinyCircleInAGroupIsNamedAsOnItsOwn)
+{
+    const auto group = [](CMirvexDoc& changed) -> CGroupCut& {
+        return dynamic_cast<CGroupCut&>(*changed.GetCutList().front()->GetCut());
+    };
+    // Puts the document's group into a new group of its own, at the top of the list.
+    const auto wrap = [](CMirvexDoc& changed) -> CGroupCut& {
+        const CSharedPointerWContainer inner = changed.GetCutList().front();
+        changed.RemoveCut(inner);
+        const CSharedPointerWContainer outer = MakeGroup({inner}, "outer");
+        changed.AddCut(outer, -1);
+        return dynamic_cast<CGroupCut&>(*outer->GetCut());
+    };
+    const fs::path saved = folder / "saved.MirvexPart";
+    const struct
+    {
+        const char* name;
+        std::function<void(CMirvexDoc&)> change;
+    } cases[] = {
+        {"each member on its own settings", {}},
+        {"the members on the group's settings",
+         [&](CMirvexDoc& changed) { group(changed).SetUseMemberToolPaths(false); }},
+        {"a group in a group", [&](CMirvexDoc& changed) { wrap(changed); }},
+        {"a group in a group on the outer group's settings",
+         [&](CMirvexDoc& changed) { wrap(changed).SetUseMemberToolPaths(false); }},
+        {"saved and opened again",
+         [&](CMirvexDoc& changed) {
+             ASSERT_TRUE(changed.OnSaveDocument(saved));
+             ASSERT_TRUE(changed.OnOpenDocument(saved));
+         }},
+    };
+    const std::vector<std::pair<std::string, std::string>> named{
+        {CutTitle("circle"), TooSmall(RadiusOf("0.008 in"))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CToolPathJobOutcome outcome = RunJob("tiny-circle-in-group", c.change);
+        ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+        EXPECT_EQ(TitledWarnings(outcome), named) << Describe(outcome.Results);
+
+        std::vector<CRs274Move> moves;
+        ASSERT_TRUE(InterpretWithRs274(ReadFileText(outcome.Files.front()), {1}, moves));
+        const auto arc = std::find_if(moves.begin(), moves.end(), [](const CRs274Move& move) {
+            return move.kind == CRs274Move::EKind::Arc;
+        });
+        ASSERT_NE(arc, moves.end()) << "the large circle is cut by arcs";
+        // The part's top lies at its thickness, 1 inch.
+        std::size_t cutting = 0;
+        for (const CRs274Move& move : moves) {
+            if (move.kind == CRs274Move::EKind::Rapid || move.z > 1.0 - 1e-6) continue;
+            ++cutting;
+            EXPECT_NEAR(std::hypot(move.x - arc->cx, move.y - arc->cy), 1.0, 1e-3)
+                << move.x << ", " << move.y << ", " << move.z;
+        }
+        EXPECT_GT(cutting, 0U);
+    }
+
+    const CToolPathJobOutcome alone = RunJob("tiny-circle-in-group", [&](CMirvexDoc& changed) {
+        CGroupCut& members = group(changed);
+        CACutPosition large(1);
+        large.front().Cut = members.GetMembers().back();
+        members.RemoveChildren(large, true);
+    });
+    EXPECT_TRUE(alone.Files.empty());
+    EXPECT_EQ(GeneralErrors(alone), std::vector<std::string>{GetResourceString(1340)});
+    EXPECT_EQ(TitledWarnings(alone), named) << Describe(alone.Results);
 }
 
 // A job whose only cut is refused for its numbers (the reported pocket cut 11 inches deep takes

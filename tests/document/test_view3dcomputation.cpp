@@ -423,7 +423,7 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
     const CGenerationWorld world;
     C3DViewComputation unbounded(SquaresInput(world, 10, 1));
     ASSERT_TRUE(unbounded.CutStock());
-    ASSERT_TRUE(unbounded.GetNotice().empty());
+    ASSERT_TRUE(unbounded.GetNotice().IsEmpty());
     std::map<int, std::size_t> vertices = LineVerticesByCut(unbounded.GetToolPathLines());
     ASSERT_EQ(vertices.size(), 10U);
     const std::size_t bound = k3DViewRapidVerticesBeyondStrips + vertices[1] + vertices[2] +
@@ -441,18 +441,11 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
         EXPECT_LE(LineVerticesKept(bounded), bound);
         EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 11U) << "every cut cuts the stock";
         const std::size_t leftOut = 10 - drawn.size();
+        EXPECT_EQ(bounded.GetNotice().linesLeftOut.cuts, leftOut);
+        EXPECT_EQ(bounded.GetNotice().vertexLimit, bound);
         if (cores == 1) {
             EXPECT_EQ(drawn.size(), 3U);
-            EXPECT_EQ(bounded.GetNotice(),
-                      "The tool paths of 7 cuts are not drawn, the first of them the cut Profile: "
-                      "the tool paths of the part hold more than the " +
-                          std::to_string(bound) +
-                          " points the 3D view can draw. The stock shows every cut all the "
-                          "same.");
-        } else {
-            EXPECT_TRUE(bounded.GetNotice().starts_with("The tool paths of " +
-                                                        std::to_string(leftOut) + " cuts"))
-                << bounded.GetNotice();
+            EXPECT_EQ(bounded.GetNotice(), (C3DViewNotice{{7, "Profile"}, bound, {}}));
         }
     }
 }
@@ -488,7 +481,7 @@ TEST_F(View3DComputation, RapidLinesPastTheBoundLeaveTheirCutOut)
     const C3DViewLineStrips& lines = bounded.GetToolPathLines();
     EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), std::set<int>{1});
     EXPECT_LE(LineVerticesKept(bounded), paths[1] + paths[2]);
-    EXPECT_NE(bounded.GetNotice().find("Grid of holes"), std::string::npos) << bounded.GetNotice();
+    EXPECT_EQ(bounded.GetNotice().linesLeftOut.firstCutName, "Grid of holes");
     EXPECT_EQ(bounded.BuildMesh(0, false).subsetCount, 3U) << "every cut cuts the stock";
 }
 
@@ -507,19 +500,14 @@ TEST_F(View3DPreparation, ACutTooLargeToPrepareIsNamedAndTheOthersShown)
     {
         std::set<std::size_t> refused;
         std::set<int> shown;
-        std::string notice;
+        C3DViewNotice::CCuts tooLarge;
     } cases[] = {
-        {{}, {1, 2, 3}, ""},
-        {{1},
-         {1, 3},
-         "The cut middle is not shown: it is too large to make in the memory there is."},
-        {{0, 2},
-         {2},
-         "2 cuts are not shown, the first of them the cut left: they are too large to make in the "
-         "memory there is."},
+        {{}, {1, 2, 3}, {}},
+        {{1}, {1, 3}, {1, "middle"}},
+        {{0, 2}, {2}, {2, "left"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.notice);
+        SCOPED_TRACE(testing::Message() << c.tooLarge.cuts << " cuts too large");
         const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot(false);
         C3DViewInput input(snapshot, TakeToolPathSource(snapshot, EToleranceKind::Coarse,
                                                         GetToolPatherLibraries(*services),
@@ -534,7 +522,7 @@ TEST_F(View3DPreparation, ACutTooLargeToPrepareIsNamedAndTheOthersShown)
         ASSERT_TRUE(computation.CutStock());
         const C3DViewLineStrips& lines = computation.GetToolPathLines();
         EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), c.shown);
-        EXPECT_EQ(computation.GetNotice(), c.notice);
+        EXPECT_EQ(computation.GetNotice(), (C3DViewNotice{{}, 0, c.tooLarge}));
     }
 }
 

@@ -326,23 +326,43 @@ TEST_F(DesignImportTest, ADamagedCutIsNamedAndLeftOut)
 }
 
 // The two reproductions of groups that vanished at the next save: an empty group, and a group
-// whose only member has no geometry. What would not be written back is left out and named, the
-// colour warning that would mislead is not given, and beside a circle the circle alone comes in
-// and exports and reads back as it was read.
+// whose only member has no geometry (its circle without a centre). What would not be written back
+// is left out and named, the colour warning that would mislead is not given, and beside a circle
+// the circle alone comes in and exports and reads back as it was read. A member that has its place
+// though it is too small to be a shape (the reproduction's circle of radius 0 at the origin) is
+// kept as it would be at the top level, and its group with it: both export and read back.
 TEST_F(DesignImportTest, WhatWouldNotBeWrittenBackIsLeftOutAndNamed)
 {
     const std::string prefix = "A cut without geometry was not taken from the file or clipboard: ";
+    // The member's centre as the file gives it, and the circle's undefined centre.
+    const std::string origin = "<X>0</X><Y>0</Y>";
+    const std::string noCentre = "<X>999989</X><Y>999989</Y>";
     struct CCase
     {
         const char* file;
+        std::string centre;
         std::vector<std::string> warnings;
+        // The cuts kept when the group is read alone (beside two circles: two more).
+        std::size_t kept;
+        const char* described;
     };
     const std::filesystem::path repro = std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "filters";
     for (const CCase& each : {CCase{"design-empty-group.MirvexDesign",
-                                    {"Invalid value: CBaseCutData Layer", prefix + "Group"}},
+                                    origin,
+                                    {"Invalid value: CBaseCutData Layer", prefix + "Group"},
+                                    0,
+                                    "CCircleCut, CCircleCut"},
                               CCase{"design-group-member-without-geometry.MirvexDesign",
-                                    {prefix + "c", prefix + "g"}}}) {
-        SCOPED_TRACE(each.file);
+                                    noCentre,
+                                    {prefix + "c", prefix + "g"},
+                                    0,
+                                    "CCircleCut, CCircleCut"},
+                              CCase{"design-group-member-without-geometry.MirvexDesign",
+                                    origin,
+                                    {},
+                                    1,
+                                    "CCircleCut, Group(CCircleCut), CCircleCut"}}) {
+        SCOPED_TRACE(std::string(each.file) + " " + each.centre);
         // The reproductions hold number fields without a number (empty, and a radius of "x"),
         // which the reader refuses (ADamagedCutIsNamedAndLeftOut); given as zeros, the groups are
         // read and left out for what they hold.
@@ -354,20 +374,24 @@ TEST_F(DesignImportTest, WhatWouldNotBeWrittenBackIsLeftOutAndNamed)
                      at = group.find(damaged))
                     group.replace(at, damaged.size(), "<" + std::string(field) + ">0</");
             }
+        if (const std::size_t at = group.find(origin); at != std::string::npos)
+            group.replace(at, origin.size(), each.centre);
         const std::string inner = group.substr(
             group.find("<NewCut"), group.rfind("</MirvexExportedCutData>") - group.find("<NewCut"));
         const std::string circles = Design(2);
         const std::string between = circles.substr(0, circles.rfind("<NewCut")) + inner +
                                     circles.substr(circles.rfind("<NewCut"));
-        for (const auto& [text, cuts] :
+        for (const auto& [text, beside] :
              {std::pair{group, std::size_t{0}}, std::pair{between, std::size_t{2}}}) {
+            const std::size_t cuts = each.kept + beside;
             const CImported imported = ImportDesign(text);
             EXPECT_EQ(imported.code, cuts == 0 ? EImportCode::Unreadable : EImportCode::Handled);
             EXPECT_EQ(imported.cuts.size(), cuts);
-            EXPECT_EQ(imported.messages.GetState(), CResult::Warning);
+            EXPECT_EQ(imported.messages.GetState(),
+                      each.warnings.empty() ? CResult::OK : CResult::Warning);
             EXPECT_EQ(imported.messages.GetWarnings(), each.warnings);
-            if (cuts == 0) continue;
-            EXPECT_EQ(Describe(imported.cuts), "CCircleCut, CCircleCut");
+            if (beside == 0) continue;
+            EXPECT_EQ(Describe(imported.cuts), each.described);
             std::string exported;
             ASSERT_TRUE(document.ExportCuts(exported, imported.cuts).Succeeded());
             const CImported again = ImportDesign(exported);

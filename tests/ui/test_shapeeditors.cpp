@@ -29,6 +29,9 @@
 #include "ui/editors/shapecuteditors.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/mainframe/tabbedview.h"
+#include "ui/panes/modulepane.h"
+#include "ui/panes/moduleview.h"
+#include "ui/panes/multitreewidget.h"
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
@@ -240,6 +243,47 @@ const CShrinking kShrinkings[] = {
     {"parallel lines",
      CParallelLineCut::CLASS_NAME,
      {{{EShapeValue::Width, 0.03}, {EShapeValue::Height, 0.02}}}},
+};
+
+// Sizes typed at the point where a kind stops being a shape (and is no longer cut), and just
+// past it, with whether the Cut List then marks the cut empty.
+struct CThreshold
+{
+    const char* name;
+    const char* cut;
+    std::array<std::pair<EShapeValue, double>, 2> sizes;
+    bool marked;
+};
+
+const CThreshold kThresholds[] = {
+    {"circle of radius 0.01",
+     CCircleCut::CLASS_NAME,
+     {{{EShapeValue::Radius, 0.01}, {EShapeValue::Count, 0}}},
+     true},
+    {"circle of radius 0.0101",
+     CCircleCut::CLASS_NAME,
+     {{{EShapeValue::Radius, 0.0101}, {EShapeValue::Count, 0}}},
+     false},
+    {"polygon of radius 0.02",
+     CRegularPolygonCut::CLASS_NAME,
+     {{{EShapeValue::Radius, 0.02}, {EShapeValue::Count, 0}}},
+     true},
+    {"polygon of radius 0.0201",
+     CRegularPolygonCut::CLASS_NAME,
+     {{{EShapeValue::Radius, 0.0201}, {EShapeValue::Count, 0}}},
+     false},
+    {"rectangle of 0.04 by 0.04",
+     CRectangleCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.04}, {EShapeValue::Height, 0.04}}},
+     true},
+    {"rectangle of 0.041 by 0.04",
+     CRectangleCut::CLASS_NAME,
+     {{{EShapeValue::Width, 0.041}, {EShapeValue::Height, 0.04}}},
+     false},
+    {"ellipse of 1 by 0.039",
+     CEllipseCut::CLASS_NAME,
+     {{{EShapeValue::Width, 1.0}, {EShapeValue::Height, 0.039}}},
+     true},
 };
 
 // Replaces a dialog field's text, as a user does.
@@ -491,6 +535,48 @@ class TestShapeEditors : public QObject
         ClickElement(program.Ribbon(), RIBBON_COMMAND::kDone);
         program.UndoEverything();
         QCOMPARE(FileText(program.Document()), before);
+    }
+
+    // A size typed into the ribbon at the point where the kind stops being cut marks the cut
+    // "(Empty)" in the Cut List at once, the same rule the tool-path generator leaves it out by; a
+    // size just past it shows the plain name.
+    void theCutListMarksAShapeWhereItStopsBeingCut_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < static_cast<int>(std::size(kThresholds)); ++row)
+            QTest::addRow("%s", kThresholds[row].name) << row;
+    }
+    void theCutListMarksAShapeWhereItStopsBeingCut()
+    {
+        QFETCH(int, row);
+        const CThreshold& threshold = kThresholds[row];
+        CShapeProgram program;
+        const CSharedPointerWContainer cut =
+            program.PressOnCutNamed(threshold.cut, RIBBON_COMMAND::kEdit);
+        QVERIFY(program.Editor() != nullptr);
+        for (const auto& [value, size] : threshold.sizes) {
+            if (value == EShapeValue::Count) continue;
+            int box = 0;
+            for (const CShapeBox& each : program.Editor()->GetKind().boxes)
+                if (each.value == value) box = each.id;
+            program.TypeInBox(box, Typed(size));
+            QVERIFY(Shows(program.Box(box), size));
+        }
+        QCOMPARE(cut->GetCut()->IsTooSmallToBeShape(), threshold.marked);
+
+        // The row of the cut as the Cut List shows it.
+        CModuleView& list = *program.frame.GetCutListPane()->GetView();
+        QModelIndex shown;
+        for (CMultiTreeCtrl::CItem* item = list.GetTree().GetRootItem(); item != nullptr;
+             item = list.GetTree().GetNextItem(item))
+            if (item->GetData() != nullptr && !item->GetData()->Cut.IsNull() &&
+                item->GetData()->Cut->PeekCut() == cut->PeekCut() &&
+                (item->GetData()->Flags & CMultiTreeCtrl::ITEM_CUT) != 0)
+                shown = list.GetTreeWidget()->IndexOf(item);
+        QVERIFY(shown.isValid());
+        const QString name = QString::fromLatin1(threshold.cut);
+        QCOMPARE(shown.data(Qt::DisplayRole).toString(),
+                 threshold.marked ? name + QStringLiteral(" (Empty)") : name);
     }
 
     // The Size tool on a shape it makes too small to be defined stays on it: its frame and boxes

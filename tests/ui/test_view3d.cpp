@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(C3DViewNotice)
+
 namespace {
 
 class CView3DWithoutOpenGL : public QObject
@@ -17,6 +19,8 @@ class CView3DWithoutOpenGL : public QObject
   private slots:
     void saysSoInsteadOfCrashing();
     void withoutOpenGLOrAPartEveryCommandIsDisabled();
+    void aNoticeSpeaksOfOneCutOrOfSeveral_data();
+    void aNoticeSpeaksOfOneCutOrOfSeveral();
 
   private:
     CScopedTestServices m_services;
@@ -52,6 +56,41 @@ void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
     QVERIFY(view->GetStatusText().startsWith(QStringLiteral("3D viewing needs OpenGL 3.3")));
     view.reset();
     SetApplicationServices(nullptr);
+}
+
+// What the view tells of the cuts it leaves out of its lines and of those too large for the
+// memory: a sentence for one cut and one for several in each part, both parts when both happen,
+// the numbers grouped in the locale's way.
+void CView3DWithoutOpenGL::aNoticeSpeaksOfOneCutOrOfSeveral_data()
+{
+    QTest::addColumn<C3DViewNotice>("notice");
+    QTest::addColumn<QString>("told");
+    const QString one = QStringLiteral(
+        "The tool paths of the cut star are not drawn: the tool paths of the part hold more than "
+        "the 10,000,000 points the 3D view can draw. The stock shows every cut all the same.");
+    const QString tooLarge =
+        QStringLiteral("1,200 cuts are not shown, the first of them the cut grid: they are too "
+                       "large to make in the memory there is.");
+    QTest::addRow("nothing") << C3DViewNotice{} << QString();
+    QTest::addRow("lines of one cut") << C3DViewNotice{{1, "star"}, 10'000'000, {}} << one;
+    QTest::addRow("lines of several cuts")
+        << C3DViewNotice{{2500, "star"}, 10'000'000, {}}
+        << QStringLiteral("The tool paths of 2,500 cuts are not drawn, the first of them the cut "
+                          "star: the tool paths of the part hold more than the 10,000,000 points "
+                          "the 3D view can draw. The stock shows every cut all the same.");
+    QTest::addRow("one cut too large")
+        << C3DViewNotice{{}, 0, {1, "grid"}}
+        << QStringLiteral(
+               "The cut grid is not shown: it is too large to make in the memory there is.");
+    QTest::addRow("both") << C3DViewNotice{{1, "star"}, 10'000'000, {1200, "grid"}}
+                          << one + QLatin1Char(' ') + tooLarge;
+}
+
+void CView3DWithoutOpenGL::aNoticeSpeaksOfOneCutOrOfSeveral()
+{
+    QFETCH(C3DViewNotice, notice);
+    QFETCH(QString, told);
+    QCOMPARE(Describe3DViewNotice(notice, QLocale(QLocale::English, QLocale::UnitedStates)), told);
 }
 
 void CView3DWithoutOpenGL::withoutOpenGLOrAPartEveryCommandIsDisabled()

@@ -99,6 +99,13 @@ QString FormatUserNumber(const QLocale& locale, double value, int decimals)
     return numbers.toString(value, 'f', decimals);
 }
 
+QString FormatUserCount(const QLocale& locale, std::uint64_t count)
+{
+    QLocale grouped = locale;
+    grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return grouped.toString(static_cast<qulonglong>(count));
+}
+
 std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text)
 {
     bool ok = false;

@@ -16,14 +16,18 @@
 // A box keeps whatever is typed into it: text that is no number, a size that is not above 0
 // where a size must be, or a number outside the range a box takes, is refused when it is taken,
 // with a message that names the box (and the range), and nothing is done with it: a value out of
-// range is never brought within it in silence. Files never use these functions: they are written
-// and read without the locale.
+// range is never brought within it in silence. A count a sentence states (cuts, points) is no
+// number to type back: it is shown whole with the locale's group separators (10,000,000 under an
+// English locale, 10.000.000 under a German one), grouped even where the locale leaves groups
+// out by default (the C locale). Files never use these functions: they are written and read
+// without the locale.
 #pragma once
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -42,6 +46,8 @@ enum class ENumberRule
 [[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value);
 // value in locale with decimals decimals, or more that the value needs (see the rules above).
 [[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value, int decimals);
+// A count as a sentence shows it to the user in locale, grouped (see the rules above).
+[[nodiscard]] QString FormatUserCount(const QLocale& locale, std::uint64_t count);
 // The number the user typed in locale; nothing when text is not one.
 [[nodiscard]] std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text);
 // The locale a box's numbers are in: the one set on the box itself, else the user's (the

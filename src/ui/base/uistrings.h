@@ -45,8 +45,16 @@ inline constexpr unsigned kWarningsHeading = 1103;      // "Warnings"
 inline constexpr unsigned kTexture = 1127;              // "Texture"; 1128 to 1132 its five kinds
 inline constexpr unsigned kFilesButton = 1171;          // "Files Button"
 inline constexpr unsigned kFilesButtonDescription = 1172;
-inline constexpr unsigned kJobOutOfMemory = 1344;        // "No program was written: ... memory"
-inline constexpr unsigned kNoMemoryFor3DView = 1354;     // "Nothing is shown: ... memory ..."
+inline constexpr unsigned kJobOutOfMemory = 1344;  // "No program was written: ... memory"
+// "The cut %1 is not shown: it is too large to make in the memory there is."
+inline constexpr unsigned kCutTooLargeFor3DView = 1352;
+// "%1 cuts are not shown, the first of them the cut %2: they are too large to make ..."
+inline constexpr unsigned kCutsTooLargeFor3DView = 1353;
+inline constexpr unsigned kNoMemoryFor3DView = 1354;  // "Nothing is shown: ... memory ..."
+// "The tool paths of %1 cuts are not drawn, the first of them the cut %2: ... the %3 points ..."
+inline constexpr unsigned kLinesLeftOutOfCuts = 1345;
+// "The tool paths of the cut %1 are not drawn: ... the %2 points ..."
+inline constexpr unsigned kLinesLeftOutOfOneCut = 1358;
 inline constexpr unsigned kProgress = 1402;              // "Progress"
 inline constexpr unsigned kAbort = 1403;                 // "Abort"
 inline constexpr unsigned kLibraryProblems = 1404;       // "Library Problems"

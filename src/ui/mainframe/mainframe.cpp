@@ -361,11 +361,11 @@ void CMainFrame::OnLayerSwitch(ELayerSwitch layerSwitch)
 
 void CMainFrame::CreateStatusBar()
 {
-    m_messagePane = new QLabel;
+    m_messagePane = new CElidedLabel;
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     // What the 3D view could not draw is said where the frame says where a program went.
     connect(m_tabbedView->Get3DView(), &C3DView::NoticeChanged, m_messagePane,
-            [this](const QString& notice) { m_messagePane->setText(notice); });
+            [this](const QString& notice) { m_messagePane->SetMessage(notice); });
     statusBar()->addWidget(m_messagePane, 1);
 
     m_positionPane = new QLabel(kNoPosition);
@@ -848,7 +848,7 @@ void CMainFrame::ForgetDocumentMessages()
 {
     // What the message pane says (where the tool path went), the last position of the pointer
     // and the report of a job still running speak of the document that went.
-    m_messagePane->clear();
+    m_messagePane->SetMessage({});
     SetPositionText(kNoPosition);
     if (m_toolPathJob != nullptr) m_toolPathDocumentGone = true;
 }
@@ -884,7 +884,7 @@ void CMainFrame::OnMakeToolPath()
 
     m_toolPathTarget = dialog.GetOptions().FileName;
     m_toolPathDocumentGone = false;
-    m_messagePane->clear();
+    m_messagePane->SetMessage({});
     std::optional<CToolPathJobInput> prepared =
         PrepareJobOrTell(this, document, dialog.GetOptions());
     if (!prepared) return;
@@ -953,7 +953,7 @@ void CMainFrame::ReportToolPathWritten(const std::vector<std::filesystem::path>&
             : UiString(UI_STRING::kToolPathFilesWritten)
                   .arg(files.size())
                   .arg(QDir::toNativeSeparators(ToQString(files.front().parent_path())));
-    m_messagePane->setText(text);
+    m_messagePane->SetMessage(text);
 }
 
 void CMainFrame::ShowLibraryProblems(const std::vector<CResultWMessages>& problems)

@@ -58,6 +58,7 @@
 
 #include "commands/command.h"
 #include "document/documentobserver.h"
+#include "ui/base/elidedlabel.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/views/designviewframe.h"
 
@@ -120,7 +121,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     // The library commands of the "ToolPath & Machine" category.
     [[nodiscard]] CLibraryCommands* GetLibraryCommands() const { return m_libraryCommands; }
     [[nodiscard]] QLabel* GetPositionPane() const { return m_positionPane; }
-    [[nodiscard]] QLabel* GetMessagePane() const { return m_messagePane; }
+    // Where the frame says where a program went and the 3D view what it could not draw: one
+    // line, a long sentence shortened with the whole of it in the tooltip.
+    [[nodiscard]] CElidedLabel* GetMessagePane() const { return m_messagePane; }
     // Shows text in the cursor position pane.
     void SetPositionText(const QString& text) override;
     [[nodiscard]] const QSettings& GetSettings() const override;
@@ -299,7 +302,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     CQuickHelpPane* m_instructorPane = nullptr;
     CTipDlg* m_tipDialog = nullptr;
     CModulePane* m_cutListPane = nullptr;
-    QLabel* m_messagePane = nullptr;
+    CElidedLabel* m_messagePane = nullptr;
     QLabel* m_positionPane = nullptr;
     CRibbonBar* m_ribbon = nullptr;
     CCutToolPathRibbon* m_cutToolPath = nullptr;

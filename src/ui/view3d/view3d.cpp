@@ -8,14 +8,17 @@
 #include "document/view3dsymbols.h"
 #include "machine/machineconfiguration.h"
 #include "ui/base/commandids.h"
+#include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/preview/photorender.h"
 #include "ui/view3d/view3dtextures.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QStringList>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -85,6 +88,25 @@ int Get3DViewOpacity(int transparency)
 {
     const int opacity = static_cast<int>(std::floor(transparency * 2.55));
     return opacity > 250 ? 255 : std::max(opacity, 0);
+}
+
+QString Describe3DViewNotice(const C3DViewNotice& notice, const QLocale& locale)
+{
+    QStringList sentences;
+    if (const C3DViewNotice::CCuts& lines = notice.linesLeftOut; lines.cuts > 0) {
+        const QString name = QString::fromStdString(lines.firstCutName);
+        const QString limit = FormatUserCount(locale, notice.vertexLimit);
+        sentences << (lines.cuts == 1 ? UiString(UI_STRING::kLinesLeftOutOfOneCut).arg(name, limit)
+                                      : UiString(UI_STRING::kLinesLeftOutOfCuts)
+                                            .arg(FormatUserCount(locale, lines.cuts), name, limit));
+    }
+    if (const C3DViewNotice::CCuts& large = notice.tooLargeForMemory; large.cuts > 0) {
+        const QString name = QString::fromStdString(large.firstCutName);
+        sentences << (large.cuts == 1 ? UiString(UI_STRING::kCutTooLargeFor3DView).arg(name)
+                                      : UiString(UI_STRING::kCutsTooLargeFor3DView)
+                                            .arg(FormatUserCount(locale, large.cuts), name));
+    }
+    return sentences.join(QLatin1Char(' '));
 }
 
 // ---- the view -------------------------------------------------------------------------------
@@ -547,6 +569,7 @@ void C3DView::TransferData()
         input.symbolFrequency = m_settings.symbolFrequency;
         input.symbolSize = m_settings.symbolSize;
         input.textureScale = GetTextureScale();
+        input.lineVertexLimit = m_lineVertexLimit;
         m_worker.Start(std::move(input));
         ++m_computations;
     } else {
@@ -591,7 +614,7 @@ void C3DView::TakeResults()
         // Kept for the direction symbols, moved rather than copied: they may be large.
         if (handOver->toolPaths) m_toolPathLines = std::move(*handOver->toolPaths);
         if (handOver->rapids) m_rapidLines = std::move(*handOver->rapids);
-        if (handOver->notice) SetNotice(QString::fromStdString(*handOver->notice));
+        if (handOver->notice) SetNotice(Describe3DViewNotice(*handOver->notice, QLocale()));
     }
     UpdateStatus();
     // The end of a computation enables Start.

@@ -49,11 +49,18 @@
 class CMirvexDoc;
 class CPhotoRender;
 class QLabel;
+class QLocale;
 class C3DViewCanvas;
 
 // The part transparency slider (0..100) as an opacity 0..255: floor(p × 2.55), and fully opaque
 // above 250.
 [[nodiscard]] int Get3DViewOpacity(int transparency);
+
+// What the user is told of a picture's notice: of the cuts whose tool paths the view left out of
+// its lines, and of the cuts not shown for being too large for the memory there is, one sentence
+// for one cut and one for several in each part, naming the first, the counts grouped in locale's
+// way (FormatUserCount); empty when there is nothing to tell.
+[[nodiscard]] QString Describe3DViewNotice(const C3DViewNotice& notice, const QLocale& locale);
 
 class C3DView final : public QStackedWidget, public CDocumentObserver
 {
@@ -131,6 +138,10 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     [[nodiscard]] std::size_t GetSymbolVertexCount() const;
     // The OpenGL surface: null until the tab first shows, and on a computer without OpenGL 3.3.
     [[nodiscard]] C3DViewCanvas* GetCanvas() const { return m_canvas; }
+    // The most tool-path line points the view keeps (kMax3DViewLineVertices unless set), taken
+    // by the next computation; a test lowers it to see what the user is told of the cuts left
+    // out.
+    void SetLineVertexLimit(std::size_t vertices) { m_lineVertexLimit = vertices; }
 
     // What the user should know of the picture now shown (the tool paths of cuts left out of it):
     // empty when there is nothing to say.
@@ -197,6 +208,7 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     bool m_refining = false;
     QString m_failure;
     QString m_notice;
+    std::size_t m_lineVertexLimit = kMax3DViewLineVertices;
     bool m_everShown = false;
     EMouseMode m_mouseMode = EMouseMode::Rotate;
     CSettings m_settings;
