@@ -25,7 +25,7 @@
 // tabs once shifted its later points and rescanned it from the start at every tab, placing them
 // walked the outline from its start for every tab end, and an offset path was searched whole for
 // each tab; each is now one walk, or a search among the segments near the tab. RelWithDebInfo,
-// median of three: 88 ms, 780 ms and 340 ms before; 1.7 ms, 14 ms and 19 ms after.
+// median of three, load below 1: 89 ms, 770 ms and 353 ms before; 2.1 ms, 18 ms and 16 ms after.
 // Cancel_Tabbed100k: how quickly the generator returns once cancelled while it cuts the largest of
 // them, the 100,000-vertex tabbed gear on the line, and the same outline outside: many cancels at
 // moments spread over the run (cancellatency.h), the worst return counting. The goal is a return

@@ -34,10 +34,10 @@
 // tabs, some 1.4 million moves. Raising a pass's tabs once shifted the pass's later points at every
 // tab and rescanned the pass from its start for each: quadratic in the tabs of a pass. Now each
 // pass is raised in one walk along it (toolpath/passeditor.h). RelWithDebInfo, median of three,
-// load 2 to 7 on 8 processors: the reported tabs, stopped by the move meter, 6.13 s before and
-// 1.38 s after (what is left is making the 10 million moves the meter lets through); the tabs that
-// fit, 0.95 s before and 0.51 s after (mostly the program's 1.44 million lines). In the debug
-// build, 26.1 s and 5.7 s before, 2.6 s and 2.7 s after.
+// load below 1 on 8 processors: the reported tabs, stopped by the move meter, 5.86 s before and
+// 1.16 s after (what is left is making the 10 million moves the meter lets through); the tabs that
+// fit, 0.86 s before and 0.37 s after (mostly the program's 1.44 million lines). In the debug
+// build, 26.1 s and 5.7 s before, 2.5 s and 2.6 s after.
 //
 // View3DFirstMesh takes the same panel through the 3D view's computation at High quality up to
 // its first (coarse) mesh, planned for 2 and for 8 cores (the argument): the tool-path helpers

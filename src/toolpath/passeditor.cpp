@@ -10,8 +10,8 @@ using P = CToolPathPoint;
 // The shortest widening of the gap, in points, so that a short pass does not widen at every
 // insertion.
 constexpr std::size_t kMinWidening = 16;
-// The most of the room an array has beyond the pass that the first gap takes, in passes.
-constexpr std::size_t kFirstGapShare = 4;
+// The most of the room an array has beyond its points that a widening takes, in passes.
+constexpr std::size_t kMostRoomTaken = 4;
 
 // The kind a pass resumes with after a point with these flags, given the kind before it.
 int CarriedKind(int kind, int flags)
@@ -19,12 +19,6 @@ int CarriedKind(int kind, int flags)
     if ((flags & P::FEED) != 0) kind = P::FEED;
     if ((flags & P::RAMP) != 0) kind = P::RAMP;
     return kind;
-}
-
-// How far the gap widens in a pass of `points` points.
-std::size_t Widening(std::size_t points)
-{
-    return points / 4 + kMinWidening;
 }
 
 bool HasResumeKind(const P& point)
@@ -37,12 +31,8 @@ bool HasResumeKind(const P& point)
 CPassEditor::CPassEditor(CToolPathPointsArray& pass)
     : m_pass(pass),
       m_gapStart(pass.size()),
-      m_gapEnd(pass.size() +
-               std::min(pass.capacity() - pass.size(), kFirstGapShare * pass.size() + kMinWidening))
+      m_gapEnd(pass.size())
 {
-    // The room the array has already makes the first gap: its owner made room for what the
-    // edits will insert. An array kept for larger passes need not be filled for a small one.
-    m_pass.resize(m_gapEnd);
     for (std::size_t i = 0; i < m_gapStart; ++i)
         if (HasResumeKind(m_pass[i])) m_kinded.push_back(i);
 }
@@ -143,7 +133,13 @@ void CPassEditor::MoveGap(std::size_t index)
 
 void CPassEditor::WidenGap(std::size_t length)
 {
-    const std::size_t widening = std::max(length - GapLength(), Widening(Size()));
+    // The room the array has beyond its points costs no new memory: its owner made it for what
+    // the edits insert. An array kept for larger passes need not be filled for a small one.
+    const std::size_t needed = length - GapLength();
+    const std::size_t room =
+        std::min(m_pass.capacity() - m_pass.size(), kMostRoomTaken * Size() + kMinWidening);
+    const std::size_t widening =
+        room >= needed ? room : std::max(needed, Size() / 4 + kMinWidening);
     m_pass.insert(m_pass.begin() + static_cast<std::ptrdiff_t>(m_gapEnd), widening, P());
     m_gapEnd += widening;
 }

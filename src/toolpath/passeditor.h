@@ -17,9 +17,10 @@
 //   answer costs a search among them plus the points between the gap and the point asked of.
 // - A point's flags change only through SetFlags, SetMoveKind and ClearMoveKind (which move the
 //   gap to it); its depth through RaiseTo, anywhere, without moving the gap.
-// - The first gap is the room the array already has beyond the pass (up to four times the pass);
-//   the editor widens it as insertions need, by a quarter of the pass at least, so that widening
-//   costs a constant share of each inserted point.
+// - The gap opens at the first insertion and widens as insertions need: into the room the array
+//   already has beyond its points (up to four times the pass) where that is enough, and
+//   otherwise by a quarter of the pass at least, so that widening costs a constant share of each
+//   inserted point. Editing that inserts nothing moves no point.
 #pragma once
 
 #include "toolpath/toolpathgroup.h"
