@@ -29,6 +29,15 @@
 // program written to its file as it was made, the star ran out of memory at 3 GB, the tabs made
 // 10 million moves unchecked, and the 25 pockets ran out of memory at 2.4 GB with no program.
 // Goal: every peak within about a gigabyte, whatever is refused refused by name.
+// ReportedTabsJobThatFits makes the program of the same square and tabs with the tool's depth of
+// cut at 10 % of its diameter: 400 passes, the 312 below the tabs' tops each carrying all 1,000
+// tabs, some 1.4 million moves. Raising a pass's tabs once shifted the pass's later points at every
+// tab and rescanned the pass from its start for each: quadratic in the tabs of a pass. Now each
+// pass is raised in one walk along it (toolpath/passeditor.h). RelWithDebInfo, median of three,
+// load below 1 on 8 processors: the reported tabs, stopped by the move meter, 5.86 s before and
+// 1.16 s after (what is left is making the 10 million moves the meter lets through); the tabs that
+// fit, 0.86 s before and 0.37 s after (mostly the program's 1.44 million lines). In the debug
+// build, 26.1 s and 5.7 s before, 2.5 s and 2.6 s after.
 //
 // DrillGridJob makes the program of the reported drill grid (drill-grid-million-holes: a 1/8 inch
 // tool, holes 0.03 inch apart) made 1,000 by 1,000 holes, plunged (argument 0) and cut round at
@@ -314,6 +323,18 @@ void ReportedTabsJob(benchmark::State& state)
     MeasureReportedJob(state, "many-tabs-past-bound", ELengthUnit::Inches);
 }
 
+// The same square and tabs with the tool's depth of cut at 10 % of its diameter (0.00625 inch),
+// within what a cut may make.
+void ReportedTabsJobThatFits(benchmark::State& state)
+{
+    MeasureReportedJob(state, "many-tabs-past-bound", ELengthUnit::Inches,
+                       [](CMirvexDoc& /*document*/) {
+                           for (CMillToolConfigurationGeneric& settings :
+                                TestServices().toolLibrary.GetTools()[0].GetConfigurations())
+                               settings.SetDOC(10.0, TOOL_CONSTANTS::STYLE_TYPE::SLOT, true);
+                       });
+}
+
 void ReportedManyCutsJob(benchmark::State& state)
 {
     MeasureReportedJob(state, "many-cuts-job-memory", ELengthUnit::Inches);
@@ -359,6 +380,7 @@ BENCHMARK(ReportedPassesJob)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->
 BENCHMARK(ReportedPassesEndMillJob)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReportedStarJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReportedTabsJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ReportedTabsJobThatFits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReportedManyCutsJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(DrillGridJob)
     ->Arg(0)

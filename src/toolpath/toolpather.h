@@ -329,11 +329,6 @@ class CToolPather final : public CToolPathPlan
                             CToolPathPointsArray& out, CCancelToken cancel);
 
     // ---- holding tabs ----
-    // The index of the vertex of run at `distance` along it (pathLength its XY length); without
-    // snapOnly a vertex is inserted there unless one lies within 0.0005, with snapOnly the
-    // nearer end of the segment is taken.
-    static int FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
-                                   bool snapOnly, bool closed);
     // The distances along each contour (ascending) of the centres of the tabs that stand on it.
     // An outward offset keeps outlines and holes apart (an outline's tab goes to an outer ring,
     // a hole's to a hole ring near it); a hole's tab with no such ring left (the hole is too
@@ -342,6 +337,8 @@ class CToolPather final : public CToolPathPlan
                                                      const std::vector<double>& pathLengths,
                                                      const CTabAnchors& anchors,
                                                      const CProfileOffset& pathOffset);
+    // A pass's tabs raised in one walk along it whatever their number (passeditor.h): flat ones
+    // from the last to the first, ramped ones from the first to the last.
     void RaiseFlatTabs(CToolPathPointsArray& pass, bool closed, const CTabEnds& ends,
                        const CCutToolPathConfig& config, double fTabDepth, CCancelToken cancel);
     void RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,

@@ -3,12 +3,15 @@
 #include "core/utilities.h"
 #include "cuts/parts/basepart.h"
 #include "geometry/polygonwithholes.h"
+#include "toolpath/passeditor.h"
+#include "toolpath/segmentindex.h"
 #include "toolpath/toolpather.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,18 +37,6 @@ constexpr int kMaxTabRampAngle = 45;
 // edges as its normal (an outward path rounds the corner with an arc, and the tab belongs at the
 // arc's middle rather than at either end).
 constexpr double kAtVertex = 1e-7;
-
-// The resume kind after a tab: the last feed or ramp kind among points 0..last.
-int ResumeKind(const CToolPathPointsArray& pass, std::size_t last)
-{
-    int kind = P::FEED;
-    for (std::size_t i = 0; i <= last && i < pass.size(); ++i) {
-        const int flags = pass[i].GetFlags();
-        if ((flags & P::FEED) != 0) kind = P::FEED;
-        if ((flags & P::RAMP) != 0) kind = P::RAMP;
-    }
-    return kind;
-}
 
 // The unit normal left of the walk from a to b; (0, 0) when they coincide.
 CDPoint2D LeftNormal(const CDPoint2D& a, const CDPoint2D& b)
@@ -153,25 +144,197 @@ struct CRunFoot
     double along = 0.0;
 };
 
+CDPoint2D PlanPoint(const CToolPathPoint& point)
+{
+    return {point.x, point.y};
+}
+
+// The length of segment k of a run, worked out as FootOnSegment works it out.
+double SegmentLength(const CToolPathPointsArray& run, std::size_t k)
+{
+    const CDPoint2D ab = PlanPoint(run[k + 1]) - PlanPoint(run[k]);
+    return std::sqrt(ab.DotProduct(ab));
+}
+
+// The foot of p on segment k of a run, `walked` being the run's length before the segment.
+CRunFoot FootOnSegment(const CToolPathPointsArray& run, std::size_t k, const CDPoint2D& p,
+                       double walked)
+{
+    const CDPoint2D a = PlanPoint(run[k]);
+    const CDPoint2D ab = PlanPoint(run[k + 1]) - a;
+    const double lengthSquared = ab.DotProduct(ab);
+    const double t =
+        lengthSquared > 0.0 ? std::clamp((p - a).DotProduct(ab) / lengthSquared, 0.0, 1.0) : 0.0;
+    return {p.GetDistance(a + ab * t), walked + t * std::sqrt(lengthSquared)};
+}
+
+// The first of the nearest points of the run's segments to p.
 CRunFoot NearestOnRun(const CToolPathPointsArray& run, const CDPoint2D& p)
 {
     CRunFoot best;
     double walked = 0.0;
     for (std::size_t k = 0; k + 1 < run.size(); ++k) {
-        const CDPoint2D a(run[k].x, run[k].y);
-        const CDPoint2D b(run[k + 1].x, run[k + 1].y);
-        const CDPoint2D ab = b - a;
-        const double lengthSquared = ab.DotProduct(ab);
-        const double t = lengthSquared > 0.0
-                             ? std::clamp((p - a).DotProduct(ab) / lengthSquared, 0.0, 1.0)
-                             : 0.0;
-        const double length = std::sqrt(lengthSquared);
-        const double distance = p.GetDistance(a + ab * t);
-        if (distance < best.distance) best = {distance, walked + t * length};
-        walked += length;
+        const CRunFoot foot = FootOnSegment(run, k, p, walked);
+        if (foot.distance < best.distance) best = foot;
+        walked += SegmentLength(run, k);
     }
     return best;
 }
+
+// The runs a tab may stand on, each with its segments in boxes (CSegmentIndex, made when first
+// asked for) and the length walked to each of its points, so that the foot of a point near a
+// run is found among the few segments near it rather than along the whole run: tabs by the
+// thousand on runs of many thousand points are placed in time about linear in both.
+class CRunsNearby
+{
+  public:
+    explicit CRunsNearby(const CToolPathPointsArrayArray& runs)
+        : m_runs(runs),
+          m_indexes(runs.size()),
+          m_walked(runs.size())
+    {}
+
+    // The foot of p on run i, as NearestOnRun finds it, when it lies within `radius` of p; no
+    // foot (at the greatest distance) when it lies farther.
+    CRunFoot NearestWithin(std::size_t i, const CDPoint2D& p, double radius)
+    {
+        const CToolPathPointsArray& run = m_runs[i];
+        if (run.size() < 2) return {};
+        if (!m_indexes[i]) MakeIndex(i);
+        // The boxes are measured in the plain arithmetic of their corners: a margin keeps a
+        // segment at the radius among the answers.
+        const CDPoint3D point(p.x, p.y, 0.0);
+        m_indexes[i]->Near(point, point, radius * (1 + kRadiusMargin) + kRadiusMargin, m_near);
+        CRunFoot best;
+        for (const std::size_t k : m_near) {
+            // The index closes the run with a segment from its last point to its first.
+            if (k + 1 >= run.size()) continue;
+            const CRunFoot foot = FootOnSegment(run, k, p, m_walked[i][k]);
+            if (foot.distance < best.distance) best = foot;
+        }
+        // The nearest segment is among those near when it lies within the radius; beyond, the
+        // nearest of those is not the run's.
+        return best.distance <= radius ? best : CRunFoot{};
+    }
+
+  private:
+    static constexpr double kRadiusMargin = 1e-9;
+
+    void MakeIndex(std::size_t i)
+    {
+        const CToolPathPointsArray& run = m_runs[i];
+        m_indexes[i].emplace(run);
+        // Walked as NearestOnRun walks, so that the lengths along agree to the last bit.
+        std::vector<double>& walked = m_walked[i];
+        walked.assign(run.size(), 0.0);
+        for (std::size_t k = 0; k + 1 < run.size(); ++k)
+            walked[k + 1] = walked[k] + SegmentLength(run, k);
+    }
+
+    const CToolPathPointsArrayArray& m_runs;
+    std::vector<std::optional<CSegmentIndex>> m_indexes;
+    std::vector<std::vector<double>> m_walked;
+    std::vector<std::size_t> m_near;
+};
+
+// The places in a pass of a flat tab's first and last raised points.
+struct CTabIndices
+{
+    std::size_t start;
+    std::size_t end;
+};
+
+// The ends of tabs that lie past the start of a tab after them: only a first tab whose start lies
+// across the start of a closed pass has one. Flat tabs are raised from the last, each inserting
+// points past its own start, so these are the only ends of tabs still to be raised that such
+// insertions move.
+std::vector<std::size_t*> StrayTabEnds(std::vector<CTabIndices>& tabs)
+{
+    std::vector<std::size_t*> strays;
+    std::size_t firstStartAfter = std::numeric_limits<std::size_t>::max();
+    for (std::size_t t = tabs.size(); t-- > 0;) {
+        for (std::size_t* end : {&tabs[t].start, &tabs[t].end})
+            if (*end > firstStartAfter) strays.push_back(end);
+        firstStartAfter = std::min(firstStartAfter, tabs[t].start);
+    }
+    return strays;
+}
+
+// The vertices of a contour at distances along it, found walking from its start: with INSERT a
+// vertex is inserted at the distance unless one lies within kVertexTolerance, with SNAP the
+// nearer end of the edge is taken. A closed contour's distances wrap round; an open one's stop
+// at its ends. Each distance is found as a walk from the start would find it, but a distance
+// not short of the last one found goes on from where that walk stopped: the edges before it
+// end short of the distance by more than the tolerance, so a walk from the start passes them
+// too, adding up the same lengths in the same order. Ascending distances cost one walk.
+class CVertexWalk
+{
+  public:
+    enum EFind
+    {
+        INSERT,
+        SNAP
+    };
+
+    CVertexWalk(CPassEditor& contour, double pathLength, bool closed)
+        : m_contour(contour),
+          m_pathLength(pathLength),
+          m_closed(closed)
+    {
+        assert(pathLength >= kWrapTolerance && "a contour with a length");
+    }
+
+    // The index of the vertex at `distance` along the contour.
+    std::size_t Find(double distance, EFind find)
+    {
+        if (m_pathLength < kWrapTolerance || m_contour.Size() == 0) return 0;
+        const std::size_t last = m_contour.Size() - 1;
+        if (!m_closed) {
+            if (distance <= 0) return 0;
+            if (distance >= m_pathLength) return last;
+        }
+        assert(m_contour.Size() >= (m_closed ? 3U : 2U) && "too few points to place a tab on");
+        while (distance > m_pathLength)
+            distance -= m_pathLength;
+        if (std::abs(distance) < kWrapTolerance) return 0;
+        while (distance < 0)
+            distance += m_pathLength;
+        if (std::abs(distance - m_pathLength) < kWrapTolerance) return last;
+
+        if (distance < m_distance) {
+            m_edge = 0;
+            m_before = 0.0;
+        }
+        m_distance = distance;
+        const std::size_t count = m_contour.Size();
+        const std::size_t edges = m_closed ? count : count - 1;
+        for (; m_edge < edges; ++m_edge) {
+            const std::size_t next = (m_edge + 1) % count;
+            const double after = m_before + m_contour[m_edge].GetDistanceXY(m_contour[next]);
+            if (std::abs(after - distance) < kVertexTolerance) return next;
+            if (distance < after) {
+                if (find == SNAP)
+                    return std::abs(distance - after) >= std::abs(distance - m_before) ? m_edge
+                                                                                       : next;
+                m_contour.Insert(m_edge + 1, m_contour[m_edge].Interpolate(m_contour[next],
+                                                                           distance - m_before));
+                return m_edge + 1;
+            }
+            m_before = after;
+        }
+        return last;
+    }
+
+  private:
+    CPassEditor& m_contour;
+    double m_pathLength;
+    bool m_closed;
+    // Where the last walk stopped: the edge it stopped on, the length walked before that edge,
+    // and the distance it found.
+    std::size_t m_edge = 0;
+    double m_before = 0.0;
+    double m_distance = 0.0;
+};
 
 }  // namespace
 
@@ -219,6 +382,7 @@ CToolPather::PlaceTabCentres(const CToolPathPointsArrayArray& contours,
             holeRing[i] = !contours[i].empty() && contours[i].GetOrientation() != outer;
     }
     bool lost = false;
+    CRunsNearby nearby(contours);
     for (const CTabAnchor& tab : anchors.tabs) {
         if (pathOffset.distance == 0.0) {
             if (tab.contour < contours.size() && pathLengths[tab.contour] >= kMinTabbedLength)
@@ -226,21 +390,31 @@ CToolPather::PlaceTabCentres(const CToolPathPointsArrayArray& contours,
             continue;
         }
         // The path runs on one side of the outline; the side the tab's point moved along the
-        // normal lands on (nearly) is the path's side.
+        // normal lands on (nearly) is the path's side. Within `reach` of the moved points only,
+        // or everywhere (std::nullopt).
         CRunFoot best;
         std::size_t bestContour = contours.size();
-        for (const double side : {1.0, -1.0}) {
-            const CDPoint2D moved = tab.point + tab.normal * (side * pathOffset.distance);
-            for (std::size_t i = 0; i < contours.size(); ++i) {
-                if (pathLengths[i] < kMinTabbedLength) continue;
-                if (!pathOffset.inward && holeRing[i] != (tab.contour > 0)) continue;
-                const CRunFoot foot = NearestOnRun(contours[i], moved);
-                if (foot.distance < best.distance) {
-                    best = foot;
-                    bestContour = i;
+        const auto search = [&](std::optional<double> reach) {
+            for (const double side : {1.0, -1.0}) {
+                const CDPoint2D moved = tab.point + tab.normal * (side * pathOffset.distance);
+                for (std::size_t i = 0; i < contours.size(); ++i) {
+                    if (pathLengths[i] < kMinTabbedLength) continue;
+                    if (!pathOffset.inward && holeRing[i] != (tab.contour > 0)) continue;
+                    // Only a foot nearer than the best so far counts.
+                    const CRunFoot foot =
+                        reach ? nearby.NearestWithin(i, moved, std::min(*reach, best.distance))
+                              : NearestOnRun(contours[i], moved);
+                    if (foot.distance < best.distance) {
+                        best = foot;
+                        bestContour = i;
+                    }
                 }
             }
-        }
+        };
+        // The moved point lands on the path, or within the offset of it; a tab that finds no
+        // path so near is searched for everywhere.
+        search(pathOffset.distance);
+        if (bestContour == contours.size()) search(std::nullopt);
         // An outward offset shrinks a hole's ring, never taking it far from the hole's tabs
         // (twice the offset allows for the ring's corners cut short of sharp ones); beyond
         // that the hole is too small for the tool and its ring is gone.
@@ -255,44 +429,6 @@ CToolPather::PlaceTabCentres(const CToolPathPointsArrayArray& contours,
     for (std::vector<double>& onContour : centres)
         std::sort(onContour.begin(), onContour.end());
     return centres;
-}
-
-int CToolPather::FindPointAtDistance(CToolPathPointsArray& run, double pathLength, double distance,
-                                     bool snapOnly, bool closed)
-{
-    assert(pathLength >= kWrapTolerance && "a run with a length");
-    if (pathLength < kWrapTolerance || run.empty()) return 0;
-    const int last = static_cast<int>(run.size()) - 1;
-    if (!closed) {
-        if (distance <= 0) return 0;
-        if (distance >= pathLength) return last;
-    }
-    assert(run.size() >= (closed ? 3U : 2U) && "too few points to place a tab on");
-    while (distance > pathLength)
-        distance -= pathLength;
-    if (std::abs(distance) < kWrapTolerance) return 0;
-    while (distance < 0)
-        distance += pathLength;
-    if (std::abs(distance - pathLength) < kWrapTolerance) return last;
-
-    const std::size_t count = run.size();
-    const std::size_t segments = closed ? count : count - 1;
-    double before = 0.0;
-    for (std::size_t k = 0; k < segments; ++k) {
-        const std::size_t next = (k + 1) % count;
-        const double after = before + run[k].GetDistanceXY(run[next]);
-        if (std::abs(after - distance) < kVertexTolerance) return static_cast<int>(next);
-        if (distance < after) {
-            if (snapOnly)
-                return static_cast<int>(
-                    std::abs(distance - after) >= std::abs(distance - before) ? k : next);
-            const P inserted = run[k].Interpolate(run[next], distance - before);
-            run.insert(run.begin() + static_cast<std::ptrdiff_t>(k + 1), inserted);
-            return static_cast<int>(k + 1);
-        }
-        before = after;
-    }
-    return last;
 }
 
 bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::vector<bool>& closed,
@@ -371,13 +507,17 @@ bool CToolPather::PrepareTabs(CToolPathPointsArrayArray& contours, const std::ve
                 values.insert(values.end(), {centre - half, centre + half});
             }
         }
-        for (const double value : values)
-            FindPointAtDistance(contour, length, value, false, closed[i]);
-        // Found once all are inserted: an insertion moves the vertices after it.
-        found.reserve(values.size());
-        for (const double value : values)
-            found.push_back(static_cast<std::size_t>(
-                FindPointAtDistance(contour, length, value, true, closed[i])));
+        {
+            CPassEditor edited(contour);
+            CVertexWalk inserting(edited, length, closed[i]);
+            for (const double value : values)
+                inserting.Find(value, CVertexWalk::INSERT);
+            // Found once all are inserted: an insertion moves the vertices after it.
+            CVertexWalk snapping(edited, length, closed[i]);
+            found.reserve(values.size());
+            for (const double value : values)
+                found.push_back(snapping.Find(value, CVertexWalk::SNAP));
+        }
         any = true;
     }
     return any;
@@ -403,43 +543,50 @@ void CToolPather::RaiseTabs(CToolPathPointsArray& pass, double pathLength, bool 
     }
 }
 
-void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, bool closed, const CTabEnds& ends,
+void CToolPather::RaiseFlatTabs(CToolPathPointsArray& points, bool closed, const CTabEnds& ends,
                                 const CCutToolPathConfig& config, double fTabDepth,
                                 CCancelToken cancel)
 {
-    struct CTabIndices
-    {
-        std::size_t start;
-        std::size_t end;
-    };
     std::vector<CTabIndices> tabs;
     tabs.reserve(ends.size() / 2);
     for (std::size_t t = 0; t + 1 < ends.size(); t += 2)
         tabs.push_back({ends[t], ends[t + 1]});
-    // Insertions move the points of every tab at or after them.
-    const auto inserted = [&](std::size_t at, std::size_t count, std::size_t current) {
-        for (std::size_t t = 0; t < tabs.size(); ++t) {
-            if (t == current) continue;
-            if (tabs[t].start >= at) tabs[t].start += count;
-            if (tabs[t].end >= at) tabs[t].end += count;
+    const std::vector<std::size_t*> strays = StrayTabEnds(tabs);
+    // Insertions move the ends at or after them of the tabs still to be raised. A tab in order
+    // along the pass inserts only past its own start, which moves none but the strays; a tab
+    // across the start of a closed pass inserts near the pass's start and moves them all.
+    const auto inserted = [&](std::size_t at, std::size_t count, std::size_t current,
+                              bool acrossStart) {
+        const auto move = [&](std::size_t& index) {
+            if (index >= at) index += count;
+        };
+        if (!acrossStart) {
+            for (std::size_t* end : strays)
+                move(*end);
+            return;
+        }
+        for (std::size_t t = 0; t < current; ++t) {
+            move(tabs[t].start);
+            move(tabs[t].end);
         }
     };
+    CPassEditor pass(points);
     const CMillToolGeometry::PLUNGE_TYPE plungeType = config.GetEntryPlunge();
     const double rampReach = 4.0 * config.GetToolDiameter();
     CToolPathPointsArray following;
     CToolPathPointsArray entry;
     // Takes the tool from the raised copy at `end` back down to the pass after it.
-    const auto descend = [&](std::size_t end, std::size_t current, int verticalKind) {
+    const auto descend = [&](std::size_t end, std::size_t current, bool acrossStart) {
         if (plungeType == CMillToolGeometry::PLUNGE_SIMPLE) {
-            pass[end].SetMoveKind(verticalKind);
+            pass.SetMoveKind(end, P::PLUNGE);
             return;
         }
         // The entry moves read the path only as far as a ramp can reach.
         following.clear();
         double reach = 0.0;
-        const std::size_t count = closed ? pass.size() : pass.size() - end - 1;
+        const std::size_t count = closed ? pass.Size() : pass.Size() - end - 1;
         for (std::size_t k = 0; k < count; ++k) {
-            const P& point = pass[(end + 1 + k) % pass.size()];
+            const P& point = pass[(end + 1 + k) % pass.Size()];
             if (!following.empty()) reach += following.back().GetDistanceXY(point);
             following.push_back(point);
             if (reach > rampReach) break;
@@ -447,80 +594,84 @@ void CToolPather::RaiseFlatTabs(CToolPathPointsArray& pass, bool closed, const C
         GeneratePlunge(plungeType, config, pass[end].z, following, entry, false, std::nullopt,
                        cancel);
         if (entry.empty()) {
-            pass[end].SetMoveKind(verticalKind);
+            pass.SetMoveKind(end, P::PLUNGE);
             return;
         }
-        pass.insert(pass.begin() + static_cast<std::ptrdiff_t>(end + 1), entry.begin(),
-                    entry.end());
-        inserted(end + 1, entry.size(), current);
+        pass.Insert(end + 1, entry);
+        inserted(end + 1, entry.size(), current, acrossStart);
     };
     const auto raise = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i <= to; ++i)
-            pass[i].z = std::min(pass[i].z, fTabDepth);
+            pass.RaiseTo(i, fTabDepth);
+    };
+    // A copy of the point at `index` that climbs to the tab's top with the feed.
+    const auto climb = [&](std::size_t index) {
+        P point = pass[index];
+        point.SetFlags(P::FEED);
+        return point;
     };
 
+    // From the last tab to the first, so that the places found for the tabs still to be raised
+    // stay where they were but for the strays.
     for (std::size_t t = tabs.size(); t-- > 0;) {
         if (cancel.IsCancelled()) return;
         std::size_t start = tabs[t].start;
         std::size_t end = tabs[t].end;
         if (start < end) {
-            const int resume = ResumeKind(pass, end - 1);
+            const int resume = pass.ResumeKind(end - 1);
             if (start >= 1) {
-                P climb = pass[start];
-                climb.SetFlags(P::FEED);
-                pass.insert(pass.begin() + static_cast<std::ptrdiff_t>(start + 1), climb);
-                inserted(start + 1, 1, t);
+                pass.Insert(start + 1, climb(start));
+                inserted(start + 1, 1, t, false);
                 ++start;
                 ++end;
             }
-            const bool descends = end < pass.size() - 1;
+            const bool descends = end < pass.Size() - 1;
             if (descends) {
-                pass.insert(pass.begin() + static_cast<std::ptrdiff_t>(end), pass[end]);
-                inserted(end, 1, t);
+                pass.Insert(end, pass[end]);
+                inserted(end, 1, t, false);
             }
             raise(start, end);
             if (descends) {
-                pass[end + 1].SetFlags(resume);
-                descend(end, t, P::PLUNGE);
+                pass.SetFlags(end + 1, resume);
+                descend(end, t, false);
             }
         } else if (start > end) {
             assert(closed && "only a closed pass has tabs across its start");
-            P climb = pass[start];
-            climb.SetFlags(P::FEED);
-            pass.insert(pass.begin() + static_cast<std::ptrdiff_t>(start + 1), climb);
-            inserted(start + 1, 1, t);
-            raise(start + 1, pass.size() - 1);
-            pass.insert(pass.begin() + static_cast<std::ptrdiff_t>(end), pass[end]);
-            inserted(end, 1, t);
+            pass.Insert(start + 1, climb(start));
+            inserted(start + 1, 1, t, true);
+            raise(start + 1, pass.Size() - 1);
+            pass.Insert(end, pass[end]);
+            inserted(end, 1, t, true);
             raise(0, end);
-            const int resume = ResumeKind(pass, end);
-            pass[end + 1].SetFlags(resume);
-            descend(end, t, P::PLUNGE);
+            const int resume = pass.ResumeKind(end);
+            pass.SetFlags(end + 1, resume);
+            descend(end, t, true);
         } else {
-            pass[start].z = std::min(pass[start].z, fTabDepth);
+            pass.RaiseTo(start, fTabDepth);
         }
     }
 }
 
-void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength, bool closed,
+void CToolPather::RaiseRampedTabs(CToolPathPointsArray& points, double pathLength, bool closed,
                                   const CTabStretches& stretches, const CTabEnds& ends,
                                   double fTabDepth, CCancelToken cancel)
 {
+    CPassEditor pass(points);
     const double rampLength = std::abs(stretches[0] - stretches[1]);
     // z along a ramp from `from` to `to` over the points first..last (cyclically), never lower.
     const auto slope = [&](std::size_t first, std::size_t last, double zFrom, double zTo,
                            double along) {
-        for (std::size_t n = first;; n = (n + 1) % pass.size()) {
+        for (std::size_t n = first;; n = (n + 1) % pass.Size()) {
             const double zLine = zFrom + (zTo - zFrom) * along / rampLength;
-            pass[n].z = std::min(zLine, pass[n].z);
+            pass.RaiseTo(n, zLine);
             if (n == last) break;
-            along += pass[n].GetDistanceXY(pass[(n + 1) % pass.size()]);
+            along += pass[n].GetDistanceXY(pass[(n + 1) % pass.Size()]);
         }
     };
     const auto stretchLength = [&](std::size_t first, std::size_t last) {
         double length = 0.0;
-        for (std::size_t n = first; n != last; n = (n + 1) % pass.size())
-            length += pass[n].GetDistanceXY(pass[(n + 1) % pass.size()]);
+        for (std::size_t n = first; n != last; n = (n + 1) % pass.Size())
+            length += pass[n].GetDistanceXY(pass[(n + 1) % pass.Size()]);
         return length;
     };
     for (std::size_t t = 0; t + 3 < stretches.size(); t += 4) {
@@ -531,25 +682,25 @@ void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength,
             const double a = stretches[t + j];
             const double b = stretches[t + j + 1];
             if (!closed && ((a < 0 && b <= 0) || (a >= pathLength && b > pathLength))) continue;
-            const std::size_t last = pass.size() - 1;
+            const std::size_t last = pass.Size() - 1;
             const std::size_t start = ends[t + j];
             const std::size_t end = ends[t + j + 1];
             if (!resumeKnown && end < last) {
-                resume = ResumeKind(pass, end);
+                resume = pass.ResumeKind(end);
                 resumeKnown = true;
             }
             const double zFrom = j == 0 ? pass[start].z : fTabDepth;
             const double zTo = j == 2 ? pass[end].z : fTabDepth;
             if (start == end) {
-                pass[start].z = std::min(pass[start].z, fTabDepth);
+                pass.RaiseTo(start, fTabDepth);
             } else if (j == 1) {
-                for (std::size_t n = start;; n = (n + 1) % pass.size()) {
-                    pass[n].z = std::min(pass[n].z, fTabDepth);
-                    pass[n].ClearMoveKind();
+                for (std::size_t n = start;; n = (n + 1) % pass.Size()) {
+                    pass.RaiseTo(n, fTabDepth);
+                    pass.ClearMoveKind(n);
                     if (n == end) break;
                 }
-                pass[start].SetMoveKind(P::FEED);
-                if (start > end) pass[0].SetMoveKind(P::FEED);
+                pass.SetMoveKind(start, P::FEED);
+                if (start > end) pass.SetMoveKind(0, P::FEED);
             } else {
                 assert((closed || start < end) && "an open pass has no tab across its start");
                 const double length = stretchLength(start, end);
@@ -559,9 +710,9 @@ void CToolPather::RaiseRampedTabs(CToolPathPointsArray& pass, double pathLength,
                     (j == 0 && start < end) ? std::max(rampLength - length, 0.0) : 0.0;
                 slope(start, end, zFrom, zTo, along);
                 // The moves down the ramp go at the rate a descent allows.
-                if (j == 2) pass[start].SetMoveKind(P::RAMP);
+                if (j == 2) pass.SetMoveKind(start, P::RAMP);
             }
-            if (j == 2 && resumeKnown) pass[end].SetMoveKind(resume);
+            if (j == 2 && resumeKnown) pass.SetMoveKind(end, resume);
         }
     }
 }

@@ -159,13 +159,15 @@ constexpr int kSimple = CMillToolGeometry::PLUNGE_SIMPLE;
 constexpr int kPeck = CMillToolGeometry::PLUNGE_CHIP_CLEAR;
 constexpr int kRamp = CMillToolGeometry::PLUNGE_RAMP;
 
-// An on-the-line configuration cutting depth deep with tabs 0.25 high and 0.5 long of the type.
-CCutToolPathConfig TabbedConfig(const CGenerationWorld& world, double depth, int type)
+// An on-the-line configuration cutting depth deep with tabs of the type, 0.25 high and 0.5 long
+// unless said otherwise.
+CCutToolPathConfig TabbedConfig(const CGenerationWorld& world, double depth, int type,
+                                double height = 0.25, double length = 0.5)
 {
     CCutToolPathConfig config = world.Config(kOn, depth);
     config.SetUseTabs(true, true);
-    config.GetTabHolders().SetHeight(0.25);
-    config.GetTabHolders().SetLength(0.5);
+    config.GetTabHolders().SetHeight(height);
+    config.GetTabHolders().SetLength(length);
     config.GetTabHolders().SetType(type);
     return config;
 }
@@ -351,5 +353,135 @@ TEST(Tabs, AFlatTabEndsWithAPlungeFromItsTop)
     EXPECT_EQ(climbs, 1);
     EXPECT_EQ(plunges, 1);
 }
+
+// A hundred tabs along one pass, raised one after another: each stands at its place and at its
+// height, the pass between them stays at its depth, and the pass runs along the outline in order
+// (the simple plunge type inserts no entry moves that turn back).
+struct CManyTabsCase
+{
+    const char* name;
+    bool closed;
+    int tabType;
+    int plungeType;
+    std::vector<double> positions;
+    // How many times the tool climbs straight up onto a flat tab's top.
+    int climbs;
+};
+
+std::vector<double> EveryPercent(double from, double to)
+{
+    std::vector<double> positions;
+    for (double position = from; position <= to + 1e-9; position += 1.0)
+        positions.push_back(position);
+    return positions;
+}
+
+class ManyTabs : public ::testing::TestWithParam<CManyTabsCase>
+{};
+
+TEST_P(ManyTabs, EachStandsAtItsPlaceAndHeightAlongAPassInOrder)
+{
+    const CManyTabsCase& c = GetParam();
+    CGenerationTool tool;
+    tool.diameter = 0.0625;
+    tool.plungeType = c.plungeType;
+    tool.rampAngle = 45;
+    CGenerationWorld world(tool);
+    // A closed rectangle 28 inches round, or an open zig-zag line about as long.
+    CDPoint2DArray contour = Rectangle(-4.5, -2.5, 4.5, 2.5);
+    if (!c.closed) {
+        contour.clear();
+        for (int i = 0; i <= 7; ++i)
+            contour.emplace_back(-4.5 + 1.25 * i, i % 2 == 0 ? -2.0 : 2.0);
+    }
+    const double finish = 0.3;
+    const double tabDepth = 0.75 - 0.5;
+    CCutToolPathConfig config = TabbedConfig(world, finish, c.tabType, 0.5, 0.05);
+    for (const double position : c.positions)
+        ASSERT_GE(config.GetTabHolders().AddPosition(0, 0, position), 0);
+    const auto groups = world.Generate(CGenerationWorld::Profile(config, contour, c.closed));
+    ASSERT_EQ(groups.size(), 1U);
+    ASSERT_FALSE(groups[0].regularRuns.empty());
+    EXPECT_TRUE(world.pather->GetCutMessages().GetWarnings().empty());
+
+    const double length = ContourLength(contour, c.closed);
+    const double half = 0.05 / 2 + 0.0625 / 2;
+    const double ramp = c.tabType == kRamped ? finish - tabDepth : 0.0;  // at 45 degrees
+    const auto nearest = [&](double s) {
+        double best = std::numeric_limits<double>::max();
+        std::size_t tab = 0;
+        for (std::size_t t = 0; t < c.positions.size(); ++t) {
+            const double d = FromCentre(s, c.positions[t] * length / 100, length, c.closed);
+            if (d < best) {
+                best = d;
+                tab = t;
+            }
+        }
+        return std::make_pair(tab, best);
+    };
+    // The deepest pass; its entry from the pass above comes first.
+    const CToolPathPointsArray& run = groups[0].regularRuns.back().points;
+    std::size_t first = 0;
+    while (first < run.size() && run[first].GetFlags() != (P::FEED | P::STYLE_SLOT))
+        ++first;
+    ASSERT_LT(first, run.size());
+    std::vector<int> topsAtTab(c.positions.size(), 0);
+    int climbs = 0;
+    double walked = 0.0;
+    for (std::size_t i = first; i < run.size(); ++i) {
+        const P& point = run[i];
+        const CAlong along = Along(contour, c.closed, point.x, point.y);
+        ASSERT_LT(along.off, 1e-6) << "off the line at " << i;
+        const auto [tab, distance] = nearest(along.s);
+        if (distance > half + ramp + 1e-6 && c.plungeType == kSimple) {
+            EXPECT_NEAR(point.z, finish, 1e-9) << "raised between tabs at " << along.s;
+        }
+        // Along the pass in order; a closed pass ends at its start.
+        const bool closing = c.closed && i + 1 == run.size();
+        const double s = closing && along.s < 1e-9 ? length : along.s;
+        if (c.plungeType == kSimple) {
+            EXPECT_GE(s, walked - 1e-9) << "back along the outline at " << i;
+        }
+        walked = s;
+        if (i == first) continue;
+        const P& previous = run[i - 1];
+        // Ramps end within a rounding of the heights they join.
+        const auto at = [](const P& p, double z) { return std::abs(p.z - z) < 1e-9; };
+        if (previous.GetDistanceXY(point) < 1e-12) {
+            if (at(previous, finish) && at(point, tabDepth)) ++climbs;
+            continue;
+        }
+        const CAlong middle =
+            Along(contour, c.closed, (previous.x + point.x) / 2, (previous.y + point.y) / 2);
+        const auto [middleTab, fromCentre] = nearest(middle.s);
+        if (fromCentre < half) {
+            EXPECT_LE(std::max(previous.z, point.z), tabDepth + 1e-9)
+                << "cut into the tab at " << c.positions[middleTab];
+            if (at(previous, tabDepth) && at(point, tabDepth)) ++topsAtTab[middleTab];
+        }
+    }
+    for (std::size_t t = 0; t < c.positions.size(); ++t)
+        EXPECT_GT(topsAtTab[t], 0) << "no tab top at position " << c.positions[t];
+    if (c.tabType == kFlat) {
+        EXPECT_EQ(climbs, c.climbs);
+    }
+}
+
+const CManyTabsCase kManyTabsCases[] = {
+    {"FlatInOrder", true, kFlat, kSimple, EveryPercent(0.5, 99.5), 100},
+    {"FlatAcrossTheStart", true, kFlat, kSimple, EveryPercent(0, 99), 100},
+    {"FlatRampedEntries", true, kFlat, kRamp, EveryPercent(0, 99), 100},
+    {"FlatPeckedEntries", true, kFlat, kPeck, EveryPercent(0.5, 99.5), 100},
+    {"FlatOverlappingAcrossTheStart", true, kFlat, kSimple, {0, 50, 99.9}, 2},
+    {"FlatOverlappingAcrossTheStartRampedEntries", true, kFlat, kRamp, {0, 50, 99.9}, 2},
+    {"RampedOverlappingAcrossTheStart", true, kRamped, kSimple, {0, 50, 99.9}, 0},
+    {"FlatOnAnOpenLine", false, kFlat, kSimple, EveryPercent(0, 100), 100},
+    {"RampedInOrder", true, kRamped, kSimple, EveryPercent(0.5, 99.5), 0},
+    {"RampedAcrossTheStart", true, kRamped, kRamp, EveryPercent(0, 99), 0},
+    {"RampedOnAnOpenLine", false, kRamped, kSimple, EveryPercent(0, 100), 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ManyTabs, ::testing::ValuesIn(kManyTabsCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
