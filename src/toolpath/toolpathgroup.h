@@ -12,6 +12,7 @@
 #include "toolpath/toolpathpoint.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class CToolPathPointsArray : public CArrayEx<CToolPathPoint>
@@ -54,6 +55,10 @@ struct CToolPathSequence
     // a million; no one changes it once a run holds it. Never null in a run the generator made.
     std::shared_ptr<const CCutToolPathConfig> config;
 };
+
+// A cut's runs grow one at a time into arrays of millions: moved, not copied, when an array
+// grows.
+static_assert(std::is_nothrow_move_constructible_v<CToolPathSequence>);
 
 using CToolPathSequenceArray = std::vector<CToolPathSequence>;
 
