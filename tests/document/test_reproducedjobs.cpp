@@ -571,7 +571,7 @@ TEST_F(ReproducedEdge, AJobWhoseOnlyCutIsRefusedSaysWhy)
 TEST_F(ReproducedEdge, OneFilePerToolLeavesOutAToolThatCutsNothing)
 {
     const std::vector<std::string> parts = {"program (Part 1 of 2).nc", "program (Part 2 of 2).nc"};
-    const std::vector<std::string> noToolPath{GetResourceString(1241)};
+    const std::vector<std::string> tooSmall{TooSmall(RadiusOf("0.005 in"))};
     for (const bool changer : {false, true}) {
         SCOPED_TRACE(changer ? "tool changer" : "no tool changer");
         const auto perTool = [changer](CToolPathOptions& options) {
@@ -592,7 +592,7 @@ TEST_F(ReproducedEdge, OneFilePerToolLeavesOutAToolThatCutsNothing)
         }
         std::size_t named = 0;
         for (const CResultWMessages& result : outcome.Results)
-            named += result.GetWarnings() == noToolPath ? 1 : 0;
+            named += result.GetWarnings() == tooSmall ? 1 : 0;
         EXPECT_EQ(named, 1U) << Describe(outcome.Results);
 
         const CToolPathJobOutcome without = RunJob(
