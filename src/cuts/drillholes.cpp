@@ -11,7 +11,11 @@ CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {
 CDrillHoles::CDrillHoles(const CGrid& grid)
     : m_holes(CTurnedGrid{grid,
                           grid.angle ? RotationMatrix(*grid.angle, grid.origin) : CMatrix3DSlow()})
-{}
+{
+    // A hole's column and row are worked out by dividing by the rows, and the last hole is the
+    // count less one: a grid without holes has neither.
+    Require(grid.columns >= 1 && grid.rows >= 1, "a drill grid has a column and a row at least");
+}
 
 std::size_t CDrillHoles::GetCount() const
 {

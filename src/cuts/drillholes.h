@@ -9,7 +9,8 @@
 // - Two kinds: a list of centres (one hole, a ring: a few thousand at most) and a grid of columns
 //   and rows. A grid's hole k is column k / rows, row k % rows, at
 //   origin + (column * columnSpacing - half.x, row * rowSpacing - half.y), turned about the origin
-//   by the grid's angle when it is turned: exactly the numbers the layout's own list gives.
+//   by the grid's angle when it is turned: exactly the numbers the layout's own list gives. A grid
+//   has at least one column and one row: fewer is a programming error that stops the program.
 // - GetHole with an index past the count is a programming error.
 // - Equality compares the defining numbers exactly. A plain value; one thread at a time.
 #pragma once
@@ -48,7 +49,7 @@ class CDrillHoles
     CDrillHoles() = default;
     // The centres given, in their order.
     explicit CDrillHoles(CDPoint2DArray centres);
-    // The holes of the grid.
+    // The holes of the grid (at least one column and one row).
     explicit CDrillHoles(const CGrid& grid);
 
     [[nodiscard]] std::size_t GetCount() const;
