@@ -232,16 +232,6 @@ std::string CDrillCut::GetName(bool decorated) const
     return decorated ? MarkEmptyName(name, !IsHoleSizeValid()) : name;
 }
 
-bool CDrillCut::HitTest(const CDPoint2D& p) const
-{
-    if (!IsDefined()) return false;
-    const CDrillHoles holes = GetHoles();
-    const double radius = GetHoleRadius();
-    for (std::size_t i = 0; i < holes.GetCount(); ++i)
-        if (holes.GetHole(i).IsNear(p, radius)) return true;
-    return false;
-}
-
 void CDrillCut::Copy(const CBaseCut& source)
 {
     if (&source == this) return;

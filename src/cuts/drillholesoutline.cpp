@@ -8,7 +8,6 @@
 #include "geometry/point2darray.h"
 
 #include <cassert>
-#include <cmath>
 #include <utility>
 
 CDrillHolesOutline::CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units)
@@ -126,29 +125,19 @@ CDPrimative2D& CDrillHolesOutline::Translate(const CDDelta2D& d)
 
 bool CDrillHolesOutline::HitTest(const CDPoint2D& p) const
 {
-    const std::size_t count = m_holes.GetCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        const CDPoint2D hole = m_holes.GetHole(i);
-        if (HoleCircle(hole).HitTest(p) || HoleAcross(hole).HitTest(p) || HoleUp(hole).HitTest(p))
-            return true;
-    }
-    return false;
+    // The crosses lie inside the circles: a hole is hit within its circle.
+    return m_holes.AnyHoleNear(p, m_radius,
+                               [&](const CDPoint2D& hole) { return HoleCircle(hole).HitTest(p); });
 }
 
 bool CDrillHolesOutline::IsNearEdges(const CDPoint2D& p, double within, ELengthUnit units) const
 {
     // A hole's lines lie within its radius of its centre; only holes that near are flattened.
-    const double reach = m_radius + within;
-    const std::size_t count = m_holes.GetCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        const CDPoint2D hole = m_holes.GetHole(i);
-        if (std::fabs(p.x - hole.x) > reach || std::fabs(p.y - hole.y) > reach) continue;
-        if (HoleCircle(hole).IsNearEdges(p, within, units) ||
-            HoleAcross(hole).IsNearEdges(p, within, units) ||
-            HoleUp(hole).IsNearEdges(p, within, units))
-            return true;
-    }
-    return false;
+    return m_holes.AnyHoleNear(p, m_radius + within, [&](const CDPoint2D& hole) {
+        return HoleCircle(hole).IsNearEdges(p, within, units) ||
+               HoleAcross(hole).IsNearEdges(p, within, units) ||
+               HoleUp(hole).IsNearEdges(p, within, units);
+    });
 }
 
 bool CDrillHolesOutline::IsEqual(const CDPrimative2D& other) const

@@ -1,4 +1,5 @@
-// The holes of a drill pattern as a value: a grid's outermost holes, its moves and equality.
+// The holes of a drill pattern as a value: a grid's outermost holes, its moves and equality, and
+// the holes near a point found without walking the pattern, checked against every hole.
 #include "cuts/drillholes.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/point2darray.h"
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -24,6 +27,14 @@ CDrillHoles::CGrid Grid(int columns, int rows, double columnSpacing, double rowS
     grid.half = CDPoint2D((columns - 1) * columnSpacing / 2, (rows - 1) * rowSpacing / 2);
     grid.angle = angle;
     return grid;
+}
+
+// Whether some hole lies within reach of p, asking every hole.
+bool AnyHoleWithin(const CDrillHoles& holes, const CDPoint2D& p, double reach)
+{
+    for (std::size_t i = 0; i < holes.GetCount(); ++i)
+        if (holes.GetHole(i).IsNear(p, reach)) return true;
+    return false;
 }
 
 TEST(DrillHolesDeathTest, AGridHasAColumnAndARowAtLeast)
@@ -96,6 +107,67 @@ TEST(DrillHoles, ATurnedGridMovesWholeAndEqualsItsPatternOnly)
     EXPECT_NE(grid, CDrillHoles(Grid(2, 3, 1, 1)));
     EXPECT_EQ(CDrillHoles(centres), CDrillHoles(centres));
     EXPECT_EQ(CDrillHoles(), CDrillHoles(CDPoint2DArray{}));
+}
+
+// The holes near a point are those that every hole, asked one by one, says are within reach:
+// on a hole, between holes, beside and far outside the pattern, for upright and turned grids,
+// one row, overlapping holes and a list; a grid asks only the few holes around the point.
+TEST(DrillHoles, TheHolesNearAPointAreFoundWithoutWalkingThePattern)
+{
+    const struct
+    {
+        const char* name;
+        CDrillHoles holes;
+        double reach;
+        // Holes a grid may ask at most.
+        std::size_t mostAsked;
+    } patterns[] = {
+        {"upright grid", CDrillHoles(Grid(7, 5, 1.0, 0.8)), 0.3, 9},
+        {"turned grid", CDrillHoles(Grid(6, 4, 0.9, 1.2, 0.6)), 0.35, 9},
+        {"grid turned backwards", CDrillHoles(Grid(5, 5, 0.5, 0.5, -2.4)), 0.2, 9},
+        {"one turned row", CDrillHoles(Grid(9, 1, 0.4, 1.0, 1.2)), 0.15, 3},
+        {"overlapping holes", CDrillHoles(Grid(8, 6, 0.25, 0.3, 0.2)), 0.6, 49},
+        {"list", CDrillHoles(CDPoint2DArray{{0, 0}, {1.5, 0.25}, {-2, 3}, {0.1, 0.05}}), 0.3, 4},
+    };
+    for (const auto& pattern : patterns) {
+        SCOPED_TRACE(pattern.name);
+        CDPoint2DArray all;
+        pattern.holes.GetAll(all);
+        const CDAxisAlignedRect box(all);
+        const CDPoint2D low(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - 2,
+                            box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - 2);
+        const CDPoint2D high(box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) + 2,
+                             box.GetEdge(CDAxisAlignedRect::EDGE_TOP) + 2);
+        // Named places, then seeded random ones over the pattern and around it.
+        CDPoint2DArray points = {all.front(),
+                                 all.back(),
+                                 all.back() + CDPoint2D(pattern.reach * 0.999, 0),
+                                 all.back() + CDPoint2D(0, -pattern.reach * 1.001),
+                                 (all.front() + all.back()) * 0.5,
+                                 (all[0] + all[1]) * 0.5,
+                                 high + CDPoint2D(1e6, 1e6),
+                                 low - CDPoint2D(1e9, 0)};
+        std::mt19937 random(4242U);
+        std::uniform_real_distribution<double> x(low.x, high.x);
+        std::uniform_real_distribution<double> y(low.y, high.y);
+        for (int i = 0; i < 4000; ++i)
+            points.push_back(CDPoint2D(x(random), y(random)));
+        int found = 0;
+        for (const CDPoint2D& p : points) {
+            std::size_t asked = 0;
+            const bool near = pattern.holes.AnyHoleNear(p, pattern.reach, [&](const CDPoint2D& h) {
+                ++asked;
+                return h.IsNear(p, pattern.reach);
+            });
+            ASSERT_EQ(near, AnyHoleWithin(pattern.holes, p, pattern.reach)) << p.x << ", " << p.y;
+            EXPECT_LE(asked, pattern.mostAsked) << p.x << ", " << p.y;
+            if (near) ++found;
+        }
+        EXPECT_GT(found, 2) << "the points reach holes";
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_FALSE(pattern.holes.AnyHoleNear(CDPoint2D(nan, 0), pattern.reach,
+                                               [](const CDPoint2D&) { return true; }));
+    }
 }
 
 }  // namespace
