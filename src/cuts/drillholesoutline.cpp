@@ -1,5 +1,6 @@
 #include "cuts/drillholesoutline.h"
 
+#include "core/programmingerror.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
 #include "geometry/calipers.h"
@@ -45,7 +46,7 @@ std::unique_ptr<CDPrimative2D> CDrillHolesOutline::Clone() const
 
 void CDrillHolesOutline::ToCubicSplines(std::vector<CDCubicSpline>& /*splines*/) const
 {
-    assert(false && "the holes of a drill cut have no spline form of their own");
+    StopOnProgrammingError("the holes of a drill cut have no spline form of their own");
 }
 
 bool CDrillHolesOutline::Draw(CCanvas* canvas, const CCanvasPen& pen,
@@ -66,17 +67,18 @@ bool CDrillHolesOutline::Draw(CCanvas* canvas, const CCanvasPen& pen,
 
 void CDrillHolesOutline::Rotate(const CMatrix3DSlow& /*m*/)
 {
-    assert(false && "the holes of a drill cut turn with their layout, not their outline");
+    StopOnProgrammingError("the holes of a drill cut turn with their layout, not their outline");
 }
 
 void CDrillHolesOutline::Mirror(EMirrorAxis /*axis*/, const CDPoint2D& /*about*/)
 {
-    assert(false && "the holes of a drill cut are mirrored with their layout, not their outline");
+    StopOnProgrammingError(
+        "the holes of a drill cut are mirrored with their layout, not their outline");
 }
 
 void CDrillHolesOutline::Transform(const CMatrix3DSlow& /*m*/)
 {
-    assert(false && "the holes of a drill cut move with their layout, not their outline");
+    StopOnProgrammingError("the holes of a drill cut move with their layout, not their outline");
 }
 
 void CDrillHolesOutline::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
@@ -99,8 +101,7 @@ CDPoint2DArray CDrillHolesOutline::OutermostCirclePoints() const
     hull.reserve(outermost.size());
     for (CDPoint2D& hole : outermost)
         hull.push_back(&hole);
-    // One or two holes are a hull of their own.
-    if (hull.size() > 2) ConvexHull(hull, hull);
+    ConvexHull(hull, hull);
     CDPoint2DArray points;
     for (const CDPoint2D* hole : hull)
         HoleCircle(*hole).GetPolygon(points, EToleranceKind::Coarse, m_units, true);
@@ -149,12 +150,12 @@ bool CDrillHolesOutline::IsEqual(const CDPrimative2D& other) const
 
 CResultWMessages CDrillHolesOutline::LoadXML(CXmlMarkup& /*xml*/)
 {
-    assert(false && "the holes of a drill cut are stored with their layout, not their outline");
-    return CResultWMessages(false);
+    StopOnProgrammingError(
+        "the holes of a drill cut are stored with their layout, not their outline");
 }
 
 CResultWMessages CDrillHolesOutline::SaveXML(CXmlMarkup& /*xml*/) const
 {
-    assert(false && "the holes of a drill cut are stored with their layout, not their outline");
-    return CResultWMessages(false);
+    StopOnProgrammingError(
+        "the holes of a drill cut are stored with their layout, not their outline");
 }

@@ -10,8 +10,9 @@
 //   or a nearness test looks only at the holes near the point (CDrillHoles::AnyHoleNear).
 // - Bounds: those of the circles of the outermost holes flattened coarsely in the part's unit
 //   given at construction, which are those of every circle (the crosses lie inside them).
-// - Only moves are supported: rotations, mirrors, transforms and a spline form are programming
-//   errors that change nothing (the cut builds its outline anew after them). Never stored.
+// - Only moves are supported: rotations, mirrors, transforms, a spline form, reading and writing
+//   are programming errors that stop the program (the cut builds its outline anew after a
+//   change of its layout and stores the layout). Never stored.
 // A plain value used by one thread at a time; worker threads use clones.
 #pragma once
 
