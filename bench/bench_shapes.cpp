@@ -2,7 +2,11 @@
 // generator — at each tolerance kind, each shape into its own array as the cuts do. The mix is
 // built from a table of shape makers, so a further kind is one line in kShapeMakers. Reports
 // the points produced per second.
+//
+// Picking a drill cut of a grid of 1000 by 1000 holes, upright and turned, as a click in the
+// design view does: on a hole's line, inside a hole and between holes. Reports picks per second.
 #include "core/applicationservices.h"
+#include "cuts/drillcut.h"
 #include "geometry/circle.h"
 #include "geometry/ellipse.h"
 #include "geometry/oval.h"
@@ -109,6 +113,39 @@ BENCHMARK(BM_FlattenMixedShapes)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
+
+// The clicks of a pick, about a hole in the middle of the grid: on its line (the design view's
+// reach of a few pixels), inside it and between it and its neighbours.
+void BM_PickDrillGrid(benchmark::State& state)
+{
+    constexpr int kSide = 1000;
+    constexpr double kReach = 0.005;
+    CDrillCut drill;
+    DrillCutData::COptions options = drill.GetOptions();
+    options.LayoutStyle = EDrillLayoutStyle::Grid;
+    options.Grid.SetColumnCount(kSide);
+    options.Grid.SetRowCount(kSide);
+    options.Grid.SetAngle(state.range(0) == 0 ? 0.0 : 0.3);
+    options.UseSpecified = true;
+    options.Diameter = 0.5;
+    drill.SetOptions(options);
+    drill.SetReferencePoint(CDPoint2D(0, 0), false);
+    const CDPoint2D hole = drill.GetHoles().GetHole(std::size_t{kSide / 2} * kSide + kSide / 2);
+    const std::array clicks = {hole + CDPoint2D(0.254, 0), hole + CDPoint2D(0.1, 0.1),
+                               hole + CDPoint2D(0.5, 0.5)};
+    // The outline is built once, as the view's first drawing does.
+    benchmark::DoNotOptimize(drill.GetOutline().GetPrimitiveCount());
+    std::int64_t picked = 0;
+    for (auto _ : state) {
+        for (const CDPoint2D& click : clicks)
+            picked += drill.IsPicked(click, kReach) ? 1 : 0;
+        benchmark::DoNotOptimize(picked);
+    }
+    state.counters["picks"] = benchmark::Counter(
+        static_cast<double>(clicks.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PickDrillGrid)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

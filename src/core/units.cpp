@@ -7,6 +7,8 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -152,14 +154,19 @@ std::string CUnits::FormatLength(double length, ELengthUnit unit)
 {
     const int least = unit == ELengthUnit::Millimetres ? kMillimetreDecimals : kInchDecimals;
     const double noise = kReadBackNoise * std::max(1.0, std::abs(length));
-    std::string shown = FormatDouble(least, length);
-    for (int decimals = least; decimals <= kMostLengthDecimals; ++decimals) {
-        const std::string text = FormatDouble(decimals, length);
+    const auto readsBack = [&](const std::string& text) {
         double back = 0.0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
-        if (error == std::errc{} && std::abs(back - length) <= noise) {
-            shown = text;
-            break;
+        return error == std::errc{} && std::abs(back - length) <= noise;
+    };
+    std::string shown = FormatDouble(least, length);
+    if (!readsBack(shown)) {
+        for (int decimals = least + 1; decimals <= kMostLengthDecimals; ++decimals) {
+            std::string text = FormatDouble(decimals, length);
+            if (readsBack(text)) {
+                shown = std::move(text);
+                break;
+            }
         }
     }
     return shown + " " + GetLengthUnitText(unit, true);

@@ -232,16 +232,6 @@ std::string CDrillCut::GetName(bool decorated) const
     return decorated ? MarkEmptyName(name, !IsHoleSizeValid()) : name;
 }
 
-bool CDrillCut::HitTest(const CDPoint2D& p) const
-{
-    if (!IsDefined()) return false;
-    const CDrillHoles holes = GetHoles();
-    const double radius = GetHoleRadius();
-    for (std::size_t i = 0; i < holes.GetCount(); ++i)
-        if (holes.GetHole(i).IsNear(p, radius)) return true;
-    return false;
-}
-
 void CDrillCut::Copy(const CBaseCut& source)
 {
     if (&source == this) return;
@@ -310,14 +300,20 @@ void CDrillCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind 
 void CDrillCut::AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,
                                    bool forceFilled) const
 {
-    CDPoint2DArray holes;
-    GetHolePositions(holes);
+    // Every hole is the same circle moved: flattened once about the origin and moved onto each
+    // centre, it gives the numbers of the circle flattened at the hole.
+    CDPoint2DArray circle;
+    CDCircle(CDPoint2D(0, 0), m_diameter / 2.0)
+        .GetPolygon(circle, approximation, GetToolPathConfig().GetPartUnits(), false);
+    if (circle.empty()) return;
     const CCutToolPathConfig onTheLine = OnTheLineConfig(GetToolPathConfig());
-    const double radius = m_diameter / 2.0;
-    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
-    for (const CDPoint2D& hole : holes) {
-        CDPoint2DArray outline;
-        CDCircle(hole, radius).GetPolygon(outline, approximation, units, false);
+    const CDrillHoles holes = GetHoles();
+    const std::size_t count = holes.GetCount();
+    out.reserve(out.size() + count);
+    CDPoint2DArray outline;
+    for (std::size_t i = 0; i < count; ++i) {
+        outline = circle;
+        outline.Translate(CDDelta2D(holes.GetHole(i)));
         AppendShapePolygon(out, *this, onTheLine, outline, forceFilled);
     }
 }

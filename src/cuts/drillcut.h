@@ -18,7 +18,9 @@
 //   circle the tool's centre follows (plunged when that circle is too small to cut); the raw
 //   geometry is one polygon per hole, the hole itself.
 // - The outline is one primitive of the whole pattern (cuts/drillholesoutline.h): a grid of
-//   millions of holes is drawn and measured without a shape of its own per hole.
+//   millions of holes is drawn and measured without a shape of its own per hole, and hit (the
+//   base cut's test of its outline) within the hole radius of a hole, edge included, looking
+//   only at the holes near the point.
 // - Converting to line cuts and offsetting tell the user, once per program run until the user
 //   opts out, that the result is not what a plain outline operation gives; offset copies always
 //   have a specified diameter and a fresh id.
@@ -132,8 +134,6 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] int GetCapabilities() const override;
     // With decorated, an invalid hole size marks the name empty.
     [[nodiscard]] std::string GetName(bool decorated) const override;
-    // Within the hole radius (edge included) of any hole centre; never when undefined.
-    [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
 
     // Copies the style, all three layouts, UseSpecified and Diameter, then the base part; another
     // kind is a programming error and only the base part is copied.

@@ -4,6 +4,7 @@
 #include "geometry/transforms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {}
@@ -11,7 +12,11 @@ CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {
 CDrillHoles::CDrillHoles(const CGrid& grid)
     : m_holes(CTurnedGrid{grid,
                           grid.angle ? RotationMatrix(*grid.angle, grid.origin) : CMatrix3DSlow()})
-{}
+{
+    // A hole's column and row are worked out by dividing by the rows, and the last hole is the
+    // count less one: a grid without holes has neither.
+    Require(grid.columns >= 1 && grid.rows >= 1, "a drill grid has a column and a row at least");
+}
 
 std::size_t CDrillHoles::GetCount() const
 {
@@ -30,6 +35,56 @@ CDPoint2D CDrillHoles::GridHole(const CTurnedGrid& turned, std::size_t index)
                                              row * grid.rowSpacing - grid.half.GetY());
     if (grid.angle) turned.turn.TransformPoint(hole);
     return hole;
+}
+
+namespace {
+
+// The first and last of count positions spacing apart from 0 that may lie within reach of at,
+// along one axis; first > last when none does. The bounds are rounded outward so that a centre
+// exactly reach away, moved a hair by the rounding of the turn, is still among them; a spacing
+// that is no positive number puts every position there.
+void AxisWindow(double at, double reach, double spacing, int count, std::size_t& first,
+                std::size_t& last)
+{
+    const double highest = static_cast<double>(count - 1);
+    double low = 0.0;
+    double high = highest;
+    if (spacing > 0.0) {
+        low = std::max(std::floor((at - reach) / spacing), 0.0);
+        high = std::min(std::ceil((at + reach) / spacing), highest);
+    }
+    // Not a number (a point or reach that is none) finds nothing.
+    if (!(low <= high)) {
+        first = 1;
+        last = 0;
+        return;
+    }
+    first = static_cast<std::size_t>(low);
+    last = static_cast<std::size_t>(high);
+}
+
+}  // namespace
+
+CDrillHoles::CGridWindow CDrillHoles::GridWindowNear(const CTurnedGrid& turned, const CDPoint2D& p,
+                                                     double reach)
+{
+    const CGrid& grid = turned.grid;
+    // The point turned back about the origin: the turn is a rotation, so its transpose undoes it.
+    const double dx = p.x - grid.origin.x;
+    const double dy = p.y - grid.origin.y;
+    double x = dx;
+    double y = dy;
+    if (grid.angle) {
+        const auto& m = turned.turn.m;
+        x = dx * m[0][0] + dy * m[0][1];
+        y = dx * m[1][0] + dy * m[1][1];
+    }
+    CGridWindow window;
+    AxisWindow(x + grid.half.GetX(), reach, grid.columnSpacing, grid.columns, window.firstColumn,
+               window.lastColumn);
+    AxisWindow(y + grid.half.GetY(), reach, grid.rowSpacing, grid.rows, window.firstRow,
+               window.lastRow);
+    return window;
 }
 
 CDPoint2D CDrillHoles::GetHole(std::size_t index) const

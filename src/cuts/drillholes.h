@@ -9,8 +9,12 @@
 // - Two kinds: a list of centres (one hole, a ring: a few thousand at most) and a grid of columns
 //   and rows. A grid's hole k is column k / rows, row k % rows, at
 //   origin + (column * columnSpacing - half.x, row * rowSpacing - half.y), turned about the origin
-//   by the grid's angle when it is turned: exactly the numbers the layout's own list gives.
+//   by the grid's angle when it is turned: exactly the numbers the layout's own list gives. A grid
+//   has at least one column and one row: fewer is a programming error that stops the program.
 // - GetHole with an index past the count is a programming error.
+// - AnyHoleNear finds the holes near a point without walking the pattern: a grid turns the point
+//   back into its own frame and reads the columns and rows off it, so a pick on a grid of
+//   millions of holes tests a handful.
 // - Equality compares the defining numbers exactly. A plain value; one thread at a time.
 #pragma once
 
@@ -18,6 +22,7 @@
 #include "geometry/point2d.h"
 #include "geometry/point2darray.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <variant>
@@ -48,7 +53,7 @@ class CDrillHoles
     CDrillHoles() = default;
     // The centres given, in their order.
     explicit CDrillHoles(CDPoint2DArray centres);
-    // The holes of the grid.
+    // The holes of the grid (at least one column and one row).
     explicit CDrillHoles(const CGrid& grid);
 
     [[nodiscard]] std::size_t GetCount() const;
@@ -60,6 +65,12 @@ class CDrillHoles
     // Empties out, then appends holes whose convex hull is that of every hole: the corners of a
     // grid, every hole of a list. Bounds, guides and hit boxes need no more.
     void GetOutermost(CDPoint2DArray& out) const;
+    // Whether test(hole centre) answers true for some hole whose centre lies within reach (>= 0)
+    // of p. Each hole that near is tested at most once, with perhaps a few more beside it (a
+    // grid's neighbouring columns and rows, a list's holes within reach along both axes), in no
+    // promised order; the search stops at the first true.
+    template <class Test>
+    [[nodiscard]] bool AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) const;
     // Moves every hole by delta.
     void Translate(const CDDelta2D& delta);
 
@@ -73,7 +84,41 @@ class CDrillHoles
         CMatrix3DSlow turn;
     };
 
+    // The columns first..last and rows first..last of a grid's holes that may lie within reach
+    // of a point; empty when first > last on either axis.
+    struct CGridWindow
+    {
+        std::size_t firstColumn = 1;
+        std::size_t lastColumn = 0;
+        std::size_t firstRow = 1;
+        std::size_t lastRow = 0;
+    };
+
     [[nodiscard]] static CDPoint2D GridHole(const CTurnedGrid& grid, std::size_t index);
+    [[nodiscard]] static CGridWindow GridWindowNear(const CTurnedGrid& grid, const CDPoint2D& p,
+                                                    double reach);
 
     std::variant<CDPoint2DArray, CTurnedGrid> m_holes;
 };
+
+template <class Test>
+bool CDrillHoles::AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) const
+{
+    if (const auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) {
+        for (const CDPoint2D& hole : *listed) {
+            // Written so that a point or reach that is not a number finds nothing.
+            if (!(std::fabs(p.x - hole.x) <= reach && std::fabs(p.y - hole.y) <= reach)) continue;
+            if (test(hole)) return true;
+        }
+        return false;
+    }
+    const auto& grid = std::get<CTurnedGrid>(m_holes);
+    const CGridWindow window = GridWindowNear(grid, p, reach);
+    const auto rows = static_cast<std::size_t>(grid.grid.rows);
+    for (std::size_t column = window.firstColumn; column <= window.lastColumn; ++column) {
+        for (std::size_t row = window.firstRow; row <= window.lastRow; ++row) {
+            if (test(GridHole(grid, column * rows + row))) return true;
+        }
+    }
+    return false;
+}

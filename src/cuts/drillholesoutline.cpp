@@ -1,5 +1,6 @@
 #include "cuts/drillholesoutline.h"
 
+#include "core/programmingerror.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
 #include "geometry/calipers.h"
@@ -8,7 +9,6 @@
 #include "geometry/point2darray.h"
 
 #include <cassert>
-#include <cmath>
 #include <utility>
 
 CDrillHolesOutline::CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units)
@@ -46,7 +46,7 @@ std::unique_ptr<CDPrimative2D> CDrillHolesOutline::Clone() const
 
 void CDrillHolesOutline::ToCubicSplines(std::vector<CDCubicSpline>& /*splines*/) const
 {
-    assert(false && "the holes of a drill cut have no spline form of their own");
+    StopOnProgrammingError("the holes of a drill cut have no spline form of their own");
 }
 
 bool CDrillHolesOutline::Draw(CCanvas* canvas, const CCanvasPen& pen,
@@ -67,17 +67,18 @@ bool CDrillHolesOutline::Draw(CCanvas* canvas, const CCanvasPen& pen,
 
 void CDrillHolesOutline::Rotate(const CMatrix3DSlow& /*m*/)
 {
-    assert(false && "the holes of a drill cut turn with their layout, not their outline");
+    StopOnProgrammingError("the holes of a drill cut turn with their layout, not their outline");
 }
 
 void CDrillHolesOutline::Mirror(EMirrorAxis /*axis*/, const CDPoint2D& /*about*/)
 {
-    assert(false && "the holes of a drill cut are mirrored with their layout, not their outline");
+    StopOnProgrammingError(
+        "the holes of a drill cut are mirrored with their layout, not their outline");
 }
 
 void CDrillHolesOutline::Transform(const CMatrix3DSlow& /*m*/)
 {
-    assert(false && "the holes of a drill cut move with their layout, not their outline");
+    StopOnProgrammingError("the holes of a drill cut move with their layout, not their outline");
 }
 
 void CDrillHolesOutline::GetPolygon(CDPoint2DArray& points, EToleranceKind toleranceKind,
@@ -100,8 +101,7 @@ CDPoint2DArray CDrillHolesOutline::OutermostCirclePoints() const
     hull.reserve(outermost.size());
     for (CDPoint2D& hole : outermost)
         hull.push_back(&hole);
-    // One or two holes are a hull of their own.
-    if (hull.size() > 2) ConvexHull(hull, hull);
+    ConvexHull(hull, hull);
     CDPoint2DArray points;
     for (const CDPoint2D* hole : hull)
         HoleCircle(*hole).GetPolygon(points, EToleranceKind::Coarse, m_units, true);
@@ -126,29 +126,19 @@ CDPrimative2D& CDrillHolesOutline::Translate(const CDDelta2D& d)
 
 bool CDrillHolesOutline::HitTest(const CDPoint2D& p) const
 {
-    const std::size_t count = m_holes.GetCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        const CDPoint2D hole = m_holes.GetHole(i);
-        if (HoleCircle(hole).HitTest(p) || HoleAcross(hole).HitTest(p) || HoleUp(hole).HitTest(p))
-            return true;
-    }
-    return false;
+    // The crosses lie inside the circles: a hole is hit within its circle.
+    return m_holes.AnyHoleNear(p, m_radius,
+                               [&](const CDPoint2D& hole) { return HoleCircle(hole).HitTest(p); });
 }
 
 bool CDrillHolesOutline::IsNearEdges(const CDPoint2D& p, double within, ELengthUnit units) const
 {
     // A hole's lines lie within its radius of its centre; only holes that near are flattened.
-    const double reach = m_radius + within;
-    const std::size_t count = m_holes.GetCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        const CDPoint2D hole = m_holes.GetHole(i);
-        if (std::fabs(p.x - hole.x) > reach || std::fabs(p.y - hole.y) > reach) continue;
-        if (HoleCircle(hole).IsNearEdges(p, within, units) ||
-            HoleAcross(hole).IsNearEdges(p, within, units) ||
-            HoleUp(hole).IsNearEdges(p, within, units))
-            return true;
-    }
-    return false;
+    return m_holes.AnyHoleNear(p, m_radius + within, [&](const CDPoint2D& hole) {
+        return HoleCircle(hole).IsNearEdges(p, within, units) ||
+               HoleAcross(hole).IsNearEdges(p, within, units) ||
+               HoleUp(hole).IsNearEdges(p, within, units);
+    });
 }
 
 bool CDrillHolesOutline::IsEqual(const CDPrimative2D& other) const
@@ -160,12 +150,12 @@ bool CDrillHolesOutline::IsEqual(const CDPrimative2D& other) const
 
 CResultWMessages CDrillHolesOutline::LoadXML(CXmlMarkup& /*xml*/)
 {
-    assert(false && "the holes of a drill cut are stored with their layout, not their outline");
-    return CResultWMessages(false);
+    StopOnProgrammingError(
+        "the holes of a drill cut are stored with their layout, not their outline");
 }
 
 CResultWMessages CDrillHolesOutline::SaveXML(CXmlMarkup& /*xml*/) const
 {
-    assert(false && "the holes of a drill cut are stored with their layout, not their outline");
-    return CResultWMessages(false);
+    StopOnProgrammingError(
+        "the holes of a drill cut are stored with their layout, not their outline");
 }

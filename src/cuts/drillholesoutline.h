@@ -5,12 +5,14 @@
 //
 // Contract:
 // - Coordinates in the part's length unit, y up. Each hole reads as the circle and the two lines
-//   it stands for (geometry/circle.h, line2d.h): drawn, flattened, hit and measured as those
-//   three, hole after hole in the pattern's order.
+//   it stands for (geometry/circle.h, line2d.h): drawn, flattened and measured as those three,
+//   hole after hole in the pattern's order; hit within its circle, which holds the cross. A hit
+//   or a nearness test looks only at the holes near the point (CDrillHoles::AnyHoleNear).
 // - Bounds: those of the circles of the outermost holes flattened coarsely in the part's unit
 //   given at construction, which are those of every circle (the crosses lie inside them).
-// - Only moves are supported: rotations, mirrors, transforms and a spline form are programming
-//   errors that change nothing (the cut builds its outline anew after them). Never stored.
+// - Only moves are supported: rotations, mirrors, transforms, a spline form, reading and writing
+//   are programming errors that stop the program (the cut builds its outline anew after a
+//   change of its layout and stores the layout). Never stored.
 // A plain value used by one thread at a time; worker threads use clones.
 #pragma once
 
@@ -44,7 +46,7 @@ class CDrillHolesOutline final : public CDPrimative2D
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
     [[nodiscard]] CDBoundingRect GetBoundingRect() const override;
     CDPrimative2D& Translate(const CDDelta2D& d) override;
-    // Within some hole's circle, or on its cross.
+    // Within some hole's circle (its cross lies inside it).
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     [[nodiscard]] bool IsNearEdges(const CDPoint2D& p, double within,
                                    ELengthUnit units) const override;

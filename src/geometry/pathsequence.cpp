@@ -163,6 +163,11 @@ CDBoundingRect CDPathSequence::GetBoundingRect() const
     return sequence.GetBoundingRect();
 }
 
+bool CDPathSequence::IsNearEdges(const CDPoint2D& p, double within, ELengthUnit units) const
+{
+    return IsNearFlattenedLine(p, within, units, Closed);
+}
+
 bool CDPathSequence::HitTest(const CDPoint2D& p) const
 {
     if (parts.empty()) return false;

@@ -89,6 +89,9 @@ class CDPathSequence : public CDPrimative2D
     // The box and minimum-area rectangle of the flattened contour.
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
     [[nodiscard]] CDBoundingRect GetBoundingRect() const override;
+    // Measured along the flattened line, joined back to its start only when closed.
+    [[nodiscard]] bool IsNearEdges(const CDPoint2D& p, double within,
+                                   ELengthUnit units) const override;
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
     void Transform(const CMatrix3DSlow& m) override;
     // True for this very object, or a path sequence with the same flags and parts equal in

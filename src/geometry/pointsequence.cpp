@@ -347,6 +347,11 @@ void CDPointSequence::Transform(const CMatrix3DSlow& m)
     m.TransformPoints(points);
 }
 
+bool CDPointSequence::IsNearEdges(const CDPoint2D& p, double within, ELengthUnit units) const
+{
+    return IsNearFlattenedLine(p, within, units, Closed);
+}
+
 bool CDPointSequence::IsEqual(const CDPrimative2D& other) const
 {
     if (&other == this) return true;

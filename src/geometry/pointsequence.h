@@ -128,6 +128,9 @@ class CDPointSequence : public CDPath2D
     [[nodiscard]] CDAxisAlignedRect GetAxisAlignedRect() const override;
     // The minimum-area rectangle of the points.
     [[nodiscard]] CDBoundingRect GetBoundingRect() const override;
+    // Measured along the flattened line, joined back to its start only when closed.
+    [[nodiscard]] bool IsNearEdges(const CDPoint2D& p, double within,
+                                   ELengthUnit units) const override;
     void Transform(const CMatrix3DSlow& m) override;
     // True for this very object, or a sequence with the same flags and exactly the same points
     // in the same order.

@@ -1,6 +1,5 @@
 #include "geometry/primative2d.h"
 
-#include "geometry/pathsequence.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
 
@@ -8,15 +7,17 @@ void CDPrimative2D::Transform(const CMatrix3DSlow& /*m*/) {}
 
 bool CDPrimative2D::IsNearEdges(const CDPoint2D& p, double within, ELengthUnit units) const
 {
+    return IsNearFlattenedLine(p, within, units, true);
+}
+
+bool CDPrimative2D::IsNearFlattenedLine(const CDPoint2D& p, double within, ELengthUnit units,
+                                        bool closed) const
+{
     CDPoint2DArray points;
     GetPolygon(points, EToleranceKind::Fine, units, false);
     if (points.empty()) return false;
-    const auto* path = dynamic_cast<const CDPathSequence*>(this);
-    const auto* sequence = dynamic_cast<const CDPointSequence*>(this);
-    const bool open =
-        (path != nullptr && !path->IsClosed()) || (sequence != nullptr && !sequence->IsClosed());
     // As an unfilled sequence the points measure their distance to the edges.
-    return CDPointSequence(points, !open, false).IsWithinDistance(p, within);
+    return CDPointSequence(points, closed, false).IsWithinDistance(p, within);
 }
 
 const char* CDPath2D::GetClassName() const

@@ -102,6 +102,8 @@ class CDPrimative2D
     // Whether p lies within `within` (>= 0) of the shape's lines as they are drawn, flattened
     // with tolerance kind Fine in units: a closed shape is a ring, an open path is not closed by
     // an edge from its end to its start. A shape that stands for several apart measures each.
+    // The interface's own body measures the flattened line as a ring; sequences that may be
+    // open and shapes of several lines answer for themselves.
     [[nodiscard]] virtual bool IsNearEdges(const CDPoint2D& p, double within,
                                            ELengthUnit units) const;
     [[nodiscard]] virtual bool IsEqual(const CDPrimative2D& other) const = 0;
@@ -119,6 +121,10 @@ class CDPrimative2D
 
   protected:
     CDPrimative2D() = default;
+    // IsNearEdges of the shape's one line flattened (Fine, units), joined from its end back to
+    // its start by an edge when closed.
+    [[nodiscard]] bool IsNearFlattenedLine(const CDPoint2D& p, double within, ELengthUnit units,
+                                           bool closed) const;
     // Copying belongs to the concrete classes; protected here so a base cannot be sliced.
     CDPrimative2D(const CDPrimative2D&) = default;
     CDPrimative2D& operator=(const CDPrimative2D&) = default;

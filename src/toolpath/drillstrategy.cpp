@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 
 namespace {
 
@@ -23,25 +24,20 @@ void CDrillStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& 
         Generate(*piece.points, group, cancel);
         return;
     }
-    const CDrillHoles& holes = piece.holes->Holes;
-    GenerateHoles(
-        *piece.config, holes.GetCount(), [&holes](std::size_t i) { return holes.GetHole(i); },
-        group, cancel);
+    GenerateHoles(*piece.config, piece.holes->Holes, group, cancel);
 }
 
 void CDrillStrategy::Generate(const CCutSingularPointRep& rep, CToolPathGroup& out,
                               CCancelToken cancel)
 {
-    GenerateHoles(
-        rep.Config, rep.Points.size(), [&rep](std::size_t i) { return rep.Points[i]; }, out,
-        cancel);
+    GenerateHoles(rep.Config, CDrillHoles(rep.Points), out, cancel);
 }
 
-void CDrillStrategy::GenerateHoles(const CCutToolPathConfig& repConfig, std::size_t count,
-                                   const std::function<CDPoint2D(std::size_t)>& holeAt,
+void CDrillStrategy::GenerateHoles(const CCutToolPathConfig& repConfig, const CDrillHoles& holes,
                                    CToolPathGroup& out, CCancelToken cancel)
 {
     out.RemoveAll();
+    const std::size_t count = holes.GetCount();
     if (count == 0) return;
     const CCutToolPathConfig config = m_pather.Resolve(repConfig);
     const double start = config.GetStartDepth();
@@ -72,7 +68,7 @@ void CDrillStrategy::GenerateHoles(const CCutToolPathConfig& repConfig, std::siz
     out.finalRuns.reserve(std::min(count, m_pather.GetMovesLeft() / (CMoveMeter::RUN_WEIGHT + 1)));
     // A hole's run is made, counted and then kept: a grid of holes may hold millions of them.
     for (std::size_t i = 0; i < count && !cancel.IsCancelled(); ++i) {
-        const CDPoint2D hole = holeAt(i);
+        const CDPoint2D hole = holes.GetHole(i);
         const CDPoint3D top(hole.x, hole.y, start);
         const CDPoint3D bottom(hole.x, hole.y, finish);
         CToolPathPointsArray points;

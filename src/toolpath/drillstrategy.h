@@ -12,8 +12,7 @@
 #include "core/canceltoken.h"
 #include "toolpath/toolpathstrategy.h"
 
-#include <cstddef>
-#include <functional>
+class CDrillHoles;
 
 class CDrillStrategy final : public CToolPathStrategy
 {
@@ -28,11 +27,10 @@ class CDrillStrategy final : public CToolPathStrategy
     void Generate(const CCutSingularPointRep& rep, CToolPathGroup& out, CCancelToken cancel);
 
   private:
-    // Replaces out by one final run for each of `count` holes, hole i at holeAt(i), cut as the
+    // Replaces out by one final run for each hole, in the holes' order, cut as the
     // representation's configuration says.
-    void GenerateHoles(const CCutToolPathConfig& repConfig, std::size_t count,
-                       const std::function<CDPoint2D(std::size_t)>& holeAt, CToolPathGroup& out,
-                       CCancelToken cancel);
+    void GenerateHoles(const CCutToolPathConfig& repConfig, const CDrillHoles& holes,
+                       CToolPathGroup& out, CCancelToken cancel);
 
     // The generator, through the plan its strategies share.
     CToolPathPlan& m_pather;

@@ -218,9 +218,11 @@ std::size_t CToolPather::GenerateRoundHoles(const CToolPathPiece& pattern, CTool
 {
     const std::size_t count = pattern.holes->Holes.GetCount();
     if (count == 0) return 0;
-    // Every hole is the same circle moved, so the rule gives every hole the road of the first.
+    // Every hole is the same circle moved, so the rule gives every hole the road of the first,
+    // and one strategy cuts them all: a strategy keeps nothing of one piece for the next.
     CDPolygonWithHoles moved;
-    const CToolPathRoad& road = CToolPathRoad::Of(HolePiece(pattern, 0, moved));
+    const CToolPathPiece first = HolePiece(pattern, 0, moved);
+    const std::unique_ptr<CToolPathStrategy> strategy = CToolPathRoad::Of(first).make(first, *this);
     // Room for the groups up front: grown as they come, they would be moved about twice over.
     out.reserve(out.size() + std::min(count, GetMovesLeft() / CMoveMeter::GROUP_WEIGHT));
     std::size_t made = 0;
@@ -228,7 +230,7 @@ std::size_t CToolPather::GenerateRoundHoles(const CToolPathPiece& pattern, CTool
         if (!CountMoves(CMoveMeter::GROUP_WEIGHT)) break;
         const CToolPathPiece hole = HolePiece(pattern, i, moved);
         CToolPathGroup& group = out.emplace_back();
-        road.make(hole, *this)->GeneratePiece(hole, group, forOutput, cancel);
+        strategy->GeneratePiece(hole, group, forOutput, cancel);
         // The room the hole's runs keep beyond their points is held with them.
         static_cast<void>(HoldMemory(GetRoomBeyondRuns(group)));
         if (!cancel.IsCancelled()) ++made;

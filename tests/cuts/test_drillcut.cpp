@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +240,65 @@ TEST_F(DrillCut, APatternIsDrawnMeasuredAndPickedHoleByHole)
         EXPECT_TRUE(drill->Draw(&moved, CCanvasPen(), view, visible));
         ASSERT_FALSE(moved.calls.empty());
         EXPECT_NEAR(moved.calls.front().left, expected.calls.front().left + 60, 1);
+    }
+}
+
+// A hit takes the cut within the hole radius of some hole, a pick also just beyond its line; a
+// point between holes or beyond the pattern's last row takes neither. Random points agree with
+// every hole asked one by one.
+TEST_F(DrillCut, AHitOrPickTakesTheCutAtTheHoleNearThePoint)
+{
+    auto turned = MakeGridDrill(4, 3, true, 0.5);
+    DrillCutData::COptions options = turned->GetOptions();
+    options.Grid.SetAngle(0.4);
+    turned->SetOptions(options);
+    std::vector<std::unique_ptr<CDrillCut>> drills;
+    drills.push_back(MakeGridDrill(5, 4, false, 1));
+    drills.push_back(std::move(turned));
+    drills.push_back(MakeDrill(EDrillLayoutStyle::Radial, true, 0.6, {2, -1}));
+    for (const auto& drill : drills) {
+        SCOPED_TRACE(static_cast<int>(drill->GetLayoutStyle()));
+        CDPoint2DArray holes;
+        drill->GetHolePositions(holes);
+        ASSERT_GT(holes.size(), 2U);
+        const double radius = drill->GetHoleRadius();
+        const CDPoint2D last = holes.back();
+        const CDPoint2D slant(std::cos(1.0), std::sin(1.0));
+        const struct
+        {
+            const char* name;
+            CDPoint2D point;
+            bool hit;
+            bool picked;
+        } cases[] = {
+            {"a hole's centre", holes[1], true, true},
+            {"inside the last hole", last + slant * (radius * 0.9), true, true},
+            {"just beyond its line", last + slant * (radius + 0.004), false, true},
+            {"between two holes", (holes[0] + holes[1]) * 0.5 + CDPoint2D(0.0, 0.01), false, false},
+            {"a row beyond the last", last + (last - holes[holes.size() - 2]), false, false},
+            {"far outside", last + CDPoint2D(50, 50), false, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(drill->IsHit(c.point), c.hit);
+            EXPECT_EQ(drill->IsPicked(c.point, 0.005), c.picked);
+        }
+
+        const CDAxisAlignedRect box = drill->GetAxisAlignedRect();
+        std::mt19937 random(77U);
+        std::uniform_real_distribution<double> x(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT) - 0.5,
+                                                 box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT) + 0.5);
+        std::uniform_real_distribution<double> y(box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM) - 0.5,
+                                                 box.GetEdge(CDAxisAlignedRect::EDGE_TOP) + 0.5);
+        for (int i = 0; i < 2000; ++i) {
+            const CDPoint2D p(x(random), y(random));
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const CDPoint2D& hole : holes)
+                nearest = std::min(nearest, hole.GetDistance(p));
+            // The rim itself is left to the named cases: the flattened bounds cut it.
+            if (std::fabs(nearest - radius) < 0.01) continue;
+            EXPECT_EQ(drill->IsHit(p), nearest < radius) << p.x << ", " << p.y;
+        }
     }
 }
 

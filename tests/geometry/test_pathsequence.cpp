@@ -4,6 +4,7 @@
 #include "geometry/matrix3dslow.h"
 #include "geometry/pathsequence.h"
 #include "support/recordingcanvas.h"
+#include "support/testservices.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CHitCase>& testCase) { return testCase.param.name; });
 
 // ---- identity and copies --------------------------------------------------------------------
+
+// A pick near the drawn lines finds the closing line of a closed path only; an open one ends
+// where its last part ends.
+TEST(PathSequence, OnlyAClosedPathIsNearItsClosingLine)
+{
+    CScopedTestServices services;
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        const CDPathSequence path = Corner(closed, false);
+        const CDPrimative2D& shape = path;
+        EXPECT_TRUE(shape.IsNearEdges({1.02, 0.5}, 0.05, ELengthUnit::Inches));
+        EXPECT_EQ(shape.IsNearEdges({0.5, 0.52}, 0.05, ELengthUnit::Inches), closed);
+        EXPECT_FALSE(shape.IsNearEdges({0.5, 0.3}, 0.05, ELengthUnit::Inches));
+    }
+}
 
 TEST(PathSequence, EqualityComparesThePartsNotTheFlattening)
 {
