@@ -219,6 +219,7 @@ class CProgramWriters
     void Finish(CResultWMessages& general, CCancelToken cancel, CJobProgress& report)
     {
         const std::size_t fileCount = m_files.size();
+        NameFiles();
         const bool toolChanger = fileCount == 1 && m_input.Options.ToolChanger;
         for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
             CProgramFile& file = m_files[f];
@@ -237,6 +238,7 @@ class CProgramWriters
             pather.GetSummary(summary);
             CToolPather::AssembleProgram(file.header, summary, m_input.Options.Dialect);
             file.header += opening;
+            // Staged anew, beside the file's own target.
             file.text->Prepend(file.header);
             general &= pather.GetWarnings();
             report(
@@ -245,17 +247,13 @@ class CProgramWriters
         }
     }
 
-    // Saves the programs together: one file takes the name asked for, two or more are numbered
-    // parts of it in order of their tools' first cuts. The files written, or the save's error in
-    // results. Programs not saved leave nothing behind.
+    // Saves the programs together, under the names Finish gave them. The files written, or the
+    // save's error in results. Programs not saved leave nothing behind.
     std::vector<fs::path> Save(CAResultWMessages& results)
     {
         std::vector<CStagedTextFile*> files;
         for (CProgramFile& file : m_files)
             files.push_back(file.text.get());
-        const fs::path& named = m_input.Options.FileName;
-        for (std::size_t f = 0; f < files.size(); ++f)
-            files[f]->SetTarget(files.size() == 1 ? named : PartFileName(named, f, files.size()));
         CResultWMessages saved = CommitStagedFiles(files);
         if (saved.Failed()) {
             saved.SetTitle(kFileSaveError);
@@ -282,6 +280,17 @@ class CProgramWriters
         std::unique_ptr<CStagedTextFile> text;
     };
 
+    // Names the files once they are counted: one file takes the name asked for (where a link of
+    // that name leads), two or more are numbered parts of it, in order of their tools' first cuts,
+    // in the folder the user named it in (beside a link, not where it leads).
+    void NameFiles()
+    {
+        const fs::path& named = m_input.Options.FileName;
+        const std::size_t count = m_files.size();
+        for (std::size_t f = 0; f < count; ++f)
+            m_files[f].text->SetTarget(count == 1 ? named : PartFileName(named, f, count));
+    }
+
     // The file the cut goes to, made when the cut is the first of its file.
     CProgramFile& FileOf(std::size_t cut)
     {
@@ -299,7 +308,7 @@ class CProgramWriters
         file.pather->SetOpeningApart(true);
         CStringOutput header(file.header);
         file.pather->WriteHeader(header);
-        // Named at the save, once the files are counted.
+        // Named by Finish, once the files are counted.
         file.text = std::make_unique<CStagedTextFile>(m_input.Options.FileName);
         return file;
     }
