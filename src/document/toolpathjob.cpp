@@ -426,23 +426,40 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
 
 }  // namespace
 
+namespace {
+
+// The outcome of a job that failed as a whole: the failure, under the program's general issues.
+CToolPathJobOutcome JobFailed(CResultWMessages failed)
+{
+    failed.SetTitle(kGeneralIssues);
+    CToolPathJobOutcome outcome;
+    outcome.Results.push_back(std::move(failed));
+    return outcome;
+}
+
+}  // namespace
+
+CToolPathJobOutcome ToolPathJobOutOfMemory()
+{
+    CResultWMessages failed;
+    failed.AddError(kJobOutOfMemory);
+    return JobFailed(std::move(failed));
+}
+
 CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken cancel,
                                    const CToolPathProgress& progress)
 {
     // The job's own steps do not throw; running out of memory can. The user keeps the program
     // and its work, and every program file stays as it was.
-    CResultWMessages failed;
-    failed.SetTitle(kGeneralIssues);
     try {
         return RunJob(input, cancel, progress);
     } catch (const std::bad_alloc&) {
-        failed.AddError(kJobOutOfMemory);
+        return ToolPathJobOutOfMemory();
     } catch (...) {
+        CResultWMessages failed;
         failed.AddCaughtError(kJobFailed);
+        return JobFailed(std::move(failed));
     }
-    CToolPathJobOutcome outcome;
-    outcome.Results.push_back(std::move(failed));
-    return outcome;
 }
 
 CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished)

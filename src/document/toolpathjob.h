@@ -107,6 +107,10 @@ using CToolPathProgress = std::function<void(int)>;
                                                  CCancelToken cancel,
                                                  const CToolPathProgress& progress = {});
 
+// The outcome of a job that ran out of memory as a whole, in its preparation or its run: no program
+// is written, and the user hears why (1344, titled 514 "General Issues").
+[[nodiscard]] CToolPathJobOutcome ToolPathJobOutOfMemory();
+
 // One job on a worker thread of its own, owned by a std::jthread: Cancel asks the thread to stop
 // (its stop token reaches the job as its CCancelToken), and destroying the job asks it to stop
 // and joins it before the outcome it writes goes. The worker writes the outcome and then calls
