@@ -176,9 +176,9 @@ class CProgramWriters
 {
   public:
     CProgramWriters(const CToolPathJobInput& input,
-                    const std::shared_ptr<const CAdjustmentSurface>& surface)
+                    std::shared_ptr<const CAdjustmentSurface> surface)
         : m_input(input),
-          m_surface(surface),
+          m_surface(std::move(surface)),
           m_maySplit(MaySplitByTool(input.Options, input.Source.GetShapes())),
           m_cutReports(input.Source.GetShapes().size())
     {}
@@ -314,7 +314,7 @@ class CProgramWriters
     }
 
     const CToolPathJobInput& m_input;
-    const std::shared_ptr<const CAdjustmentSurface>& m_surface;
+    std::shared_ptr<const CAdjustmentSurface> m_surface;
     bool m_maySplit;
     std::vector<CProgramFile> m_files;
     std::vector<CCutReport> m_cutReports;
