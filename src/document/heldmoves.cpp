@@ -6,16 +6,15 @@
 
 #include <utility>
 
-CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance, CTestHooks hooks)
+CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance, CWaiting waiting)
     : m_allowance(allowance),
-      m_hooks(std::move(hooks)),
+      m_waiting(std::move(waiting)),
       m_moves(shapeCount, 0)
 {}
 
 void CHeldMoves::Start(std::size_t shape)
 {
     Require(shape < m_moves.size(), "a shape started that the generation does not hold");
-    if (m_hooks.Starting) m_hooks.Starting(shape);
     const std::lock_guard lock(m_lock);
     m_held.insert(shape);
 }
@@ -32,7 +31,7 @@ void CHeldMoves::Made(std::size_t shape, std::size_t moves, CCancelToken cancel)
                    *m_held.begin() == shape;
         },
         [&] {
-            if (m_hooks.Waiting) m_hooks.Waiting(shape);
+            if (m_waiting) m_waiting(shape);
         }));
 }
 

@@ -34,18 +34,12 @@ class CHeldMoves
   public:
     static constexpr std::size_t kLargeShapeMoves = 1'000'000;
 
-    // What a test sees of the shapes' threads; the program sets none.
-    struct CTestHooks
-    {
-        // Called in Start before the shape is counted: a test throws from it to see how a shape
-        // that cannot be started is told.
-        std::function<void(std::size_t shape)> Starting;
-        // Called on a shape's thread just before it waits in Made, with the lock held (it may
-        // not call this object): a test's latch, to act while the thread surely waits.
-        std::function<void(std::size_t shape)> Waiting;
-    };
+    // Called on a shape's thread just before it waits in Made, with the lock held (it may not
+    // call this object): a test's latch, to act while the thread surely waits. The program sets
+    // none.
+    using CWaiting = std::function<void(std::size_t shape)>;
 
-    CHeldMoves(std::size_t shapeCount, std::size_t allowance, CTestHooks hooks = {});
+    CHeldMoves(std::size_t shapeCount, std::size_t allowance, CWaiting waiting = {});
     CHeldMoves(const CHeldMoves&) = delete;
     CHeldMoves& operator=(const CHeldMoves&) = delete;
 
@@ -79,7 +73,7 @@ class CHeldMoves
 
   private:
     std::size_t m_allowance;
-    CTestHooks m_hooks;
+    CWaiting m_waiting;
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<std::size_t> m_moves;

@@ -49,12 +49,16 @@ WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
     return copy;
 }
 
+// Called as a shape is started, inside the guard of its generation (CInOrderThreads).
+using CShapeStarting = std::function<void(std::size_t shape)>;
+
 // Generates shape `index` of the source, its moves reported to held; a failure (a fault in a
 // generator, a shape that cannot even be started) becomes an error of that shape, and running out
 // of memory, in the generation or already in the preparation, is named as such. Nothing is thrown:
 // whoever waits for the shape gets it, made or failed.
 void GenerateOne(CToolPather& pather, const CToolPathSource& source, bool forOutput,
-                 CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held, std::size_t index)
+                 CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held, std::size_t index,
+                 const CShapeStarting& starting = {})
 {
     const auto failed = [&] {
         // What was made goes back to the allocator at once: the other shapes need it.
@@ -70,6 +74,7 @@ void GenerateOne(CToolPather& pather, const CToolPathSource& source, bool forOut
     try {
         try {
             pather.ClearCutMessages();
+            if (starting) starting(index);
             held.Start(index);
             if (source.IsOutOfMemory(index)) {
                 outOfMemory();
@@ -255,10 +260,11 @@ class CInOrderGeneration
           m_forOutput(forOutput),
           m_warnings(warnings),
           m_cancel(cancel),
+          m_starting(threading.ShapeStarting),
           m_waiting(threading.Waiting),
           m_slots(std::clamp<std::size_t>(threading.Ahead, 1, source.GetShapes().size())),
           m_made(source.GetShapes().size(), false),
-          m_held(source.GetShapes().size(), kMovesHeldBeside, {threading.ShapeStarting, {}})
+          m_held(source.GetShapes().size(), kMovesHeldBeside)
     {}
 
     // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
@@ -339,7 +345,8 @@ class CInOrderGeneration
 
     void Generate(CToolPather& pather, std::size_t shape)
     {
-        GenerateOne(pather, m_source, m_forOutput, slot(shape), m_cancel, m_held, shape);
+        GenerateOne(pather, m_source, m_forOutput, slot(shape), m_cancel, m_held, shape,
+                    m_starting);
         const std::lock_guard lock(m_lock);
         m_made[shape] = true;
         m_madeOne.notify_one();  // only the caller waits for shapes
@@ -391,6 +398,7 @@ class CInOrderGeneration
     bool m_forOutput;
     CResultWMessages& m_warnings;
     CCancelToken m_cancel;
+    CShapeStarting m_starting;
     std::function<void(EGenerationWait)> m_waiting;
     // Shape i is made into slot i % size: a helper never runs more than size shapes ahead.
     std::vector<CCutToolPaths> m_slots;

@@ -47,10 +47,10 @@ TEST(HeldMoves, ALaterShapeWaitsPastTheAllowanceUntilWhatHoldsItGoes)
             later.compare_exchange_strong(notYet, what);
             later.notify_all();
         };
-        CHeldMoves held(3, 15, {{}, [&](std::size_t shape) {
-                                    EXPECT_EQ(shape, 1U) << "only the later shape waits";
-                                    tell(ELater::Waits);
-                                }});
+        CHeldMoves held(3, 15, [&](std::size_t shape) {
+            EXPECT_EQ(shape, 1U) << "only the later shape waits";
+            tell(ELater::Waits);
+        });
         CCancelSource cancel;
         held.Start(0);
         held.Start(1);
