@@ -1,6 +1,5 @@
 #include "document/heldmoves.h"
 
-#include "core/cancelwait.h"
 #include "core/heappolicy.h"
 #include "core/programmingerror.h"
 
@@ -24,15 +23,12 @@ void CHeldMoves::Made(std::size_t shape, std::size_t moves, CCancelToken cancel)
     std::unique_lock lock(m_lock);
     m_moves[shape] += moves;
     m_total += moves;
-    static_cast<void>(WaitUnlessCancelled(
-        m_changed, lock, cancel,
-        [&] {
-            return m_total <= m_allowance || m_stopped || m_held.empty() ||
-                   *m_held.begin() == shape;
-        },
-        [&] {
-            if (m_waiting) m_waiting(shape);
-        }));
+    const auto mayGoOn = [&] {
+        return m_total <= m_allowance || m_stopped || m_held.empty() || *m_held.begin() == shape;
+    };
+    if (mayGoOn()) return;
+    if (m_waiting) m_waiting(shape);
+    static_cast<void>(m_changed.wait(lock, cancel.GetStopToken(), mayGoOn));
 }
 
 void CHeldMoves::Release(std::size_t shape)

@@ -11,9 +11,8 @@
 // - Shapes are numbered 0 .. count - 1. A shape is started before its moves are made, made by
 //   one thread, and released once; a shape released holds nothing.
 // - A wait ends when the moves held fall within the allowance, when the shape becomes the
-//   earliest, when the cancel token the moves were made with is set (looked at whenever anything
-//   changes and at short intervals, core/cancelwait.h: a cancel ends the wait by itself) and after
-//   Stop.
+//   earliest, when the cancel token the moves were made with is set (its stop wakes the waiting
+//   thread) and after Stop.
 // - A shape of many moves (kLargeShapeMoves) hands the memory it freed back to the system when it
 //   is released: each thread's heap would otherwise keep the largest shape it ever made.
 // - Thread-safe; one lock, held only to count and to wait.
@@ -75,7 +74,7 @@ class CHeldMoves
     std::size_t m_allowance;
     CWaiting m_waiting;
     mutable std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::condition_variable_any m_changed;
     std::vector<std::size_t> m_moves;
     std::size_t m_total = 0;
     // The shapes started and not yet released; the first is the earliest.

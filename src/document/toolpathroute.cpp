@@ -1,6 +1,5 @@
 #include "document/toolpathroute.h"
 
-#include "core/cancelwait.h"
 #include "core/programmingerror.h"
 #include "cuts/basecut.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -357,12 +356,12 @@ class CInOrderGeneration
     std::optional<std::size_t> nextForHelper()
     {
         std::unique_lock lock(m_lock);
-        const bool ready = WaitUnlessCancelled(
-            m_room, lock, m_cancel,
+        const bool ready = waitUnlessCancelled(
+            m_room, lock,
             [&] {
                 return m_stopped || m_next >= m_made.size() || m_next < m_taken + m_slots.size();
             },
-            [&] { waiting(EGenerationWait::ForRoom); });
+            EGenerationWait::ForRoom);
         if (!ready || m_stopped || m_next >= m_made.size()) return std::nullopt;
         return m_next++;
     }
@@ -372,19 +371,27 @@ class CInOrderGeneration
     EShapeReady waitFor(std::size_t shape)
     {
         std::unique_lock lock(m_lock);
-        const bool ready = WaitUnlessCancelled(
-            m_madeOne, lock, m_cancel,
+        const bool ready = waitUnlessCancelled(
+            m_madeOne, lock,
             [&] { return m_made[shape] || (m_liveHelpers == 0 && m_next <= shape); },
-            [&] { waiting(EGenerationWait::ForShape); });
+            EGenerationWait::ForShape);
         if (!ready) return EShapeReady::Cancelled;
         if (m_made[shape]) return EShapeReady::Made;
         m_next = shape + 1;
         return EShapeReady::LeftToCaller;
     }
 
-    void waiting(EGenerationWait wait) const
+    // Waits on changed, with lock held, until done() holds or the work is cancelled (its stop
+    // wakes the thread); the hook hears of the wait just before the thread first waits, not at all
+    // when done() holds at once. Whether done() holds at the end.
+    template <class CDone>
+    bool waitUnlessCancelled(std::condition_variable_any& changed,
+                             std::unique_lock<std::mutex>& lock, const CDone& done,
+                             EGenerationWait wait)
     {
+        if (done()) return true;
         if (m_waiting) m_waiting(wait);
+        return changed.wait(lock, m_cancel.GetStopToken(), done);
     }
 
     CToolPather& ownPather()
@@ -405,8 +412,8 @@ class CInOrderGeneration
     std::unique_ptr<CToolPather> m_own;
 
     std::mutex m_lock;
-    std::condition_variable m_room;
-    std::condition_variable m_madeOne;
+    std::condition_variable_any m_room;
+    std::condition_variable_any m_madeOne;
     std::vector<bool> m_made;
     std::size_t m_next = 0;
     std::size_t m_taken = 0;

@@ -28,7 +28,7 @@
 //   in vain.
 // - A cancel stops at the next check; what was made is then incomplete and the caller drops it.
 //   Every wait of a thread for the others (for a shape to be made, for room to make one more, for
-//   the moves held beside to fall) ends at a cancel by itself (core/cancelwait.h).
+//   the moves held beside to fall) is woken by the cancel itself (its stop token).
 #pragma once
 
 #include "core/applicationservices.h"

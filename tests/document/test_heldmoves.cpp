@@ -36,7 +36,7 @@ TEST(HeldMoves, ALaterShapeWaitsPastTheAllowanceUntilWhatHoldsItGoes)
         {"the earliest shape is handed over",
          [](CHeldMoves& held, CCancelSource&) { held.Release(0); }},
         {"the work stops", [](CHeldMoves& held, CCancelSource&) { held.Stop(); }},
-        // Nothing else changes: the waiting thread sees the cancel by itself.
+        // Nothing else changes: the cancel itself wakes the waiting thread.
         {"the work is cancelled", [](CHeldMoves&, CCancelSource& cancel) { cancel.Cancel(); }},
     };
     for (const CWaitCase& c : cases) {
