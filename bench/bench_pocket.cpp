@@ -69,7 +69,6 @@
 //   the pocket was made (what earlier rounds freed handed back to the system first). The finish
 //   pass should cost about what one roughing level costs: with it the pocket makes one level more,
 //   so time and peak should be close to those without it.
-#include "core/heappolicy.h"
 #include "generationcancels.h"
 #include "heappolicybenchmain.h"
 #include "residentmemory.h"
@@ -269,23 +268,16 @@ void Contour_FullSheet(benchmark::State& state)
     config.SetUseConnectedPaths(true);
     const auto rep =
         CGenerationWorld::Pocket(config, EPocketType::Contour, Rectangle(-23, -47, 23, 47));
+    CPeakRound round;
     double peak = 0.0;
     std::size_t points = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // What the last round freed goes back to the system, so that this round's peak is its own.
-        GiveFreedMemoryBack();
-        if (!ResetPeakResident()) {
-            state.SkipWithError("the peak resident memory cannot be reset");
-            break;
-        }
-        const double before = ResidentMegabytes("VmRSS:");
-        state.ResumeTiming();
+        if (!round.Start(state)) break;
         {
             const CToolPathGroupArray groups = world.Generate(rep);
             points = AllPoints(groups).size();
         }
-        peak = std::max(peak, ResidentMegabytes("VmHWM:") - before);
+        peak = round.End();
     }
     state.counters["points"] = static_cast<double>(points);
     state.counters["peak_mb"] = peak;

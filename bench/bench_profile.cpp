@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -45,7 +46,7 @@ CDPoint2DArray Outline(int vertices, bool gear)
     CDPoint2DArray points;
     points.reserve(static_cast<std::size_t>(vertices));
     for (int i = 0; i < vertices; ++i) {
-        const double angle = 2 * 3.141592653589793 * i / vertices;
+        const double angle = 2 * std::numbers::pi * i / vertices;
         const double radius = gear && i % 2 == 1 ? 1.98 : 2.0;
         points.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }
@@ -147,7 +148,7 @@ void ThousandTabs(benchmark::State& state)
     const int vertices = static_cast<int>(state.range(0));
     CDPoint2DArray outline;
     for (int i = 0; i < vertices; ++i) {
-        const double angle = 2 * 3.141592653589793 * i / vertices;
+        const double angle = 2 * std::numbers::pi * i / vertices;
         const double radius = i % 2 == 1 ? 14.995 : 15.0;
         outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }

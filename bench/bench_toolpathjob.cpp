@@ -10,8 +10,9 @@
 // million millimetres deep, the largest length a part file holds, with the tool library it came
 // with: the job refuses that cut before it makes any of its passes, so the memory it takes stays
 // that of the other cuts. Its counter peak_mb is how far the process's peak resident memory rose
-// in a job (the peak is reset before each); the cut once took 15 GB within a minute, and 2 GB
-// before a 6 GB address space ran out. Goal: a few megabytes.
+// in a job (before each, what the last one freed goes back to the system and the peak is reset);
+// the cut once took 15 GB within a minute, and 2 GB before a 6 GB address space ran out. Goal: a
+// few megabytes.
 //
 // ReportedPassesJob does the same for a reported zig-zag pocket of a circle 3 inches in radius
 // with a 0.02 inch tool whose depth and width of cut are 0.001 inch, 10 inches deep as reported
@@ -233,17 +234,12 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
     };
     std::optional<CToolPathJobInput> prepared;
     if (preparation == EPreparation::Before) prepared.emplace(prepare());
+    CPeakRound round;
     double peak = 0.0;
     double lines = 0.0;
     std::string said;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!ResetPeakResident()) {
-            state.SkipWithError("the peak resident memory cannot be reset");
-            break;
-        }
-        const double before = ResidentMegabytes("VmRSS:");
-        state.ResumeTiming();
+        if (!round.Start(state)) break;
         const CToolPathJobOutcome outcome = prepared ? RunToolPathJob(*prepared, CCancelToken())
                                                      : RunToolPathJob(prepare(), CCancelToken());
         benchmark::DoNotOptimize(outcome.Files.size());
@@ -252,7 +248,7 @@ void MeasureReportedJob(benchmark::State& state, const std::string& name, ELengt
         for (const CResultWMessages& result : outcome.Results)
             if (said.empty() && !result.GetErrors().empty())
                 said = result.GetTitle() + ": " + result.GetErrors().front();
-        peak = std::max(peak, ResidentMegabytes("VmHWM:") - before);
+        peak = round.End();
         lines = 0.0;
         for (const fs::path& file : outcome.Files) {
             std::ifstream program(file);

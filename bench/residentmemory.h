@@ -1,8 +1,14 @@
 // The process's resident memory as Linux reports it, for benchmarks that measure the peak of one
 // piece of work: lower the peak to what is resident now (ResetPeakResident), do the work, and
-// read the peak (field "VmHWM:") against what was resident before ("VmRSS:").
+// read the peak (field "VmHWM:") against what was resident before ("VmRSS:"). CPeakRound does
+// all of it for one round of a benchmark's loop.
 #pragma once
 
+#include "core/heappolicy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -28,3 +34,36 @@ inline bool ResetPeakResident()
     clear.flush();
     return static_cast<bool>(clear);
 }
+
+// The peak of one round of a benchmark's work above what was resident before it, with the timing
+// paused around the measuring. Start first gives what the earlier rounds freed back to the system:
+// the heap would otherwise hand it to this round without its pages counting again, and the peak
+// would be less than the round's own.
+class CPeakRound
+{
+  public:
+    // Before the work: false, and the benchmark skipped with an error, when the peak cannot be
+    // reset (the loop then ends, its timing still paused).
+    [[nodiscard]] bool Start(benchmark::State& state)
+    {
+        state.PauseTiming();
+        GiveFreedMemoryBack();
+        if (!ResetPeakResident()) {
+            state.SkipWithError("the peak resident memory cannot be reset");
+            return false;
+        }
+        m_before = ResidentMegabytes("VmRSS:");
+        state.ResumeTiming();
+        return true;
+    }
+    // After the work: the largest peak of the rounds so far, in megabytes.
+    double End()
+    {
+        m_peak = std::max(m_peak, ResidentMegabytes("VmHWM:") - m_before);
+        return m_peak;
+    }
+
+  private:
+    double m_before = 0.0;
+    double m_peak = 0.0;
+};

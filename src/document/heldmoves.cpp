@@ -1,21 +1,19 @@
 #include "document/heldmoves.h"
 
-#include "core/cancelwait.h"
 #include "core/heappolicy.h"
 #include "core/programmingerror.h"
 
 #include <utility>
 
-CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance, CTestHooks hooks)
+CHeldMoves::CHeldMoves(std::size_t shapeCount, std::size_t allowance, CWaiting waiting)
     : m_allowance(allowance),
-      m_hooks(std::move(hooks)),
+      m_waiting(std::move(waiting)),
       m_moves(shapeCount, 0)
 {}
 
 void CHeldMoves::Start(std::size_t shape)
 {
     Require(shape < m_moves.size(), "a shape started that the generation does not hold");
-    if (m_hooks.Starting) m_hooks.Starting(shape);
     const std::lock_guard lock(m_lock);
     m_held.insert(shape);
 }
@@ -25,15 +23,12 @@ void CHeldMoves::Made(std::size_t shape, std::size_t moves, CCancelToken cancel)
     std::unique_lock lock(m_lock);
     m_moves[shape] += moves;
     m_total += moves;
-    static_cast<void>(WaitUnlessCancelled(
-        m_changed, lock, cancel,
-        [&] {
-            return m_total <= m_allowance || m_stopped || m_held.empty() ||
-                   *m_held.begin() == shape;
-        },
-        [&] {
-            if (m_hooks.Waiting) m_hooks.Waiting(shape);
-        }));
+    const auto mayGoOn = [&] {
+        return m_total <= m_allowance || m_stopped || m_held.empty() || *m_held.begin() == shape;
+    };
+    if (mayGoOn()) return;
+    if (m_waiting) m_waiting(shape);
+    static_cast<void>(m_changed.wait(lock, cancel.GetStopToken(), mayGoOn));
 }
 
 void CHeldMoves::Release(std::size_t shape)

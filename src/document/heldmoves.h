@@ -11,9 +11,8 @@
 // - Shapes are numbered 0 .. count - 1. A shape is started before its moves are made, made by
 //   one thread, and released once; a shape released holds nothing.
 // - A wait ends when the moves held fall within the allowance, when the shape becomes the
-//   earliest, when the cancel token the moves were made with is set (looked at whenever anything
-//   changes and at short intervals, core/cancelwait.h: a cancel ends the wait by itself) and after
-//   Stop.
+//   earliest, when the cancel token the moves were made with is set (its stop wakes the waiting
+//   thread) and after Stop.
 // - A shape of many moves (kLargeShapeMoves) hands the memory it freed back to the system when it
 //   is released: each thread's heap would otherwise keep the largest shape it ever made.
 // - Thread-safe; one lock, held only to count and to wait.
@@ -34,18 +33,12 @@ class CHeldMoves
   public:
     static constexpr std::size_t kLargeShapeMoves = 1'000'000;
 
-    // What a test sees of the shapes' threads; the program sets none.
-    struct CTestHooks
-    {
-        // Called in Start before the shape is counted: a test throws from it to see how a shape
-        // that cannot be started is told.
-        std::function<void(std::size_t shape)> Starting;
-        // Called on a shape's thread just before it waits in Made, with the lock held (it may
-        // not call this object): a test's latch, to act while the thread surely waits.
-        std::function<void(std::size_t shape)> Waiting;
-    };
+    // Called on a shape's thread just before it waits in Made, with the lock held (it may not
+    // call this object): a test's latch, to act while the thread surely waits. The program sets
+    // none.
+    using CWaiting = std::function<void(std::size_t shape)>;
 
-    CHeldMoves(std::size_t shapeCount, std::size_t allowance, CTestHooks hooks = {});
+    CHeldMoves(std::size_t shapeCount, std::size_t allowance, CWaiting waiting = {});
     CHeldMoves(const CHeldMoves&) = delete;
     CHeldMoves& operator=(const CHeldMoves&) = delete;
 
@@ -79,9 +72,9 @@ class CHeldMoves
 
   private:
     std::size_t m_allowance;
-    CTestHooks m_hooks;
+    CWaiting m_waiting;
     mutable std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::condition_variable_any m_changed;
     std::vector<std::size_t> m_moves;
     std::size_t m_total = 0;
     // The shapes started and not yet released; the first is the earliest.

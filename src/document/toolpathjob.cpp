@@ -176,9 +176,9 @@ class CProgramWriters
 {
   public:
     CProgramWriters(const CToolPathJobInput& input,
-                    const std::shared_ptr<const CAdjustmentSurface>& surface)
+                    std::shared_ptr<const CAdjustmentSurface> surface)
         : m_input(input),
-          m_surface(surface),
+          m_surface(std::move(surface)),
           m_maySplit(MaySplitByTool(input.Options, input.Source.GetShapes())),
           m_cutReports(input.Source.GetShapes().size())
     {}
@@ -219,6 +219,7 @@ class CProgramWriters
     void Finish(CResultWMessages& general, CCancelToken cancel, CJobProgress& report)
     {
         const std::size_t fileCount = m_files.size();
+        NameFiles();
         const bool toolChanger = fileCount == 1 && m_input.Options.ToolChanger;
         for (std::size_t f = 0; f < fileCount && !cancel.IsCancelled(); ++f) {
             CProgramFile& file = m_files[f];
@@ -237,6 +238,7 @@ class CProgramWriters
             pather.GetSummary(summary);
             CToolPather::AssembleProgram(file.header, summary, m_input.Options.Dialect);
             file.header += opening;
+            // Staged anew, beside the file's own target.
             file.text->Prepend(file.header);
             general &= pather.GetWarnings();
             report(
@@ -245,17 +247,13 @@ class CProgramWriters
         }
     }
 
-    // Saves the programs together: one file takes the name asked for, two or more are numbered
-    // parts of it in order of their tools' first cuts. The files written, or the save's error in
-    // results. Programs not saved leave nothing behind.
+    // Saves the programs together, under the names Finish gave them. The files written, or the
+    // save's error in results. Programs not saved leave nothing behind.
     std::vector<fs::path> Save(CAResultWMessages& results)
     {
         std::vector<CStagedTextFile*> files;
         for (CProgramFile& file : m_files)
             files.push_back(file.text.get());
-        const fs::path& named = m_input.Options.FileName;
-        for (std::size_t f = 0; f < files.size(); ++f)
-            files[f]->SetTarget(files.size() == 1 ? named : PartFileName(named, f, files.size()));
         CResultWMessages saved = CommitStagedFiles(files);
         if (saved.Failed()) {
             saved.SetTitle(kFileSaveError);
@@ -282,6 +280,17 @@ class CProgramWriters
         std::unique_ptr<CStagedTextFile> text;
     };
 
+    // Names the files once they are counted: one file takes the name asked for (where a link of
+    // that name leads), two or more are numbered parts of it, in order of their tools' first cuts,
+    // in the folder the user named it in (beside a link, not where it leads).
+    void NameFiles()
+    {
+        const fs::path& named = m_input.Options.FileName;
+        const std::size_t count = m_files.size();
+        for (std::size_t f = 0; f < count; ++f)
+            m_files[f].text->SetTarget(count == 1 ? named : PartFileName(named, f, count));
+    }
+
     // The file the cut goes to, made when the cut is the first of its file.
     CProgramFile& FileOf(std::size_t cut)
     {
@@ -299,13 +308,13 @@ class CProgramWriters
         file.pather->SetOpeningApart(true);
         CStringOutput header(file.header);
         file.pather->WriteHeader(header);
-        // Named at the save, once the files are counted.
+        // Named by Finish, once the files are counted.
         file.text = std::make_unique<CStagedTextFile>(m_input.Options.FileName);
         return file;
     }
 
     const CToolPathJobInput& m_input;
-    const std::shared_ptr<const CAdjustmentSurface>& m_surface;
+    std::shared_ptr<const CAdjustmentSurface> m_surface;
     bool m_maySplit;
     std::vector<CProgramFile> m_files;
     std::vector<CCutReport> m_cutReports;
@@ -417,23 +426,40 @@ CToolPathJobOutcome RunJob(const CToolPathJobInput& input, CCancelToken cancel,
 
 }  // namespace
 
+namespace {
+
+// The outcome of a job that failed as a whole: the failure, under the program's general issues.
+CToolPathJobOutcome JobFailed(CResultWMessages failed)
+{
+    failed.SetTitle(kGeneralIssues);
+    CToolPathJobOutcome outcome;
+    outcome.Results.push_back(std::move(failed));
+    return outcome;
+}
+
+}  // namespace
+
+CToolPathJobOutcome ToolPathJobOutOfMemory()
+{
+    CResultWMessages failed;
+    failed.AddError(kJobOutOfMemory);
+    return JobFailed(std::move(failed));
+}
+
 CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken cancel,
                                    const CToolPathProgress& progress)
 {
     // The job's own steps do not throw; running out of memory can. The user keeps the program
     // and its work, and every program file stays as it was.
-    CResultWMessages failed;
-    failed.SetTitle(kGeneralIssues);
     try {
         return RunJob(input, cancel, progress);
     } catch (const std::bad_alloc&) {
-        failed.AddError(kJobOutOfMemory);
+        return ToolPathJobOutOfMemory();
     } catch (...) {
+        CResultWMessages failed;
         failed.AddCaughtError(kJobFailed);
+        return JobFailed(std::move(failed));
     }
-    CToolPathJobOutcome outcome;
-    outcome.Results.push_back(std::move(failed));
-    return outcome;
 }
 
 CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished)

@@ -10,10 +10,11 @@
 // CToolPathJob runs it on a worker thread of its own; the owner may go away at any time:
 // destroying the job asks the worker to stop and joins it.
 //
-// Files: every program is written to a temporary file beside its target as its cuts are made
-// (CStagedTextFile), so that the memory of a job is that of the few cuts being made and written,
-// never that of its programs; only the header is kept, and what is known only once the last cut
-// is written (the machining summary, and how the first tool is put in) goes into it at the end.
+// Files: every program is written to a temporary file as its cuts are made (CStagedTextFile), so
+// that the memory of a job is that of the few cuts being made and written, never that of its
+// programs; only the header is kept, and what is known only once the last cut is written (the
+// machining summary, and how the first tool is put in) goes into it at the end, when the file,
+// named then, is written anew beside its target: a file is never renamed across folders.
 // All programs of a job are saved together: only when every one is written are they put in place
 // of their targets, every one or none (a file that cannot be put in place, a folder standing where
 // it goes, puts every target back as it was). A cancel, a cut with an error or a failed write or
@@ -105,6 +106,10 @@ using CToolPathProgress = std::function<void(int)>;
 [[nodiscard]] CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input,
                                                  CCancelToken cancel,
                                                  const CToolPathProgress& progress = {});
+
+// The outcome of a job that ran out of memory as a whole, in its preparation or its run: no program
+// is written, and the user hears why (1344, titled 514 "General Issues").
+[[nodiscard]] CToolPathJobOutcome ToolPathJobOutOfMemory();
 
 // One job on a worker thread of its own, owned by a std::jthread: Cancel asks the thread to stop
 // (its stop token reaches the job as its CCancelToken), and destroying the job asks it to stop

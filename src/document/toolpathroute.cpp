@@ -1,6 +1,5 @@
 #include "document/toolpathroute.h"
 
-#include "core/cancelwait.h"
 #include "core/programmingerror.h"
 #include "cuts/basecut.h"
 #include "cuts/cuttoolpathconfig.h"
@@ -49,12 +48,16 @@ WithMatchedTabs(const std::shared_ptr<const CCutRepresentationBase>& rep)
     return copy;
 }
 
+// Called as a shape is started, inside the guard of its generation (CInOrderThreads).
+using CShapeStarting = std::function<void(std::size_t shape)>;
+
 // Generates shape `index` of the source, its moves reported to held; a failure (a fault in a
 // generator, a shape that cannot even be started) becomes an error of that shape, and running out
 // of memory, in the generation or already in the preparation, is named as such. Nothing is thrown:
 // whoever waits for the shape gets it, made or failed.
 void GenerateOne(CToolPather& pather, const CToolPathSource& source, bool forOutput,
-                 CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held, std::size_t index)
+                 CCutToolPaths& out, CCancelToken cancel, CHeldMoves& held, std::size_t index,
+                 const CShapeStarting& starting = {})
 {
     const auto failed = [&] {
         // What was made goes back to the allocator at once: the other shapes need it.
@@ -70,6 +73,7 @@ void GenerateOne(CToolPather& pather, const CToolPathSource& source, bool forOut
     try {
         try {
             pather.ClearCutMessages();
+            if (starting) starting(index);
             held.Start(index);
             if (source.IsOutOfMemory(index)) {
                 outOfMemory();
@@ -255,10 +259,11 @@ class CInOrderGeneration
           m_forOutput(forOutput),
           m_warnings(warnings),
           m_cancel(cancel),
+          m_starting(threading.ShapeStarting),
           m_waiting(threading.Waiting),
           m_slots(std::clamp<std::size_t>(threading.Ahead, 1, source.GetShapes().size())),
           m_made(source.GetShapes().size(), false),
-          m_held(source.GetShapes().size(), kMovesHeldBeside, {threading.ShapeStarting, {}})
+          m_held(source.GetShapes().size(), kMovesHeldBeside)
     {}
 
     // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
@@ -339,7 +344,8 @@ class CInOrderGeneration
 
     void Generate(CToolPather& pather, std::size_t shape)
     {
-        GenerateOne(pather, m_source, m_forOutput, slot(shape), m_cancel, m_held, shape);
+        GenerateOne(pather, m_source, m_forOutput, slot(shape), m_cancel, m_held, shape,
+                    m_starting);
         const std::lock_guard lock(m_lock);
         m_made[shape] = true;
         m_madeOne.notify_one();  // only the caller waits for shapes
@@ -350,12 +356,12 @@ class CInOrderGeneration
     std::optional<std::size_t> nextForHelper()
     {
         std::unique_lock lock(m_lock);
-        const bool ready = WaitUnlessCancelled(
-            m_room, lock, m_cancel,
+        const bool ready = waitUnlessCancelled(
+            m_room, lock,
             [&] {
                 return m_stopped || m_next >= m_made.size() || m_next < m_taken + m_slots.size();
             },
-            [&] { waiting(EGenerationWait::ForRoom); });
+            EGenerationWait::ForRoom);
         if (!ready || m_stopped || m_next >= m_made.size()) return std::nullopt;
         return m_next++;
     }
@@ -365,19 +371,27 @@ class CInOrderGeneration
     EShapeReady waitFor(std::size_t shape)
     {
         std::unique_lock lock(m_lock);
-        const bool ready = WaitUnlessCancelled(
-            m_madeOne, lock, m_cancel,
+        const bool ready = waitUnlessCancelled(
+            m_madeOne, lock,
             [&] { return m_made[shape] || (m_liveHelpers == 0 && m_next <= shape); },
-            [&] { waiting(EGenerationWait::ForShape); });
+            EGenerationWait::ForShape);
         if (!ready) return EShapeReady::Cancelled;
         if (m_made[shape]) return EShapeReady::Made;
         m_next = shape + 1;
         return EShapeReady::LeftToCaller;
     }
 
-    void waiting(EGenerationWait wait) const
+    // Waits on changed, with lock held, until done() holds or the work is cancelled (its stop
+    // wakes the thread); the hook hears of the wait just before the thread first waits, not at all
+    // when done() holds at once. Whether done() holds at the end.
+    template <class CDone>
+    bool waitUnlessCancelled(std::condition_variable_any& changed,
+                             std::unique_lock<std::mutex>& lock, const CDone& done,
+                             EGenerationWait wait)
     {
+        if (done()) return true;
         if (m_waiting) m_waiting(wait);
+        return changed.wait(lock, m_cancel.GetStopToken(), done);
     }
 
     CToolPather& ownPather()
@@ -391,14 +405,15 @@ class CInOrderGeneration
     bool m_forOutput;
     CResultWMessages& m_warnings;
     CCancelToken m_cancel;
+    CShapeStarting m_starting;
     std::function<void(EGenerationWait)> m_waiting;
     // Shape i is made into slot i % size: a helper never runs more than size shapes ahead.
     std::vector<CCutToolPaths> m_slots;
     std::unique_ptr<CToolPather> m_own;
 
     std::mutex m_lock;
-    std::condition_variable m_room;
-    std::condition_variable m_madeOne;
+    std::condition_variable_any m_room;
+    std::condition_variable_any m_madeOne;
     std::vector<bool> m_made;
     std::size_t m_next = 0;
     std::size_t m_taken = 0;

@@ -28,7 +28,7 @@
 //   in vain.
 // - A cancel stops at the next check; what was made is then incomplete and the caller drops it.
 //   Every wait of a thread for the others (for a shape to be made, for room to make one more, for
-//   the moves held beside to fall) ends at a cancel by itself (core/cancelwait.h).
+//   the moves held beside to fall) is woken by the cancel itself (its stop token).
 #pragma once
 
 #include "core/applicationservices.h"
@@ -175,7 +175,7 @@ struct CInOrderThreads
     // a short reach has the helpers wait and wake for nearly every shape, which costs more CPU.
     std::size_t Ahead = 128;
     // Called on the thread that makes a shape, with its index, as the shape is started (before
-    // its moves are counted, heldmoves.h), inside the generation's own guard: a test throws from
+    // its moves are counted, heldmoves.h), inside the shape's own guard: a test throws from
     // it to see how a shape that cannot be started or made is told. The program sets none.
     std::function<void(std::size_t shape)> ShapeStarting;
     // Called on a thread just before it waits, with the generation's lock held (it may not call

@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -87,7 +88,11 @@ void C3DViewWorker::Run(const std::stop_token& stop)
             m_input.reset();
             generation = m_generation.load();
             if (m_hooks.inputTaken) m_hooks.inputTaken(stop);
-            m_cancel.Reset();
+            try {
+                m_cancel.Reset();
+            } catch (const std::bad_alloc&) {
+                // No memory for a fresh stop: the run stays cancelled and hands nothing over.
+            }
         }
         // After the reset: a stop asked for before this point cancels the run at once, one asked
         // for later on the asking thread.

@@ -97,6 +97,7 @@ void CToolPather::Reset()
     m_currentRate = 0.0;
     m_openingApart = false;
     m_openingTool.reset();
+    m_openingLastLine.clear();
 
     const CBasePart& part = GetPart();
     m_partThickness = part.GetThickness();

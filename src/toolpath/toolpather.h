@@ -398,6 +398,9 @@ class CToolPather final : public CToolPathPlan
     // (with cut errors) when it must not be machined.
     bool CheckSequence(const CToolPathSequence& sequence, const CCutToolPathConfig& resolved,
                        bool finish, CSequenceSettings& settings);
+    // Whether the tool changer, when the program uses one, can be told the resolved tool by its
+    // number; when it cannot, the cut gets an error naming the tool (description).
+    bool ChangerCanName(const CCutToolPathConfig& resolved, const std::string& description);
     void ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved);
     // The lines that put the resolved configuration's tool in, the first tool of the program or
     // a later one.

@@ -411,15 +411,18 @@ CToolPather::PlaceTabCentres(const CToolPathPointsArrayArray& contours,
                 }
             }
         };
-        // The moved point lands on the path, or within the offset of it; a tab that finds no
-        // path so near is searched for everywhere.
-        search(pathOffset.distance);
-        if (bestContour == contours.size()) search(std::nullopt);
         // An outward offset shrinks a hole's ring, never taking it far from the hole's tabs
         // (twice the offset allows for the ring's corners cut short of sharp ones); beyond
         // that the hole is too small for the tool and its ring is gone.
-        const bool ringGone =
-            !pathOffset.inward && tab.contour > 0 && best.distance > 2 * pathOffset.distance;
+        const bool onAHoleRing = !pathOffset.inward && tab.contour > 0;
+        const double holeRingReach = 2 * pathOffset.distance;
+        // The moved point lands on the path, or within the offset of it; a tab that finds no
+        // path so near is searched for farther: on a hole's ring as far as it may lie, elsewhere
+        // everywhere.
+        search(pathOffset.distance);
+        if (bestContour == contours.size())
+            search(onAHoleRing ? std::optional<double>(holeRingReach) : std::nullopt);
+        const bool ringGone = onAHoleRing && best.distance > holeRingReach;
         if (bestContour == contours.size() || ringGone)
             lost = true;
         else

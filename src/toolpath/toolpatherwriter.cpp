@@ -154,12 +154,17 @@ bool CToolPather::CheckSequence(const CToolPathSequence& sequence,
     }
 
     const bool newTool = m_currentToolID != resolved.GetLibraryToolToUse();
-    if (newTool && m_toolChanger && CProgramDialect::Of(m_dialect).toolChange &&
-        !ParseToolNumber(resolved.GetToolNumber())) {
-        m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger, description));
-        ok = false;
-    }
+    if (newTool && !ChangerCanName(resolved, description)) ok = false;
     return ok;
+}
+
+bool CToolPather::ChangerCanName(const CCutToolPathConfig& resolved, const std::string& description)
+{
+    if (!m_toolChanger || !CProgramDialect::Of(m_dialect).toolChange ||
+        ParseToolNumber(resolved.GetToolNumber()))
+        return true;
+    m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger, description));
+    return false;
 }
 
 void CToolPather::ChangeTool(CCodeBuffer& buffer, const CCutToolPathConfig& resolved)
@@ -212,11 +217,7 @@ void CToolPather::WriteOpening(std::string& out)
     if (!m_openingTool) return;
     CCodeBuffer buffer;
     buffer.SetLast(m_openingLastLine);
-    if (m_toolChanger && CProgramDialect::Of(m_dialect).toolChange &&
-        !ParseToolNumber(m_openingTool->GetToolNumber()))
-        m_cutMessages.AddError(GetResourceStringWith(kNoToolNumberForChanger,
-                                                     m_openingTool->GetToolDescription(true)));
-    else
+    if (ChangerCanName(*m_openingTool, m_openingTool->GetToolDescription(true)))
         PutInTool(buffer, *m_openingTool, true);
     // Where every pass begins, and where the passes written after the opening went on from.
     AppendSafeZ(buffer);

@@ -36,7 +36,7 @@ TEST(HeldMoves, ALaterShapeWaitsPastTheAllowanceUntilWhatHoldsItGoes)
         {"the earliest shape is handed over",
          [](CHeldMoves& held, CCancelSource&) { held.Release(0); }},
         {"the work stops", [](CHeldMoves& held, CCancelSource&) { held.Stop(); }},
-        // Nothing else changes: the waiting thread sees the cancel by itself.
+        // Nothing else changes: the cancel itself wakes the waiting thread.
         {"the work is cancelled", [](CHeldMoves&, CCancelSource& cancel) { cancel.Cancel(); }},
     };
     for (const CWaitCase& c : cases) {
@@ -47,10 +47,10 @@ TEST(HeldMoves, ALaterShapeWaitsPastTheAllowanceUntilWhatHoldsItGoes)
             later.compare_exchange_strong(notYet, what);
             later.notify_all();
         };
-        CHeldMoves held(3, 15, {{}, [&](std::size_t shape) {
-                                    EXPECT_EQ(shape, 1U) << "only the later shape waits";
-                                    tell(ELater::Waits);
-                                }});
+        CHeldMoves held(3, 15, [&](std::size_t shape) {
+            EXPECT_EQ(shape, 1U) << "only the later shape waits";
+            tell(ELater::Waits);
+        });
         CCancelSource cancel;
         held.Start(0);
         held.Start(1);

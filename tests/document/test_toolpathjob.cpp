@@ -829,6 +829,48 @@ TEST_F(ToolPathJob, APartThatCannotBePutInPlaceReplacesNoPart)
     }
 }
 
+// A program named by a symbolic link into another folder (which may be on another file system):
+// the parts of a split go in the folder the user named the program in, beside the link, each
+// staged beside its own part from the moment the parts are counted (a file is never renamed
+// across folders), and the link and the file it leads to stay as they were. A single program
+// replaces the file the link leads to, and the link stays.
+TEST_F(ToolPathJob, AProgramNamedByALinkIntoAnotherFolder)
+{
+    for (const bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "one file per tool" : "one file");
+        const CTempFolder here;
+        const CTempFolder elsewhere;
+        const fs::path linked = elsewhere.Write("sign.nc", kOldProgram);
+        fs::create_symlink(linked, here / "sign.nc");
+        CToolPathOptions options = Options(true, separate);
+        options.FileName = here / "sign.nc";
+        // Once the programs are assembled, just before the save.
+        std::string elsewhereAtTheSave;
+        const CToolPathJobOutcome outcome =
+            RunToolPathJob(Input(options), CCancelToken(), [&](int value) {
+                if (value == 98) elsewhereAtTheSave = elsewhere.ListNames();
+            });
+        EXPECT_TRUE(fs::is_symlink(here / "sign.nc"));
+        EXPECT_EQ(fs::read_symlink(here / "sign.nc"), linked);
+        if (separate) {
+            const std::vector<fs::path> parts = {here / "sign (Part 1 of 2).nc",
+                                                 here / "sign (Part 2 of 2).nc"};
+            ASSERT_EQ(outcome.Files, parts) << Describe(outcome.Results);
+            EXPECT_EQ(elsewhereAtTheSave, "sign.nc");
+            EXPECT_EQ(here.ListNames(), "sign (Part 1 of 2).nc sign (Part 2 of 2).nc sign.nc");
+            EXPECT_EQ(ReadFileText(linked), kOldProgram);
+            EXPECT_TRUE(AcceptedByRs274(ReadFileText(parts[0]), {1}));
+            EXPECT_TRUE(AcceptedByRs274(ReadFileText(parts[1]), {2}));
+        } else {
+            ASSERT_EQ(outcome.Files, std::vector<fs::path>{here / "sign.nc"})
+                << Describe(outcome.Results);
+            EXPECT_EQ(here.ListNames(), "sign.nc");
+            EXPECT_TRUE(AcceptedByRs274(ReadFileText(linked), {1, 2}));
+        }
+        EXPECT_EQ(elsewhere.ListNames(), "sign.nc");
+    }
+}
+
 // A program may be named with the longest name the folder takes: 229 characters before
 // ".MirvexPart.nc" (243 bytes), or 255 bytes, also of characters of several bytes. The job writes
 // it under that name, over the old program, and leaves nothing else.

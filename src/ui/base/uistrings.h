@@ -29,7 +29,6 @@ inline constexpr unsigned kCutListPane = 476;           // "Cut List"
 inline constexpr unsigned kDesignTab = 493;             // "Design"
 inline constexpr unsigned kComplexShapes = 459;         // "Complex Shapes"
 inline constexpr unsigned kEmptyResult = 511;           // "Empty Result (nothing to show)."
-inline constexpr unsigned kGeneralIssues = 514;         // "General Issues"
 inline constexpr unsigned kInstructorPane = 565;        // "Instructor"
 inline constexpr unsigned kPositionFormat = 629;        // "Pos= %.2f, %.2f"
 inline constexpr unsigned kNoPartDefined = 645;         // "No Part Defined"
@@ -45,7 +44,6 @@ inline constexpr unsigned kWarningsHeading = 1103;      // "Warnings"
 inline constexpr unsigned kTexture = 1127;              // "Texture"; 1128 to 1132 its five kinds
 inline constexpr unsigned kFilesButton = 1171;          // "Files Button"
 inline constexpr unsigned kFilesButtonDescription = 1172;
-inline constexpr unsigned kJobOutOfMemory = 1344;  // "No program was written: ... memory"
 // "The cut %1 is not shown: it is too large to make in the memory there is."
 inline constexpr unsigned kCutTooLargeFor3DView = 1352;
 // "%1 cuts are not shown, the first of them the cut %2: they are too large to make ..."

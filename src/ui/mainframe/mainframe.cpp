@@ -85,6 +85,14 @@ QString ToQString(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
+// What a tool-path job had to say, in its dialog; returns when the user closes it.
+void ShowToolPathResults(QWidget* parent, const CAResultWMessages& results)
+{
+    CErrorWarningsDlg dialog(parent, UiString(UI_STRING::kToolPathInformation), false,
+                             CErrorWarningsDlg::kShowOK, results);
+    dialog.exec();
+}
+
 // The job's copies of the document, or none, said to the user, when the copies themselves need
 // more memory than there is (a cut too large to prepare is refused by name in the job): the user
 // keeps the program and the work.
@@ -94,14 +102,7 @@ std::optional<CToolPathJobInput> PrepareJobOrTell(QWidget* parent, const CMirvex
     try {
         return PrepareToolPathJob(document, options, GetToolPatherLibraries(GetLibraryServices()));
     } catch (const std::bad_alloc&) {
-        CResultWMessages memory;
-        memory.SetTitle(UI_STRING::kGeneralIssues);
-        memory.AddError(UI_STRING::kJobOutOfMemory);
-        CAResultWMessages said;
-        said.push_back(std::move(memory));
-        CErrorWarningsDlg(parent, UiString(UI_STRING::kToolPathInformation), false,
-                          CErrorWarningsDlg::kShowOK, said)
-            .exec();
+        ShowToolPathResults(parent, ToolPathJobOutOfMemory().Results);
         return std::nullopt;
     }
 }
@@ -937,9 +938,7 @@ void CMainFrame::OnToolPathFinished()
     UpdateFromDocument();
     if (!outcome.Cancelled && !outcome.Files.empty()) ReportToolPathWritten(outcome.Files);
     if (outcome.Cancelled || !outcome.Results.HasMessages()) return;
-    CErrorWarningsDlg results(this, UiString(UI_STRING::kToolPathInformation), false,
-                              CErrorWarningsDlg::kShowOK, outcome.Results);
-    results.exec();
+    ShowToolPathResults(this, outcome.Results);
 }
 
 void CMainFrame::ReportToolPathWritten(const std::vector<std::filesystem::path>& files)
