@@ -13,6 +13,7 @@
 #include "generationfixture.h"
 #include "support/testservices.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/movemeter.h"
 
 #include <gtest/gtest.h>
 
@@ -576,6 +577,24 @@ TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
 // polygon at the machine's tolerance, made to judge the cut before any of it is made).
 constexpr double kMemoryFactor = 3.0;
 constexpr std::size_t kMemoryFixed = 512 * 1024;
+
+// The memory of rings and runs counts their points: a list of rings (a vector of a class derived
+// from a vector of points) holds the points of every ring beside the rings' own records.
+TEST(CutSize, TheMemoryOfAListOfRingsCountsTheirPoints)
+{
+    constexpr std::size_t kPoints = 1000;
+    CToolPathPointsArrayArray rings(3);
+    rings[1].resize(kPoints);
+    EXPECT_GE(HeapBytes(rings),
+              kPoints * sizeof(CToolPathPoint) + 3 * sizeof(CToolPathPointsArray));
+    std::vector<std::vector<CToolPathPoint>> lists(3);
+    lists[1].resize(kPoints);
+    EXPECT_GE(HeapBytes(lists), kPoints * sizeof(CToolPathPoint) + 3 * sizeof(lists[0]));
+    // Rings of rings, as a plan of levels holds them.
+    std::vector<CToolPathPointsArrayArray> levels(2);
+    levels[0] = rings;
+    EXPECT_GE(HeapBytes(levels), HeapBytes(rings) + 2 * sizeof(CToolPathPointsArrayArray));
+}
 
 // Pockets larger than the table's, 1/8 in tool at 20 % depth and width of cut, so that what
 // grows with the cut is most of what it takes.
