@@ -100,7 +100,7 @@ bool MakesAnything(const CCutToolPathConfig& config, const CCutSizeScale& scale,
 {
     if (config.IsDragTool()) return true;
     const double halfWidth = config.GetToolCutWidth() / 2;
-    return DepthRange(config) >= scale.minDepthRange &&
+    return !LiesAbovePart(config, scale.minDepthRange) &&
            (anyWidth ? halfWidth > 0 : halfWidth >= scale.minHalfCutWidth);
 }
 
@@ -462,9 +462,16 @@ CPassSize PassBesideTheLine(const CDPolygonWithHoles& polygon, double distance, 
 
 }  // namespace
 
+bool LiesAbovePart(const CCutToolPathConfig& config, double minDepthRange)
+{
+    return !config.IsDragTool() &&
+           config.GetFinishDepth(true) - config.GetStartDepth() < minDepthRange;
+}
+
 double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                           const CCutSizeScale& scale)
 {
+    if (LiesAbovePart(cutting, scale.minDepthRange)) return 0.0;
     // Each hole is one plunge down the whole depth, pecked when not straight (a hole has no path
     // to ramp along): its top, each peck's end, and between two pecks the way back up and down.
     const double drop = DepthRange(cutting);
@@ -483,9 +490,12 @@ double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig&
 
 double EstimateRoundHolesMoves(const CToolPathPiece& piece, double holeMoves)
 {
-    // Each hole is a group of its own with at least one run, beside the moves of its circle.
+    // Each hole is a group of its own, counted whether or not its road makes anything of it; one
+    // that makes moves makes at least one run beside them.
+    const double run =
+        holeMoves > 0 ? holeMoves + static_cast<double>(CMoveMeter::RUN_WEIGHT) : 0.0;
     return static_cast<double>(piece.holes->Holes.GetCount()) *
-           (holeMoves + static_cast<double>(CMoveMeter::GROUP_WEIGHT + CMoveMeter::RUN_WEIGHT));
+           (static_cast<double>(CMoveMeter::GROUP_WEIGHT) + run);
 }
 
 double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,

@@ -59,6 +59,11 @@ struct CCutSizeScale
     ELengthUnit units = ELengthUnit::Inches;
 };
 
+// Whether a cut with the settings lies above the part, its depth range shorter than the least the
+// generator cuts (minDepthRange): the roads then make nothing of it, except with a drag tool, which
+// scratches the surface. The roads and their estimates judge it alike.
+[[nodiscard]] bool LiesAbovePart(const CCutToolPathConfig& config, double minDepthRange);
+
 // The moves a road's strategy surely makes of a piece cut with `cutting` (its resolved
 // configuration, or the ball-end substitute that cuts a pocket on an adjustment surface).
 using CMovesEstimate = double(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
