@@ -383,11 +383,33 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
     return moves;
 }
 
-// Holes above the part, which the drill road refuses (and a pattern cut round makes only its
-// holes' groups of), drilled, pecked and cut round, among shapes of a flat part.
-std::vector<CMovesMade> MovesAbovePart()
+// Cuts their roads refuse for their settings: holes above the part, which the drill road makes
+// nothing of (and a pattern cut round only its holes' groups), drilled, pecked and cut round; a
+// pocket whose stepover is below the smallest taken; a profile whose depth of cut is below the
+// point tolerance.
+std::vector<CMovesMade> MovesOfRefusedCuts()
 {
     std::vector<CMovesMade> moves;
+    const CDPoint2DArray square{{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    {
+        CGenerationWorld world;
+        CCutToolPathConfig fine = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.25);
+        fine.SetUseStepover(true);
+        fine.SetStepover(0.0001);
+        for (const EPocketType kind : {EPocketType::Contour, EPocketType::ZigZag})
+            moves.push_back(MovesOf(*world.pather, CGenerationWorld::Pocket(fine, kind, square),
+                                    "a pocket of a stepover too small"));
+    }
+    {
+        CGenerationTool shallow;
+        shallow.slotDOC = shallow.slotFinishDOC = shallow.edgeDOC = 0.0001;
+        CGenerationWorld world(shallow);
+        moves.push_back(
+            MovesOf(*world.pather,
+                    CGenerationWorld::Profile(
+                        world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.01), square, true),
+                    "a profile of a depth of cut too small"));
+    }
     for (const int plunge :
          {CMillToolGeometry::PLUNGE_SIMPLE, CMillToolGeometry::PLUNGE_CHIP_CLEAR}) {
         CGenerationTool tool;
@@ -406,10 +428,11 @@ std::vector<CMovesMade> MovesAbovePart()
         moves.push_back(MovesOf(*world.pather, pattern, "a pattern " + how + " above the part"));
         auto round = std::make_shared<CCutDrillHolesRep>(above, "Round holes");
         round->Holes = CDrillHoles(centres);
-        round->Round.SetClosedFilled(true, false);
+        CDPolygonWithHoles& circle = round->Round.emplace();
+        circle.SetClosedFilled(true, false);
         CDCircle(CDPoint2D(0, 0), 0.25)
-            .GetPolygon(round->Round.GetOuter().GetPoints(), EToleranceKind::Machine,
-                        ELengthUnit::Inches, false);
+            .GetPolygon(circle.GetOuter().GetPoints(), EToleranceKind::Machine, ELengthUnit::Inches,
+                        false);
         moves.push_back(
             MovesOf(*world.pather, round, "a pattern cut round, " + how + ", above the part"));
     }
@@ -688,12 +711,13 @@ TEST(ToolPathJobProperty, TheCountACutIsJudgedByIsNeverAboveWhatItMakes)
             for (const CMovesMade& cut : MovesOfSeed(seed, kind))
                 judge(cut);
     }
-    for (const CMovesMade& cut : MovesAbovePart())
+    for (const CMovesMade& cut : MovesOfRefusedCuts())
         judge(cut);
     std::cout << judged << " cuts judged, " << refused
               << " refused for their settings; the count before came to at most " << closest
               << " times what was made\n";
     EXPECT_GT(judged, 100);
+    EXPECT_GE(refused, 3);
 }
 
 }  // namespace
