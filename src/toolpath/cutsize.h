@@ -34,8 +34,6 @@
 #pragma once
 
 #include "cuts/cuttoolpathconfig.h"
-#include "geometry/point2darray.h"
-#include "geometry/polygonwithholes.h"
 
 struct CToolPathPiece;
 
