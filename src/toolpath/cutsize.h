@@ -73,5 +73,6 @@ CMovesEstimate EstimateDrillMoves, EstimateCircleMoves, EstimateProfileMoves;
 CMovesEstimate EstimateContourPocketMoves, EstimateZigZagPocketMoves;
 
 // The moves of a drill pattern cut round (IsRoundHoles), given those its road's estimate gives one
-// hole: every hole alike, each a group of its own.
+// hole: every hole alike, each a group of its own, whose record the generator counts even where
+// the hole's road makes nothing (a circle above the part, say).
 [[nodiscard]] double EstimateRoundHolesMoves(const CToolPathPiece& piece, double holeMoves);
