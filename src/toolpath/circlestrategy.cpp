@@ -44,6 +44,40 @@ struct CCircleStrategy::CCirclePlan
     [[nodiscard]] P CentreAt(double z) const { return P(centre.x, centre.y, z, kCentreFlags); }
 };
 
+bool CutsSeparateRings(const CCutToolPathConfig& config, double radius)
+{
+    const bool drag = config.IsDragTool();
+    return !config.GetFilled() || (drag && !config.GetUseConnectedPaths()) ||
+           (!drag && (config.GetUseStepover() || !config.GetUseConnectedPaths())) ||
+           (config.GetToolEndType() == CMillToolGeometry::END_FLAT &&
+            2 * radius <= config.GetToolCutWidth());
+}
+
+bool CircleUsesFinish(const CCutToolPathConfig& config, bool spindleControl)
+{
+    if (config.IsDragTool()) return false;
+    bool useFinish = false;
+    config.GetUseFinishPass(useFinish, STYLE_TYPE::SLOT);
+    if (!useFinish || spindleControl) return useFinish;
+    // Without speed control the finish pass cannot run at a speed of its own.
+    int finishRPM = 0;
+    int regularRPM = 0;
+    config.GetSpindleRPM(finishRPM, STYLE_TYPE::SLOT, true);
+    config.GetSpindleRPM(regularRPM, STYLE_TYPE::SLOT, false);
+    return finishRPM == regularRPM;
+}
+
+double SeparateRingsStepover(const CCutToolPathConfig& config)
+{
+    double stepover = 0.0;
+    config.GetWidthOfCut(stepover, STYLE_TYPE::SLOT, false);
+    if (config.IsDragTool())
+        config.GetDragStepover(stepover);
+    else if (config.GetFilled() && config.GetUseStepover())
+        stepover = config.GetStepover();
+    return stepover;
+}
+
 void CCircleStrategy::GeneratePiece(const CToolPathPiece& piece, CToolPathGroup& group,
                                     bool /*forOutput*/, CCancelToken cancel)
 {
@@ -58,13 +92,8 @@ void CCircleStrategy::Generate(const CCutCircleRep& rep, CToolPathGroup& out, CC
            "a circle comes with its tool offset applied");
     CCirclePlan plan;
     if (!PlanCircle(rep, plan)) return;
-    const CCutToolPathConfig& config = plan.config;
-    const bool ringsOnly =
-        !config.GetFilled() || (plan.drag && !config.GetUseConnectedPaths()) ||
-        (!plan.drag && (config.GetUseStepover() || !config.GetUseConnectedPaths())) ||
-        (config.GetToolEndType() == CMillToolGeometry::END_FLAT &&
-         2 * plan.radius <= config.GetToolCutWidth());
-    const bool made = ringsOnly   ? CutSeparateRings(plan, out, cancel)
+    const bool made = CutsSeparateRings(plan.config, plan.radius)
+                          ? CutSeparateRings(plan, out, cancel)
                       : plan.drag ? CutConnectedRings(plan, out, cancel)
                                   : CutCircularPocket(plan, out, cancel);
     if (!made) out.RemoveAll();
@@ -85,17 +114,10 @@ bool CCircleStrategy::PlanCircle(const CCutCircleRep& rep, CCirclePlan& plan)
     // A circle above the part is refused as a polygon is; its arcs are cut with a tool of any
     // width (a fine end mill, a V-bit engraving shallow), so only a tool of no width is refused.
     if (!m_pather.CheckCuttable(rep.Config, CToolPathPlan::ENarrowestTool::AnyWidth)) return false;
-    if (!plan.drag) {
-        if (!config.GetUseFinishPass(plan.useFinish, STYLE_TYPE::SLOT))
-            m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
-        // Without speed control the finish pass cannot run at a speed of its own.
-        int finishRPM = 0;
-        int regularRPM = 0;
-        config.GetSpindleRPM(finishRPM, STYLE_TYPE::SLOT, true);
-        config.GetSpindleRPM(regularRPM, STYLE_TYPE::SLOT, false);
-        if (plan.useFinish && !m_pather.GetSpindleControl())
-            plan.useFinish = finishRPM == regularRPM;
-    }
+    bool useFinish = false;
+    if (!plan.drag && !config.GetUseFinishPass(useFinish, STYLE_TYPE::SLOT))
+        m_pather.GetCutMessages().AddWarning(kNoMaterialSettings);
+    plan.useFinish = CircleUsesFinish(config, m_pather.GetSpindleControl());
     TOOL_CONSTANTS::DIRECTION_TYPE interior = TOOL_CONSTANTS::DIRECTION_TYPE::EITHER;
     config.GetInteriorDirection(interior);
     // The wall is cut from inside the circle unless the tool runs outside it. Conventional
@@ -136,12 +158,7 @@ bool CCircleStrategy::CutSeparateRings(const CCirclePlan& plan, CToolPathGroup& 
 {
     const CCutToolPathConfig& config = plan.config;
     const bool filled = config.GetFilled();
-    double stepover = 0.0;
-    config.GetWidthOfCut(stepover, STYLE_TYPE::SLOT, false);
-    if (plan.drag || (filled && config.GetUseStepover())) {
-        config.GetDragStepover(stepover);
-        if (!plan.drag) stepover = config.GetStepover();
-    }
+    const double stepover = SeparateRingsStepover(config);
     if (filled && !m_pather.CheckStep(stepover)) return false;
     const int rings = filled ? PassCount(plan.radius, stepover) : 1;
     const int circleFlags = (plan.drag ? P::STYLE_SCRATCH : P::STYLE_SLOT) | plan.circleKind;

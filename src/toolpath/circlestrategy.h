@@ -14,6 +14,19 @@
 #include "core/canceltoken.h"
 #include "toolpath/toolpathstrategy.h"
 
+class CCutToolPathConfig;
+
+// Whether a circle of the radius cut with the (resolved) configuration is cut as separate rings
+// rather than connected rings or a circular pocket: unfilled, cut with a stepover or unconnected
+// (a drag tool only unconnected), or a flat end at least as wide as the circle.
+[[nodiscard]] bool CutsSeparateRings(const CCutToolPathConfig& config, double radius);
+// Whether the circle's finish pass is cut: a milling tool's, when the program sets the spindle's
+// speed (spindleControl) or the finish runs at the regular speed.
+[[nodiscard]] bool CircleUsesFinish(const CCutToolPathConfig& config, bool spindleControl);
+// How far apart separate rings lie: a drag tool's stepover, the stepover set by hand of a filled
+// circle that uses one, else the regular width of cut.
+[[nodiscard]] double SeparateRingsStepover(const CCutToolPathConfig& config);
+
 class CCircleStrategy final : public CToolPathStrategy
 {
   public:

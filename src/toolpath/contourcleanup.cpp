@@ -1,5 +1,6 @@
 #include "toolpath/contourcleanup.h"
 
+#include "geometry/polygonwithholes.h"
 #include "toolpath/generatorlimits.h"
 
 #include <utility>
@@ -50,4 +51,11 @@ void CleanUpContour(CDPoint2DArray& points, bool closed, double pointTolerance)
         kept.clear();
     }
     points = std::move(kept);
+}
+
+void CleanUpPolygon(CDPolygonWithHoles& polygon, double pointTolerance)
+{
+    std::vector<CDPointSequence>& sequences = polygon.GetSequences();
+    for (std::size_t i = 0; i < sequences.size(); ++i)
+        CleanUpContour(sequences[i].GetPoints(), i > 0 || sequences[i].IsClosed(), pointTolerance);
 }

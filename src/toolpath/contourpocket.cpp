@@ -261,10 +261,10 @@ class CContourPocket final : public CPocketStrategy
     void MakePocketContours(const CContourPlan& plan, const CDPolygonWithHoles& polygon,
                             CPocketRings& rings, CCancelToken cancel);
     // Up to `levels` levels of one kind, width apart, outside the outline first (beside it) and
-    // then inside, their contours appended to contours (one list of the rings, counted level by
-    // level).
+    // then inside, their contours appended to the kind's list of the rings (`kind`), the rings
+    // counted level by level.
     void MakeLevels(const CContourPlan& plan, CPocketLevels& offsets, int levels, double width,
-                    CToolPathPointsArrayArray& contours, CPocketRings& rings,
+                    CToolPathPointsArrayArray CPocketRings::*kind, CPocketRings& rings,
                     CCancelToken cancel) const;
     // The outline itself as a level between the last level outside it (outward) and the first
     // inside (inward), where the tool on those two would leave stock between them.
@@ -438,17 +438,18 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
         if (!rings.Count()) return;
     }
     if (plan.useFinish)
-        MakeLevels(plan, offsets, levels, plan.fWOCF, rings.finishes, rings, cancel);
+        MakeLevels(plan, offsets, levels, plan.fWOCF, &CPocketRings::finishes, rings, cancel);
     if (plan.finishOnly) return;
     rings.roughsAreFinishes = plan.useFinish && std::abs(plan.fWOCF - plan.fWOCR) <= kSameWidth;
     if (!rings.roughsAreFinishes)
-        MakeLevels(plan, offsets, levels, plan.fWOCR, rings.roughs, rings, cancel);
+        MakeLevels(plan, offsets, levels, plan.fWOCR, &CPocketRings::roughs, rings, cancel);
 }
 
 void CContourPocket::MakeLevels(const CContourPlan& plan, CPocketLevels& offsets, int levels,
-                                double width, CToolPathPointsArrayArray& contours,
+                                double width, CToolPathPointsArrayArray CPocketRings::*kind,
                                 CPocketRings& rings, CCancelToken cancel) const
 {
+    CToolPathPointsArrayArray& contours = rings.*kind;
     // The levels of a kind, outside the outline first (beside it) and then inside, each width
     // further in than the last.
     offsets.StartKind();

@@ -1,6 +1,7 @@
 #include "toolpath/cutfloor.h"
 
 #include "core/programmingerror.h"
+#include "geometry/line2d.h"
 #include "geometry/point2d.h"
 #include "toolpath/generatorlimits.h"
 
@@ -32,15 +33,7 @@ constexpr std::size_t kCellBytes = sizeof(typename TMap::value_type) + sizeof(vo
 
 double DistanceToMove(double x, double y, double ax, double ay, double bx, double by)
 {
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    const double lengthSquared = dx * dx + dy * dy;
-    double t = 0.0;
-    if (lengthSquared > 0.0)
-        t = std::clamp(((x - ax) * dx + (y - ay) * dy) / lengthSquared, 0.0, 1.0);
-    const double ex = ax + t * dx - x;
-    const double ey = ay + t * dy - y;
-    return std::sqrt(ex * ex + ey * ey);
+    return std::sqrt(CDLine2D(CDPoint2D(ax, ay), CDPoint2D(bx, by)).GetDistanceSquared({x, y}));
 }
 
 }  // namespace

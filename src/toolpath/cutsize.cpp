@@ -6,9 +6,13 @@
 #include "cuts/cutrepresentation.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/circle.h"
+#include "geometry/line2d.h"
+#include "geometry/polygonwithholes.h"
+#include "toolpath/circlestrategy.h"
 #include "toolpath/contourcleanup.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/movemeter.h"
+#include "toolpath/pocketstrategy.h"
 #include "toolpath/toolpathstrategy.h"
 #include "toolpath/zigzagger.h"
 
@@ -100,7 +104,7 @@ bool MakesAnything(const CCutToolPathConfig& config, const CCutSizeScale& scale,
 {
     if (config.IsDragTool()) return true;
     const double halfWidth = config.GetToolCutWidth() / 2;
-    return DepthRange(config) >= scale.minDepthRange &&
+    return !LiesAbovePart(config, scale.minDepthRange) &&
            (anyWidth ? halfWidth > 0 : halfWidth >= scale.minHalfCutWidth);
 }
 
@@ -130,18 +134,6 @@ struct CDisc
     double radius = 0.0;
 };
 
-double DistanceToSegment(const CDPoint2D& p, const CDPoint2D& a, const CDPoint2D& b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    const double t =
-        lengthSquared > 0
-            ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0)
-            : 0.0;
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 // How often the ring (closed by its first point again) winds round p, counter-clockwise positive,
 // and how far p lies from its nearest edge.
 struct CRingSight
@@ -156,7 +148,7 @@ CRingSight SeeRing(const CDPoint2DArray& ring, const CDPoint2D& p)
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const CDPoint2D& a = ring[i];
         const CDPoint2D& b = ring[(i + 1) % ring.size()];
-        sight.nearest = std::min(sight.nearest, DistanceToSegment(p, a, b));
+        sight.nearest = std::min(sight.nearest, std::sqrt(CDLine2D(a, b).GetDistanceSquared(p)));
         const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
         if (a.y <= p.y) {
             if (b.y > p.y && side > 0) ++sight.winding;
@@ -217,6 +209,12 @@ CDisc InscribedDisc(const CDPolygonWithHoles& polygon)
 
 // ---- rings and lines round the disc -----------------------------------------------------------
 
+// The length of a ring round a disc of the radius that the clean-up surely leaves it.
+double CleanedCircumference(double radius)
+{
+    return kCleanedLengthShare * 2 * std::numbers::pi * radius;
+}
+
 // Rings that surely close round a disc, and their length all told.
 struct CRings
 {
@@ -237,7 +235,7 @@ CRings RingsRoundDisc(double room, double first, double width, const CCutSizeSca
     const double count = std::ceil(reach / width) - 1;
     // Level l holds a disc of radius room - first + width - l * width.
     const double radii = count * (room - first + width) - width * count * (count + 1) / 2;
-    return {count, kCleanedLengthShare * 2 * std::numbers::pi * std::max(0.0, radii)};
+    return {count, CleanedCircumference(std::max(0.0, radii))};
 }
 
 // The points the rings surely hold, closed on their own or linked.
@@ -277,44 +275,42 @@ double PocketInset(const CCutToolPathConfig& config)
     }
 }
 
-// The polygon a pocket piece clears: its own, or a filled circle's at the machine's tolerance (as
-// the pocket road makes it).
-CDPolygonWithHoles PocketPolygon(const CToolPathPiece& piece, const CCutSizeScale& scale)
+// The radius of the disc a pocket piece surely clears: the disc its polygon holds clear (its own,
+// or a filled circle's at the machine's tolerance, as the pocket road makes it) less what the
+// outline loses to thinning within half the curve tolerance before its levels are offset and a
+// level outside it to rounding its corners within the curve tolerance.
+double PocketRoom(const CToolPathPiece& piece, const CCutSizeScale& scale)
 {
-    if (piece.polygon != nullptr) return *piece.polygon;
+    if (piece.polygon != nullptr)
+        return InscribedDisc(*piece.polygon).radius - scale.curveTolerance;
     CDPolygonWithHoles disc;
     disc.SetClosedFilled(true, true);
     piece.circle->Circle.GetPolygon(disc.GetOuter().GetPoints(), EToleranceKind::Machine,
                                     scale.units, false);
-    return disc;
+    return InscribedDisc(disc).radius - scale.curveTolerance;
 }
 
-// The stepover a pocket sets by hand, as the pocket road takes it: a drag tool's own, or the
-// configuration's when it uses one; -1 for none (the widths of cut of the tool's settings are
-// used). False when it is below the smallest the road takes, which refuses the cut.
+// The stepover a pocket sets by hand, as the pocket road takes it (GetManualStepover); false when
+// the road refuses it.
 bool ManualStepover(const CCutToolPathConfig& config, double dragMinimumInches,
                     const CCutSizeScale& scale, double& stepover)
 {
-    stepover = -1.0;
-    const bool drag = config.IsDragTool();
-    if (!drag && !config.GetUseStepover()) return true;
-    double minimum = kMinStepoverShare * config.GetToolDiameter();
-    if (drag) {
-        config.GetDragStepover(stepover);
-        minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches, scale.units);
-    } else {
-        stepover = config.GetStepover();
-    }
-    return !(stepover < minimum);
+    const CManualStepover manual =
+        GetManualStepover(config, config.IsDragTool(), dragMinimumInches, scale.units);
+    stepover = manual.stepover;
+    return !manual.tooSmall;
 }
 
 // The regular passes of a cut down `depth` in steps of `step`, above a finish pass that takes
-// finishStep of it when useFinish: none when the finish pass takes all but the last scrap.
-double PassesAboveFinish(double depth, double step, bool useFinish, double finishStep)
+// finishStep of it when useFinish: none when the finish pass leaves no more than leastLeft (the
+// last scrap, over which most roads drop their regular passes; the circle road drops them only
+// where nothing is left).
+double PassesAboveFinish(double depth, double step, bool useFinish, double finishStep,
+                         double leastLeft = kSureDepthLeft)
 {
     if (!useFinish) return Passes(depth, step);
     const double left = depth - std::min(finishStep, depth);
-    return left > kSureDepthLeft ? Passes(left, step) : 0.0;
+    return left > leastLeft ? Passes(left, step) : 0.0;
 }
 
 // ---- the circle road ----------------------------------------------------------------------------
@@ -339,18 +335,17 @@ double SeparateRingMoves(double radius, const CCutToolPathConfig& config, bool u
 {
     const bool drag = config.IsDragTool();
     const bool filled = config.GetFilled();
-    double stepover = WidthOfCut(config, STYLE_TYPE::SLOT, false);
-    if (drag)
-        config.GetDragStepover(stepover);
-    else if (filled && config.GetUseStepover())
-        stepover = config.GetStepover();
+    const double stepover = SeparateRingsStepover(config);
     if (filled && !Divides(stepover, scale)) return 0.0;
     const double rings = RingsOfCircle(radius, filled ? stepover : 0.0, config);
     const double passDepth = DepthOfCut(config, STYLE_TYPE::SLOT, false);
     if (!drag && !Divides(passDepth, scale)) return 0.0;
     const double range = DepthRange(config);
-    const double remaining = range - (useFinish ? DepthOfCut(config, STYLE_TYPE::SLOT, true) : 0.0);
-    const double regular = remaining > 0 ? (drag ? 1.0 : Passes(remaining, passDepth)) : 0.0;
+    const double regular =
+        range > 0 ? (drag ? 1.0
+                          : PassesAboveFinish(range, passDepth, useFinish,
+                                              DepthOfCut(config, STYLE_TYPE::SLOT, true), 0.0))
+                  : 0.0;
     return rings * (regular + (useFinish ? 1.0 : 0.0)) * kCircleRingMoves;
 }
 
@@ -414,30 +409,29 @@ double ProfilePasses(const CCutToolPathConfig& config, const CCutSizeScale& scal
            (useFinish ? 1.0 : 0.0);
 }
 
-// The points and length of a pass on the line: every ring and line as the clean-up keeps it, a
-// ring closed by its first point again. None when the outline keeps too few points to cut.
+// The points and length of a pass on the line of the cleaned-up polygon: every ring and line, a
+// ring closed by its first point again. None when the outline kept too few points to cut.
 struct CPassSize
 {
     double points = 0.0;
     double length = 0.0;
 };
 
-CPassSize PassOnTheLine(const CDPolygonWithHoles& polygon, const CCutSizeScale& scale)
+CPassSize PassOnTheLine(const CDPolygonWithHoles& cleaned)
 {
     CPassSize pass;
-    const std::vector<CDPointSequence>& sequences = polygon.GetSequences();
+    const std::vector<CDPointSequence>& sequences = cleaned.GetSequences();
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        const bool ring = i > 0 || sequences[i].IsClosed();
-        CDPoint2DArray kept = sequences[i].GetPoints();
-        CleanUpContour(kept, ring, scale.pointTolerance);
+        const CDPoint2DArray& kept = sequences[i].GetPoints();
         if (kept.empty()) {
             if (i == 0) return {};
             continue;
         }
-        if (ring) kept.push_back(kept.front());
-        pass.points += static_cast<double>(kept.size());
+        const bool ring = i > 0 || sequences[i].IsClosed();
+        pass.points += static_cast<double>(kept.size()) + (ring ? 1.0 : 0.0);
         for (std::size_t k = 1; k < kept.size(); ++k)
             pass.length += kept[k - 1].GetDistance(kept[k]);
+        if (ring) pass.length += kept.back().GetDistance(kept.front());
     }
     return pass;
 }
@@ -457,14 +451,21 @@ CPassSize PassBesideTheLine(const CDPolygonWithHoles& polygon, double distance, 
     }
     const double room = InscribedDisc(polygon).radius - distance - slack;
     if (!(room > 0)) return {};
-    return {kClosedRingPoints, kCleanedLengthShare * 2 * std::numbers::pi * room};
+    return {kClosedRingPoints, CleanedCircumference(room)};
 }
 
 }  // namespace
 
+bool LiesAbovePart(const CCutToolPathConfig& config, double minDepthRange)
+{
+    return !config.IsDragTool() &&
+           config.GetFinishDepth(true) - config.GetStartDepth() < minDepthRange;
+}
+
 double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                           const CCutSizeScale& scale)
 {
+    if (LiesAbovePart(cutting, scale.minDepthRange)) return 0.0;
     // Each hole is one plunge down the whole depth, pecked when not straight (a hole has no path
     // to ramp along): its top, each peck's end, and between two pecks the way back up and down.
     const double drop = DepthRange(cutting);
@@ -483,9 +484,12 @@ double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig&
 
 double EstimateRoundHolesMoves(const CToolPathPiece& piece, double holeMoves)
 {
-    // Each hole is a group of its own with at least one run, beside the moves of its circle.
+    // Each hole is a group of its own, counted whether or not its road makes anything of it; one
+    // that makes moves makes at least one run beside them.
+    const double run =
+        holeMoves > 0 ? holeMoves + static_cast<double>(CMoveMeter::RUN_WEIGHT) : 0.0;
     return static_cast<double>(piece.holes->Holes.GetCount()) *
-           (holeMoves + static_cast<double>(CMoveMeter::GROUP_WEIGHT + CMoveMeter::RUN_WEIGHT));
+           (static_cast<double>(CMoveMeter::GROUP_WEIGHT) + run);
 }
 
 double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
@@ -494,17 +498,9 @@ double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig
     const double radius = piece.circle->Circle.GetRadius();
     if (radius < kMinCircleRadius || !MakesAnything(cutting, scale, true)) return 0.0;
     const bool drag = cutting.IsDragTool();
-    // Without speed control the finish pass cannot run at a speed of its own.
-    const bool useFinish =
-        UsesFinish(cutting, STYLE_TYPE::SLOT) &&
-        (scale.spindleControl || SpindleRPM(cutting, STYLE_TYPE::SLOT, true) ==
-                                     SpindleRPM(cutting, STYLE_TYPE::SLOT, false));
-    const bool ringsOnly =
-        !cutting.GetFilled() || (drag && !cutting.GetUseConnectedPaths()) ||
-        (!drag && (cutting.GetUseStepover() || !cutting.GetUseConnectedPaths())) ||
-        (cutting.GetToolEndType() == CMillToolGeometry::END_FLAT &&
-         2 * radius <= cutting.GetToolCutWidth());
-    if (ringsOnly) return SeparateRingMoves(radius, cutting, useFinish, scale);
+    const bool useFinish = CircleUsesFinish(cutting, scale.spindleControl);
+    if (CutsSeparateRings(cutting, radius))
+        return SeparateRingMoves(radius, cutting, useFinish, scale);
     if (!drag) return CircularPocketMoves(radius, cutting, useFinish, scale);
     // A drag tool scratches the rings a stepover apart one after the other.
     double stepover = 0.0;
@@ -519,19 +515,16 @@ double EstimateProfileMoves(const CToolPathPiece& piece, const CCutToolPathConfi
     if (!MakesAnything(cutting, scale, false)) return 0.0;
     const double passes = ProfilePasses(cutting, scale);
     if (!(passes > 0)) return 0.0;
-    const CDPolygonWithHoles& polygon = *piece.polygon;
+    // The outline is cleaned up first, as the road does.
+    CDPolygonWithHoles cleaned(*piece.polygon);
+    CleanUpPolygon(cleaned, scale.pointTolerance);
     const double distance = cutting.GetOffset() + cutting.GetToolCutWidth() / 2;
     const int location = cutting.GetLocationType();
     CPassSize pass;
     if (location == CCutToolPathConfig::LOCATION_ON_LINE || std::abs(distance) <= kNoOffset) {
-        pass = PassOnTheLine(polygon, scale);
+        pass = PassOnTheLine(cleaned);
     } else {
-        // The outline is cleaned up first, as the road does; one of fewer than three points is
-        // refused.
-        CDPolygonWithHoles cleaned(polygon);
-        for (std::size_t i = 0; i < cleaned.GetSequences().size(); ++i)
-            CleanUpContour(cleaned.GetSequences()[i].GetPoints(),
-                           i > 0 || cleaned.GetSequences()[i].IsClosed(), scale.pointTolerance);
+        // An outline of fewer than three points is refused.
         if (cleaned.GetOuter().GetPoints().size() < 3) return 0.0;
         pass = PassBesideTheLine(cleaned, std::max(distance, scale.minOffset),
                                  location == CCutToolPathConfig::LOCATION_INSIDE, scale);
@@ -572,9 +565,7 @@ double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPat
         (useFinish && !Divides(finishWidth, scale)))
         return 0.0;
 
-    // The outline is thinned within half the curve tolerance before its levels are offset, and a
-    // level outside it rounds its corners within the curve tolerance.
-    const double room = InscribedDisc(PocketPolygon(piece, scale)).radius - scale.curveTolerance;
+    const double room = PocketRoom(piece, scale);
     const double inset = PocketInset(cutting);
     const double first = inset + wallWidth;
     const double range = DepthRange(cutting);
@@ -583,8 +574,7 @@ double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPat
         const double wall = room - inset - 2 * scale.pointTolerance;
         if (wall > 0)
             moves += (range > kSureDepthLeft ? Passes(range, wallStep) : 1.0) *
-                     RunPoints(kClosedRingPoints, kCleanedLengthShare * 2 * std::numbers::pi * wall,
-                               scale);
+                     RunPoints(kClosedRingPoints, CleanedCircumference(wall), scale);
     }
     if (useFinish)
         moves += RingPoints(RingsRoundDisc(room, first, finishWidth, scale), kRingCorners, scale);
@@ -636,14 +626,10 @@ double EstimateZigZagPocketMoves(const CToolPathPiece& piece, const CCutToolPath
 
     // How far the region lies inside the outline, at most: the offset of the tool's side, and the
     // finish's width more where a finish or an extra edge pass runs round the lines.
-    const double location = cutting.GetLocationType() == CCutToolPathConfig::LOCATION_ON_LINE
-                                ? 0.0
-                                : cutting.GetOffset() + radius;
-    const double side =
-        cutting.GetLocationType() == CCutToolPathConfig::LOCATION_OUTSIDE ? -location : location;
+    const double side = PocketInset(cutting);
     const double edge =
         !(manual > 0) && (extraEdge || (useFinish && boundary)) ? finishSpacing : 0.0;
-    const double room = InscribedDisc(PocketPolygon(piece, scale)).radius - scale.curveTolerance;
+    const double room = PocketRoom(piece, scale);
     const double sets = cutting.GetZigZagCrosshatch() ? 2.0 : 1.0;
     const double range = DepthRange(cutting);
     const double layers =

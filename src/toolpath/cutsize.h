@@ -34,8 +34,6 @@
 #pragma once
 
 #include "cuts/cuttoolpathconfig.h"
-#include "geometry/point2darray.h"
-#include "geometry/polygonwithholes.h"
 
 struct CToolPathPiece;
 
@@ -59,6 +57,11 @@ struct CCutSizeScale
     ELengthUnit units = ELengthUnit::Inches;
 };
 
+// Whether a cut with the settings lies above the part, its depth range shorter than the least the
+// generator cuts (minDepthRange): the roads then make nothing of it, except with a drag tool, which
+// scratches the surface. The roads and their estimates judge it alike.
+[[nodiscard]] bool LiesAbovePart(const CCutToolPathConfig& config, double minDepthRange);
+
 // The moves a road's strategy surely makes of a piece cut with `cutting` (its resolved
 // configuration, or the ball-end substitute that cuts a pocket on an adjustment surface).
 using CMovesEstimate = double(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
@@ -70,5 +73,6 @@ CMovesEstimate EstimateDrillMoves, EstimateCircleMoves, EstimateProfileMoves;
 CMovesEstimate EstimateContourPocketMoves, EstimateZigZagPocketMoves;
 
 // The moves of a drill pattern cut round (IsRoundHoles), given those its road's estimate gives one
-// hole: every hole alike, each a group of its own.
+// hole: every hole alike, each a group of its own, whose record the generator counts even where
+// the hole's road makes nothing (a circle above the part, say).
 [[nodiscard]] double EstimateRoundHolesMoves(const CToolPathPiece& piece, double holeMoves);

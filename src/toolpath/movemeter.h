@@ -87,20 +87,17 @@ class CHeldMemory
     std::size_t m_bytes = 0;
 };
 
-// The memory of a vector's elements: its capacity, since the room beyond its size is held too.
+// The memory of a vector's elements: its capacity, since the room beyond its size is held too,
+// and, where the elements hold memory of their own (rings, runs: vectors, or classes derived from
+// one, of points), theirs.
 template <typename T>
 [[nodiscard]] std::size_t HeapBytes(const std::vector<T>& elements)
 {
-    return elements.capacity() * sizeof(T);
-}
-
-// The memory of a vector of vectors (rings, runs) and of their elements.
-template <typename T>
-[[nodiscard]] std::size_t HeapBytes(const std::vector<std::vector<T>>& lists)
-{
-    std::size_t bytes = lists.capacity() * sizeof(std::vector<T>);
-    for (const std::vector<T>& list : lists)
-        bytes += HeapBytes(list);
+    std::size_t bytes = elements.capacity() * sizeof(T);
+    if constexpr (requires(const T& element) { HeapBytes(element); }) {
+        for (const T& element : elements)
+            bytes += HeapBytes(element);
+    }
     return bytes;
 }
 

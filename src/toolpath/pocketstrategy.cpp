@@ -117,6 +117,22 @@ void CPocketStrategy::GeneratePocketSequence(const CDPolygonWithHoles& polygon,
         m_pather.ProjectGroup(group, cancel);
 }
 
+CManualStepover GetManualStepover(const CCutToolPathConfig& config, bool drag,
+                                  double dragMinimumInches, ELengthUnit units)
+{
+    CManualStepover manual;
+    if (!drag && !config.GetUseStepover()) return manual;
+    double minimum = kMinStepoverShare * config.GetToolDiameter();
+    if (drag) {
+        config.GetDragStepover(manual.stepover);
+        minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches, units);
+    } else {
+        manual.stepover = config.GetStepover();
+    }
+    manual.tooSmall = manual.stepover < minimum;
+    return manual;
+}
+
 void CPocketStrategy::ResolvePocket(const CCutToolPathConfig& config, CPocketPlan& plan) const
 {
     m_pather.ResolveInto(config, plan.active);
@@ -128,20 +144,12 @@ bool CPocketStrategy::PlanPocket(const CCutToolPathConfig& config, double dragMi
                                  bool forOutput, CPocketPlan& plan, double& manualStepover)
 {
     CCutToolPathConfig& active = plan.active;
-    manualStepover = -1.0;
-    if (plan.drag || active.GetUseStepover()) {
-        double minimum = kMinStepoverShare * active.GetToolDiameter();
-        if (plan.drag) {
-            active.GetDragStepover(manualStepover);
-            minimum = CUnits::ConvertLength(dragMinimumInches, ELengthUnit::Inches,
-                                            m_pather.GetPartUnits());
-        } else {
-            manualStepover = active.GetStepover();
-        }
-        if (manualStepover < minimum) {
-            m_pather.GetCutMessages().AddError(kStepoverTooSmall);
-            return false;
-        }
+    const CManualStepover manual =
+        GetManualStepover(active, plan.drag, dragMinimumInches, m_pather.GetPartUnits());
+    manualStepover = manual.stepover;
+    if (manual.tooSmall) {
+        m_pather.GetCutMessages().AddError(kStepoverTooSmall);
+        return false;
     }
     if (!IsNone(m_pather.GetSurface().get())) {
         if (m_pather.GetSurfaceSubstitute(config, active)) {

@@ -32,6 +32,19 @@
 
 class CDPolygonWithHoles;
 
+// The stepover a pocket sets by hand: a drag tool's own, or the configuration's when it uses one;
+// -1 for none (the widths of cut of the tool's settings are used). tooSmall when it is below the
+// smallest a pocket takes (dragMinimumInches for a drag tool, a share of the tool's diameter
+// otherwise), which refuses the pocket. `drag` is the pocket's own flag (a ball-end substitute
+// stands in for a tool that is not a drag tool).
+struct CManualStepover
+{
+    double stepover = -1.0;
+    bool tooSmall = false;
+};
+[[nodiscard]] CManualStepover GetManualStepover(const CCutToolPathConfig& config, bool drag,
+                                                double dragMinimumInches, ELengthUnit units);
+
 class CPocketStrategy : public CToolPathStrategy
 {
   public:

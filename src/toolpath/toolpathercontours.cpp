@@ -7,9 +7,7 @@
 
 int CToolPather::SimplifyPolygon(CDPolygonWithHoles& polygon) const
 {
-    std::vector<CDPointSequence>& sequences = polygon.GetSequences();
-    for (std::size_t i = 0; i < sequences.size(); ++i)
-        SimplifyContour(sequences[i].GetPoints(), i > 0 || sequences[i].IsClosed());
+    CleanUpPolygon(polygon, m_pointTolerance);
     return polygon.GetHoleCount();
 }
 

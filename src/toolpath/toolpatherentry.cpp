@@ -416,9 +416,11 @@ CToolPathPointsArray CToolPather::CutRingInLayers(const CCutToolPathConfig& conf
         // far), unless the cut could not hold them: then the layers are counted until the limit
         // stops them, and the run grows only that far. Room reserved and not used is held all
         // the same, so none is reserved beyond that.
-        const std::size_t expected =
-            (contour.size() + entry.size()) * static_cast<std::size_t>(passes);
-        if (i == 0 && expected <= GetMovesLeft()) result.reserve(expected);
+        if (i == 0) {
+            const std::size_t expected =
+                (contour.size() + entry.size()) * static_cast<std::size_t>(passes);
+            if (expected <= GetMovesLeft()) result.reserve(expected);
+        }
         if (!CountMoves(entry.size() + contour.size())) break;
         result.insert(result.end(), entry.begin(), entry.end());
         result.insert(result.end(), contour.begin(), contour.end());

@@ -309,10 +309,45 @@ struct CMovesMade
     std::string cut;
     // Made whole, without an error (a refused cut makes nothing).
     bool whole = false;
+    // Refused for its settings alone (a step below the point tolerance, a stepover below the
+    // smallest taken), which its road judges before any of it is made, as its estimate does.
+    bool refusedForSettings = false;
     // Drill holes: their count weighs the records of their runs as the meter does, so what they
     // make is what the meter counted.
     bool holes = false;
 };
+
+// The refusals of a cut for its settings, which its estimate foresees: a step below the point
+// tolerance (1242) and a stepover below the smallest taken (949).
+bool RefusedForSettings(const std::vector<std::string>& errors)
+{
+    return !errors.empty() && std::ranges::all_of(errors, [](const std::string& error) {
+        return error == GetResourceString(1242) || error == GetResourceString(949);
+    });
+}
+
+// One shape estimated and then made as the job makes it.
+CMovesMade MovesOf(CToolPather& pather, const std::shared_ptr<const CCutRepresentationBase>& shape,
+                   std::string name)
+{
+    CMovesMade cut;
+    cut.cut = std::move(name);
+    cut.estimate = pather.EstimateMoves(*shape, true);
+    cut.holes = dynamic_cast<const CCutSingularPointRep*>(shape.get()) != nullptr ||
+                dynamic_cast<const CCutDrillHolesRep*>(shape.get()) != nullptr;
+    pather.ClearCutMessages();
+    CToolPathGroupArray groups;
+    pather.GenerateToolPathGroups(shape, groups, true);
+    const std::vector<std::string>& errors = pather.GetCutMessages().GetErrors();
+    cut.whole = errors.empty();
+    cut.refusedForSettings = RefusedForSettings(errors);
+    for (const CToolPathGroup& group : groups)
+        for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
+            for (const CToolPathSequence& sequence : *runs)
+                cut.made += static_cast<double>(sequence.points.size());
+    if (cut.holes) cut.made = static_cast<double>(pather.GetCountedPeak());
+    return cut;
+}
 
 // Every shape of the seed's document, estimated and then made as the job makes it (on an
 // adjustment surface for every third seed, where runs follow the surface).
@@ -342,21 +377,64 @@ std::vector<CMovesMade> MovesOfSeed(std::uint32_t seed, ERandomDocumentKind kind
         CToolPather::Create(options.Units, input.Source.GetPart(), surface, options.XYRotation,
                             input.Source.GetLibraries());
     std::vector<CMovesMade> moves;
-    for (const auto& shape : input.Source.GetShapes()) {
-        CMovesMade& cut = moves.emplace_back();
-        cut.cut = "seed " + std::to_string(seed) + ", cut " + shape->Name;
-        cut.estimate = pather->EstimateMoves(*shape, true);
-        cut.holes = dynamic_cast<const CCutSingularPointRep*>(shape.get()) != nullptr ||
-                    dynamic_cast<const CCutDrillHolesRep*>(shape.get()) != nullptr;
-        pather->ClearCutMessages();
-        CToolPathGroupArray groups;
-        pather->GenerateToolPathGroups(shape, groups, true);
-        cut.whole = pather->GetCutMessages().GetErrors().empty();
-        for (const CToolPathGroup& group : groups)
-            for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
-                for (const CToolPathSequence& sequence : *runs)
-                    cut.made += static_cast<double>(sequence.points.size());
-        if (cut.holes) cut.made = static_cast<double>(pather->GetCountedPeak());
+    for (const auto& shape : input.Source.GetShapes())
+        moves.push_back(
+            MovesOf(*pather, shape, "seed " + std::to_string(seed) + ", cut " + shape->Name));
+    return moves;
+}
+
+// Cuts their roads refuse for their settings: holes above the part, which the drill road makes
+// nothing of (and a pattern cut round only its holes' groups), drilled, pecked and cut round; a
+// pocket whose stepover is below the smallest taken; a profile whose depth of cut is below the
+// point tolerance.
+std::vector<CMovesMade> MovesOfRefusedCuts()
+{
+    std::vector<CMovesMade> moves;
+    const CDPoint2DArray square{{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    {
+        CGenerationWorld world;
+        CCutToolPathConfig fine = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.25);
+        fine.SetUseStepover(true);
+        fine.SetStepover(0.0001);
+        for (const EPocketType kind : {EPocketType::Contour, EPocketType::ZigZag})
+            moves.push_back(MovesOf(*world.pather, CGenerationWorld::Pocket(fine, kind, square),
+                                    "a pocket of a stepover too small"));
+    }
+    {
+        CGenerationTool shallow;
+        shallow.slotDOC = shallow.slotFinishDOC = shallow.edgeDOC = 0.0001;
+        CGenerationWorld world(shallow);
+        moves.push_back(
+            MovesOf(*world.pather,
+                    CGenerationWorld::Profile(
+                        world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.01), square, true),
+                    "a profile of a depth of cut too small"));
+    }
+    for (const int plunge :
+         {CMillToolGeometry::PLUNGE_SIMPLE, CMillToolGeometry::PLUNGE_CHIP_CLEAR}) {
+        CGenerationTool tool;
+        tool.plungeType = plunge;
+        CGenerationWorld world(tool);
+        const std::string how = plunge == CMillToolGeometry::PLUNGE_SIMPLE ? "plunged" : "pecked";
+        // Start and finish at the part's top: no depth to cut.
+        const CCutToolPathConfig above =
+            world.Config(CCutToolPathConfig::LOCATION_ON_LINE, 0.0, 0.0);
+        const CDPoint2DArray centres{{1, 1}, {2, 1}, {3, 1}, {1, 2}};
+        auto points = std::make_shared<CCutSingularPointRep>(above, "Points");
+        points->Points = centres;
+        moves.push_back(MovesOf(*world.pather, points, "points " + how + " above the part"));
+        auto pattern = std::make_shared<CCutDrillHolesRep>(above, "Holes");
+        pattern->Holes = CDrillHoles(centres);
+        moves.push_back(MovesOf(*world.pather, pattern, "a pattern " + how + " above the part"));
+        auto round = std::make_shared<CCutDrillHolesRep>(above, "Round holes");
+        round->Holes = CDrillHoles(centres);
+        CDPolygonWithHoles& circle = round->Round.emplace();
+        circle.SetClosedFilled(true, false);
+        CDCircle(CDPoint2D(0, 0), 0.25)
+            .GetPolygon(circle.GetOuter().GetPoints(), EToleranceKind::Machine, ELengthUnit::Inches,
+                        false);
+        moves.push_back(
+            MovesOf(*world.pather, round, "a pattern cut round, " + how + ", above the part"));
     }
     return moves;
 }
@@ -604,30 +682,42 @@ TEST(ToolPathJobProperty, ACutWithinTheLimitIsNotRefusedUnmade)
 }
 
 // The count of moves a cut is judged by before it is made is never above what the cut makes, on
-// random documents of every cut kind and of pockets, on the flat part and on a dome: a cut is
-// refused unmade only when it surely makes more than it may. Cuts refused on the way (runs down a
-// dome's wall divided until the division gives up) make nothing and are left out; drill holes,
-// whose count weighs the records of their runs, are judged against the meter's count, which weighs
-// them alike.
+// random documents of every cut kind and of pockets, on the flat part and on a dome, and on holes
+// above the part: a cut is refused unmade only when it surely makes more than it may. A cut its
+// road refuses for its settings is counted as nothing; other cuts refused on the way (runs down a
+// dome's wall divided until the division gives up, a cut stopped by its meter) are refused after
+// they were judged and are left out; drill holes, whose count weighs the records of their runs,
+// are judged against the meter's count, which weighs them alike.
 TEST(ToolPathJobProperty, TheCountACutIsJudgedByIsNeverAboveWhatItMakes)
 {
     int judged = 0;
+    int refused = 0;
     double closest = 0.0;
+    const auto judge = [&](const CMovesMade& cut) {
+        if (cut.refusedForSettings) {
+            ++refused;
+            EXPECT_EQ(cut.estimate, 0.0)
+                << cut.cut << ": refused, " << cut.estimate << " counted before";
+        }
+        if (!cut.whole) return;
+        ++judged;
+        if (cut.made > 0) closest = std::max(closest, cut.estimate / cut.made);
+        EXPECT_LE(cut.estimate, cut.made)
+            << cut.cut << ": " << cut.made << " moves made, " << cut.estimate << " counted before";
+    };
     for (const ERandomDocumentKind kind :
          {ERandomDocumentKind::EveryCut, ERandomDocumentKind::Pockets}) {
-        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds, kFoundCountSeeds)) {
-            for (const CMovesMade& cut : MovesOfSeed(seed, kind)) {
-                if (!cut.whole) continue;
-                ++judged;
-                if (cut.made > 0) closest = std::max(closest, cut.estimate / cut.made);
-                EXPECT_LE(cut.estimate, cut.made) << cut.cut << ": " << cut.made << " moves made, "
-                                                  << cut.estimate << " counted before";
-            }
-        }
+        for (const std::uint32_t seed : SeedsToRun(kDefaultSeeds, kFoundCountSeeds))
+            for (const CMovesMade& cut : MovesOfSeed(seed, kind))
+                judge(cut);
     }
-    std::cout << judged << " cuts judged; the count before came to at most " << closest
+    for (const CMovesMade& cut : MovesOfRefusedCuts())
+        judge(cut);
+    std::cout << judged << " cuts judged, " << refused
+              << " refused for their settings; the count before came to at most " << closest
               << " times what was made\n";
     EXPECT_GT(judged, 100);
+    EXPECT_GE(refused, 3);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "generationfixture.h"
 #include "support/testservices.h"
 #include "toolpath/adjustmentsurface.h"
+#include "toolpath/movemeter.h"
 
 #include <gtest/gtest.h>
 
@@ -576,6 +577,28 @@ TEST(CutSize, EveryRoadCountsTheMovesItMakesAndStopsAtTheLimit)
 // polygon at the machine's tolerance, made to judge the cut before any of it is made).
 constexpr double kMemoryFactor = 3.0;
 constexpr std::size_t kMemoryFixed = 512 * 1024;
+// A cut that counts less than this makes nothing large that does not grow with its moves (a
+// circle's polygon is larger): its peak passes the factor of its count by no more than this.
+constexpr double kSmallCountBytes = 64 * 1024;
+constexpr std::size_t kSmallMemoryFixed = 16 * 1024;
+
+// The memory of rings and runs counts their points: a list of rings (a vector of a class derived
+// from a vector of points) holds the points of every ring beside the rings' own records.
+TEST(CutSize, TheMemoryOfAListOfRingsCountsTheirPoints)
+{
+    constexpr std::size_t kPoints = 1000;
+    CToolPathPointsArrayArray rings(3);
+    rings[1].resize(kPoints);
+    EXPECT_GE(HeapBytes(rings),
+              kPoints * sizeof(CToolPathPoint) + 3 * sizeof(CToolPathPointsArray));
+    std::vector<std::vector<CToolPathPoint>> lists(3);
+    lists[1].resize(kPoints);
+    EXPECT_GE(HeapBytes(lists), kPoints * sizeof(CToolPathPoint) + 3 * sizeof(lists[0]));
+    // Rings of rings, as a plan of levels holds them.
+    std::vector<CToolPathPointsArrayArray> levels(2);
+    levels[0] = rings;
+    EXPECT_GE(HeapBytes(levels), HeapBytes(rings) + 2 * sizeof(CToolPathPointsArrayArray));
+}
 
 // Pockets larger than the table's, 1/8 in tool at 20 % depth and width of cut, so that what
 // grows with the cut is most of what it takes.
@@ -591,14 +614,19 @@ std::vector<CCountedCut> LargePockets()
         wanted.useFinish = true;
         return wanted;
     };
-    const auto pocket = [](EPocketType kind) {
-        return [kind](const CGenerationWorld& w) {
-            CCutToolPathConfig config = w.Config(kInside, 0.5);
-            config.SetUseConnectedPaths(true);
+    const auto pocket = [](EPocketType kind, double depth = 0.5,
+                           const CDPoint2DArray& outline = Rectangle(-2.5, -2.5, 2.5, 2.5),
+                           bool connected = true) {
+        return [kind, depth, outline, connected](const CGenerationWorld& w) {
+            CCutToolPathConfig config = w.Config(kInside, depth);
+            config.SetUseConnectedPaths(connected);
             return std::shared_ptr<const CCutRepresentationBase>(
-                CGenerationWorld::Pocket(config, kind, Rectangle(-2.5, -2.5, 2.5, 2.5)));
+                CGenerationWorld::Pocket(config, kind, outline));
         };
     };
+    CDPoint2DArray disc;
+    CDCircle(CDPoint2D(0, 0), 2.5)
+        .GetPolygon(disc, EToleranceKind::Machine, ELengthUnit::Inches, false);
     constexpr int kFlat = CMillToolGeometry::END_FLAT;
     constexpr int kBall = CMillToolGeometry::END_BALL;
     return {
@@ -610,6 +638,10 @@ std::vector<CCountedCut> LargePockets()
          tool(true, kBall), pocket(EPocketType::Contour)},
         {"a large zig-zag pocket with a finish pass", tool(false, kFlat),
          pocket(EPocketType::ZigZag)},
+        // A disc one finish step deep, its rings cut apart: the plan of round rings holds about
+        // as many points as the runs.
+        {"a large round contour pocket one finish step deep", tool(true, kFlat),
+         pocket(EPocketType::Contour, 0.025, disc, false)},
     };
 }
 
@@ -644,7 +676,8 @@ TEST(CutSize, EveryRoadHoldsNoMoreMemoryThanItsMeterCounted)
             << testing::PrintToString(world.pather->GetCutMessages().GetErrors());
         const double counted =
             static_cast<double>(world.pather->GetCountedPeak() * sizeof(CToolPathPoint));
-        EXPECT_LE(static_cast<double>(taken), kMemoryFactor * counted + kMemoryFixed)
+        const std::size_t fixed = counted < kSmallCountBytes ? kSmallMemoryFixed : kMemoryFixed;
+        EXPECT_LE(static_cast<double>(taken), kMemoryFactor * counted + static_cast<double>(fixed))
             << "taken " << taken << " bytes, counted " << counted;
     }
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <numbers>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -762,19 +763,25 @@ TEST(Pocket, AFinishPassCostsAboutWhatALevelCosts)
     EXPECT_LE(static_cast<double>(with), 1.25 * static_cast<double>(without))
         << with << " bytes with the finish pass, " << without << " without";
 
-    // The finish runs (the final runs at the finish depth that the walls' passes are not) start
-    // from the roughing's bottom, one finish step above them.
+    // The final runs are the finish runs and then the wall's passes (one run round the
+    // rectangle's outline, from the top down). The finish runs lie on the roughing runs of the
+    // last level, one each, and start from the roughing's bottom, one finish step above them.
     const double roughingBottom = kDepth - 0.025;
-    int finishRuns = 0;
-    for (const CToolPathSequence& run : finished.front().finalRuns) {
-        if (std::abs(run.points.back().z - kDepth) > 1e-9 ||
-            std::any_of(run.points.begin(), run.points.end(),
-                        [&](const P& point) { return point.z < roughingBottom - 1e-9; }))
-            continue;
-        ++finishRuns;
-        EXPECT_NEAR(run.points.front().z, roughingBottom, 1e-9);
+    const CToolPathSequenceArray& finals = finished.front().finalRuns;
+    ASSERT_GE(finals.size(), 2U);
+    EXPECT_NEAR(finals.back().points.front().z, 0.0, 1e-9) << "the wall starts at the top";
+    const std::size_t finishRuns = finals.size() - 1;
+    std::set<double> roughingLevels;
+    for (const CToolPathSequence& run : finished.front().regularRuns)
+        roughingLevels.insert(run.points.back().z);
+    EXPECT_NEAR(*roughingLevels.rbegin(), roughingBottom, 1e-9);
+    EXPECT_EQ(finishRuns * roughingLevels.size(), finished.front().regularRuns.size());
+    for (std::size_t f = 0; f < finishRuns; ++f) {
+        SCOPED_TRACE("finish run " + std::to_string(f));
+        const CToolPathPointsArray& points = finals[f].points;
+        EXPECT_NEAR(points.front().z, roughingBottom, 1e-9);
+        EXPECT_NEAR(points.back().z, kDepth, 1e-9);
     }
-    EXPECT_GT(finishRuns, 0);
 }
 
 TEST(Pocket, AnOutsidePocketsWallPassRunsARadiusOutsideTheOutline)
