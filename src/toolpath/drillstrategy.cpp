@@ -2,6 +2,7 @@
 #include "toolpath/drillstrategy.h"
 
 #include "cuts/cutrepresentation.h"
+#include "toolpath/cutsize.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/movemeter.h"
 
@@ -43,7 +44,7 @@ void CDrillStrategy::GenerateHoles(const CCutToolPathConfig& repConfig, const CD
     const double start = config.GetStartDepth();
     const double finish = config.GetFinishDepth(true);
     const bool drag = config.IsDragTool();
-    if (!drag && finish - start < m_pather.GetMinDepthRange()) {
+    if (LiesAbovePart(config, m_pather.GetMinDepthRange())) {
         m_pather.GetCutMessages().AddWarning(kAbovePart);
         return;
     }

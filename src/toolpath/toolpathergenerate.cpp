@@ -393,8 +393,7 @@ bool CToolPather::CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool
 {
     const CCutToolPathConfig resolved = Resolve(config);
     const bool drag = resolved.IsDragTool();
-    const double depth = resolved.GetFinishDepth(true) - resolved.GetStartDepth();
-    if (depth < m_minDepthRange && !drag) {
+    if (LiesAbovePart(resolved, m_minDepthRange)) {
         m_cutMessages.AddWarning(kAbovePart);
         return false;
     }
