@@ -11,7 +11,9 @@ CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {
 
 CDrillHoles::CDrillHoles(const CGrid& grid)
     : m_holes(CTurnedGrid{grid,
-                          grid.angle ? RotationMatrix(*grid.angle, grid.origin) : CMatrix3DSlow()})
+                          grid.angle ? RotationMatrix(*grid.angle, grid.origin) : CMatrix3DSlow(),
+                          CDPoint2D((grid.columns - 1) * grid.columnSpacing / 2.0,
+                                    (grid.rows - 1) * grid.rowSpacing / 2.0)})
 {
     // A hole's column and row are worked out by dividing by the rows, and the last hole is the
     // count less one: a grid without holes has neither.
@@ -31,8 +33,8 @@ CDPoint2D CDrillHoles::GridHole(const CTurnedGrid& turned, std::size_t index)
     const auto rows = static_cast<std::size_t>(grid.rows);
     const auto column = static_cast<int>(index / rows);
     const auto row = static_cast<int>(index % rows);
-    CDPoint2D hole = grid.origin + CDPoint2D(column * grid.columnSpacing - grid.half.GetX(),
-                                             row * grid.rowSpacing - grid.half.GetY());
+    CDPoint2D hole = grid.origin + CDPoint2D(column * grid.columnSpacing - turned.half.GetX(),
+                                             row * grid.rowSpacing - turned.half.GetY());
     if (grid.angle) turned.turn.TransformPoint(hole);
     return hole;
 }
@@ -80,9 +82,9 @@ CDrillHoles::CGridWindow CDrillHoles::GridWindowNear(const CTurnedGrid& turned, 
         y = dx * m[1][0] + dy * m[1][1];
     }
     CGridWindow window;
-    AxisWindow(x + grid.half.GetX(), reach, grid.columnSpacing, grid.columns, window.firstColumn,
+    AxisWindow(x + turned.half.GetX(), reach, grid.columnSpacing, grid.columns, window.firstColumn,
                window.lastColumn);
-    AxisWindow(y + grid.half.GetY(), reach, grid.rowSpacing, grid.rows, window.firstRow,
+    AxisWindow(y + turned.half.GetY(), reach, grid.rowSpacing, grid.rows, window.firstRow,
                window.lastRow);
     return window;
 }

@@ -8,7 +8,8 @@
 // - Lengths in the part's length unit, y up.
 // - Two kinds: a list of centres (one hole, a ring: a few thousand at most) and a grid of columns
 //   and rows. A grid's hole k is column k / rows, row k % rows, at
-//   origin + (column * columnSpacing - half.x, row * rowSpacing - half.y), turned about the origin
+//   origin + (column * columnSpacing - half.x, row * rowSpacing - half.y), half being half the
+//   extent of the columns and rows ((columns - 1) * columnSpacing / 2 ...), turned about the origin
 //   by the grid's angle when it is turned: exactly the numbers the layout's own list gives. A grid
 //   has at least one column and one row: fewer is a programming error that stops the program.
 // - GetHole with an index past the count is a programming error.
@@ -40,9 +41,6 @@ class CDrillHoles
         int rows = 1;
         double columnSpacing = 0.0;
         double rowSpacing = 0.0;
-        // Half the extent of the unturned grid's centres: the first hole lies this far down and
-        // to the left of the origin.
-        CDPoint2D half;
         // The turn about the origin, radians; none for an upright grid.
         std::optional<double> angle;
 
@@ -82,6 +80,9 @@ class CDrillHoles
     {
         CGrid grid;
         CMatrix3DSlow turn;
+        // Half the extent of the unturned grid's centres: the first hole lies this far down and
+        // to the left of the origin.
+        CDPoint2D half;
     };
 
     // The columns first..last and rows first..last of a grid's holes that may lie within reach

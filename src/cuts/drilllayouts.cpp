@@ -336,15 +336,13 @@ CDrillHoles CGridLayout::GetHoles() const
 {
     if (!IsPositionSet()) return {};
     if (!HasSeveralHoles()) return CDrillHoles(CDPoint2DArray{m_origin});
-    CDrillHoles::CGrid grid;
-    grid.origin = m_origin;
-    grid.columns = m_columnCount;
-    grid.rows = m_rowCount;
-    grid.columnSpacing = m_columnSpacing;
-    grid.rowSpacing = m_rowSpacing;
-    grid.half = GetHalfExtents();
-    if (IsRotated(m_angle)) grid.angle = m_angle;
-    return CDrillHoles(grid);
+    return CDrillHoles(CDrillHoles::CGrid{
+        .origin = m_origin,
+        .columns = m_columnCount,
+        .rows = m_rowCount,
+        .columnSpacing = m_columnSpacing,
+        .rowSpacing = m_rowSpacing,
+        .angle = IsRotated(m_angle) ? std::optional<double>(m_angle) : std::nullopt});
 }
 
 CResultWMessages CGridLayout::ReadXML(CXmlMarkup& markup)

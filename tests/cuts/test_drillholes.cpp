@@ -18,15 +18,12 @@ namespace {
 CDrillHoles::CGrid Grid(int columns, int rows, double columnSpacing, double rowSpacing,
                         std::optional<double> angle = {}, CDPoint2D origin = CDPoint2D(1, 2))
 {
-    CDrillHoles::CGrid grid;
-    grid.origin = origin;
-    grid.columns = columns;
-    grid.rows = rows;
-    grid.columnSpacing = columnSpacing;
-    grid.rowSpacing = rowSpacing;
-    grid.half = CDPoint2D((columns - 1) * columnSpacing / 2, (rows - 1) * rowSpacing / 2);
-    grid.angle = angle;
-    return grid;
+    return {.origin = origin,
+            .columns = columns,
+            .rows = rows,
+            .columnSpacing = columnSpacing,
+            .rowSpacing = rowSpacing,
+            .angle = angle};
 }
 
 // Whether some hole lies within reach of p, asking every hole.

@@ -34,14 +34,12 @@ CGenerationTool Tool(int plungeType, bool useFinish = false)
 // The grid of columns by rows holes `spacing` apart round the origin, turned by angle.
 CDrillHoles Grid(int columns, int rows, double spacing, std::optional<double> angle = {})
 {
-    CDrillHoles::CGrid grid;
-    grid.columns = columns;
-    grid.rows = rows;
-    grid.columnSpacing = spacing;
-    grid.rowSpacing = spacing;
-    grid.half = CDPoint2D((columns - 1) * spacing / 2, (rows - 1) * spacing / 2);
-    grid.angle = angle;
-    return CDrillHoles(grid);
+    return CDrillHoles(CDrillHoles::CGrid{.origin = CDPoint2D(0, 0),
+                                          .columns = columns,
+                                          .rows = rows,
+                                          .columnSpacing = spacing,
+                                          .rowSpacing = spacing,
+                                          .angle = angle});
 }
 
 // The closed polygon of a hole's circle as a shape cut hands it over: filled as the
