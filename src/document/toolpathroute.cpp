@@ -438,20 +438,26 @@ void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPath
     const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) {
-        generation.StartHelper();
-        try {
-            threads.emplace_back([&generation] { generation.RunHelper(); });
-        } catch (const std::system_error&) {
-            generation.HelperEnded();
-            break;  // no more threads to be had: fewer helpers do the same work
-        }
-    }
-    // The helpers stop before they are joined, also when take throws.
+    // The helpers stop before they are joined, also when a later helper cannot be started or take
+    // throws: a started helper would otherwise wait for room that no one makes.
     struct CStopHelpers
     {
         CInOrderGeneration& generation;
         ~CStopHelpers() { generation.Stop(); }
     } const stopHelpers{generation};
+    for (std::size_t t = 0; t < helpers; ++t) {
+        generation.StartHelper();
+        try {
+            if (threading.HelperStarting) threading.HelperStarting(t + 1);
+            threads.emplace_back([&generation] { generation.RunHelper(); });
+        } catch (const std::system_error&) {
+            generation.HelperEnded();
+            break;  // no more threads to be had: fewer helpers do the same work
+        } catch (...) {
+            // Out of memory for the thread itself: passed on once the helpers have stopped.
+            generation.HelperEnded();
+            throw;
+        }
+    }
     generation.TakeAll(take);
 }

@@ -182,6 +182,9 @@ struct CInOrderThreads
     // the generation): a test's latch, to act while the thread surely waits. The program sets
     // none.
     std::function<void(EGenerationWait wait)> Waiting;
+    // Called on the calling thread just before helper number helper (1 and up) is started: a test
+    // throws from it to see how a helper that cannot be started is told. The program sets none.
+    std::function<void(std::size_t helper)> HelperStarting;
 };
 
 // Generates every shape of the source like GenerateToolPaths and gives each to take, in shape
@@ -190,7 +193,9 @@ struct CInOrderThreads
 // generator, it generates the rest itself. Stops taking at a cancel, also one that comes while the
 // calling thread waits for a shape (take is then not called for the remaining shapes), and when
 // take throws or the calling thread cannot make a generator of its own: that is passed on once the
-// helpers have stopped.
+// helpers have stopped. A helper that cannot be started for want of threads leaves its shapes to
+// the others; any other failure to start one (out of memory) stops the started helpers and is
+// passed on.
 void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPather& makePather,
                               bool forOutput, const CTakeToolPaths& take,
                               CResultWMessages& warnings, CCancelToken cancel,

@@ -99,7 +99,7 @@ TEST_F(ToolPathRoute, EveryShapeReachesTheCallerOnceInOrderWithItsOwnPaths)
                                      EXPECT_TRUE(OnSquare(paths, shape)) << "shape " << shape;
                                      taken.push_back(shape);
                                  },
-                                 warnings, CCancelToken(), {c.helpers, c.ahead, {}, {}});
+                                 warnings, CCancelToken(), {c.helpers, c.ahead, {}, {}, {}});
         std::vector<std::size_t> expected(source.GetShapes().size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             expected[i] = i;
@@ -123,7 +123,7 @@ TEST_F(ToolPathRoute, HelpersWithoutAGeneratorLeaveEveryShapeToTheCaller)
                                  EXPECT_TRUE(OnSquare(paths, shape)) << "shape " << shape;
                                  taken.push_back(shape);
                              },
-                             warnings, CCancelToken(), {3, 2, {}, {}});
+                             warnings, CCancelToken(), {3, 2, {}, {}, {}});
     EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(ToolPathRoute, ACancelInTheCallerStopsTheTakingAndTheHelpers)
                                  taken.push_back(shape);
                                  if (shape == 4) cancel.Cancel();
                              },
-                             warnings, cancel.GetToken(), {3, 2, {}, {}});
+                             warnings, cancel.GetToken(), {3, 2, {}, {}, {}});
     EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(ToolPathRoute, ACallerThatThrowsStopsTheHelpersAndPassesItOn)
                                               ++calls;
                                               if (shape == 2) throw std::runtime_error("disk full");
                                           },
-                                          warnings, CCancelToken(), {3, 2, {}, {}}),
+                                          warnings, CCancelToken(), {3, 2, {}, {}, {}}),
                  std::runtime_error);
     EXPECT_EQ(calls, 3U);
 }
