@@ -206,8 +206,9 @@ TEST_F(ToolPathRoute, AHelperThatCannotBeStartedForWantOfMemoryStopsTheOthers)
         if (c.outOfMemory) {
             EXPECT_THROW(generate(), std::bad_alloc);
             // A started helper makes its first shape and, racing the stop on the calling thread,
-            // perhaps a few more: far from every shape.
-            EXPECT_LT(made.load(), shapes / 2);
+            // perhaps some more; before, the helpers made every shape before the failure was
+            // passed on. Only that is certain whatever the scheduling.
+            EXPECT_LT(made.load(), shapes);
         } else {
             EXPECT_NO_THROW(generate());
             EXPECT_EQ(made.load(), shapes);
