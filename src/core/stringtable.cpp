@@ -705,6 +705,10 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1358, "The tool paths of the cut %1 are not drawn: the tool paths of the part "
                        "hold more than the %2 points the 3D view can draw. The stock shows every "
                        "cut all the same."},
+    CStringEntry{1391, "The file %1 is left changed: its old text could not be put back (%2) and "
+                       "is kept in %3."},
+    CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "
+                       "not be removed (%2)."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},
