@@ -36,6 +36,12 @@ class CRingInsideTest
 
     // Whether (x, y) lies inside the ring by the even-odd rule.
     [[nodiscard]] bool Contains(double x, double y) const;
+    // The memory the test holds (bytes).
+    [[nodiscard]] std::size_t GetHeapBytes() const
+    {
+        return m_edges.capacity() * sizeof(CEdge) +
+               (m_rowStart.capacity() + m_listed.capacity()) * sizeof(std::uint32_t);
+    }
 
   private:
     // An edge from (x0, y0) to (x1, y1), as the ring runs.
