@@ -339,12 +339,7 @@ BENCHMARK(Contour_FullSheet)
     ->ArgsProduct({{7, 15}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Contour_LinkedEllipse)
-    ->Arg(100)
-    ->Arg(10)
-    ->Arg(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(Contour_LinkedEllipse)->Arg(100)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -301,8 +301,8 @@ int CContourTree::ClassifyNodes(int a, int b)
     const CToolPathPointsArray& pa = NodeAt(a).points;
     const CToolPathPointsArray& pb = NodeAt(b).points;
     if (DistinctCount(pa) < 3 || DistinctCount(pb) < 3) return 2;
-    if (InsideTestOf(b).Contains(pa.front().x, pa.front().y)) return 1;
-    if (InsideTestOf(a).Contains(pb.front().x, pb.front().y)) return 0;
+    if (InsideTestOf(b).Contains(pb, pa.front().x, pa.front().y)) return 1;
+    if (InsideTestOf(a).Contains(pa, pb.front().x, pb.front().y)) return 0;
     return 2;
 }
 

@@ -29,8 +29,7 @@ class CSegmentIndex
     explicit CSegmentIndex(const Points& points) : m_count(points.size())
     {
         if (m_count == 0) return;
-        // A complete binary tree over the ranges: at most 4 n / LEAF_SIZE nodes.
-        m_nodes.assign(4 * (m_count / LEAF_SIZE + 1), CBox{});
+        m_nodes.assign(LastNode() + 1, CBox{});
         Build(points, 0, 0, m_count);
     }
 
@@ -71,6 +70,16 @@ class CSegmentIndex
         void Add(const CBox& other);
         [[nodiscard]] bool Overlaps(const CBox& other) const;
     };
+
+    // The highest node of the hierarchy: the upper half of a range is never the smaller, so the
+    // last node on the deepest level is the one reached by always taking the upper half.
+    [[nodiscard]] std::size_t LastNode() const
+    {
+        std::size_t node = 0;
+        for (std::size_t first = 0; m_count - first > LEAF_SIZE; node = 2 * node + 2)
+            first += (m_count - first) / 2;
+        return node;
+    }
 
     template <typename Points>
     [[nodiscard]] CBox SegmentBox(const Points& points, std::size_t i) const

@@ -651,6 +651,8 @@ std::vector<CCountedCut> LargePockets()
          tool(false, kFlat), pocket(EPocketType::Contour, 0.025, disc(10))},
         {"a round contour pocket of radius 20 in one finish step deep, its rings linked",
          tool(false, kFlat), pocket(EPocketType::Contour, 0.025, disc(20))},
+        {"a round contour pocket of radius 40 in one finish step deep, its rings linked",
+         tool(false, kFlat), pocket(EPocketType::Contour, 0.025, disc(40))},
     };
 }
 
