@@ -69,6 +69,19 @@
 //   the pocket was made (what earlier rounds freed handed back to the system first). The finish
 //   pass should cost about what one roughing level costs: with it the pocket makes one level more,
 //   so time and peak should be close to those without it.
+// - Contour_LinkedEllipse/approximation: a 94 by 93 in ellipse pocketed one level deep with a
+//   1/16 in tool at 20 % depth and width of cut, its 3,760 rings linked into runs, at the
+//   machine's curve approximation in ten-thousandths of an inch (100: the default 0.01 in).
+//   peak_mb as above; counted is the most the cut's meter counted at once (moves and held
+//   memory, in moves), which the move limit bounds. Linking held the rings, a copy of them in
+//   the contour tree, the tree's search records (room for a link on every segment), each
+//   segment's box and edge, and the runs, and counted the rings only: 234 MB at its peak, 1.85 M
+//   counted for 920,064 points. The tree now takes the rings over, reads segments from them
+//   instead of copying their boxes and edges, lets go of a chain's search before it makes the
+//   chain's run and of each ring once the run has passed it, and counts all it holds: 136 MB,
+//   1.87 M counted. The count stays about two per point, what the cut itself counts (the rings
+//   beside the moves made from them): what the linking holds refuses no pocket the cut would
+//   not refuse.
 #include "generationcancels.h"
 #include "geometry/ellipse.h"
 #include "heappolicybenchmain.h"
@@ -339,7 +352,7 @@ BENCHMARK(Contour_FullSheet)
     ->ArgsProduct({{7, 15}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Contour_LinkedEllipse)->Arg(100)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Contour_LinkedEllipse)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -36,8 +36,9 @@
 //   caller passes as the cancel, stops the tree. The runs Connect appends count as the tree's
 //   until the tree ends: the caller counts them from then on. Connect lets go of a chain's
 //   search records and indexes once its start is found (a part of the chain that makes a run
-//   of its own searches its start again), and of each contour once its run has passed it: the
-//   search of a chain and its run are never held at once.
+//   of its own searches its start again, and a link that is not the last one found is searched
+//   again, their comparisons counted again), and of each contour once its run has passed it:
+//   the search of a chain and its run are never held at once.
 // One tree serves one kind of pass of one pocket on one thread.
 #pragma once
 
