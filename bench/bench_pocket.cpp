@@ -70,7 +70,7 @@
 //   pass should cost about what one roughing level costs: with it the pocket makes one level more,
 //   so time and peak should be close to those without it.
 // - Contour_LinkedEllipse/approximation: a 94 by 93 in ellipse pocketed one level deep with a
-//   1/16 in tool at 20 % depth and width of cut, its 3,760 rings linked into runs, at the
+//   1/16 in tool at 20 % depth and width of cut, some 3,700 rings linked into runs, at the
 //   machine's curve approximation in ten-thousandths of an inch (100: the default 0.01 in).
 //   peak_mb as above; counted is the most the cut's meter counted at once (moves and held
 //   memory, in moves), which the move limit bounds. Linking held the rings, a copy of them in
