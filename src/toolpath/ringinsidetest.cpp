@@ -1,7 +1,6 @@
 #include "toolpath/ringinsidetest.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
