@@ -8,6 +8,7 @@
 #include "commands/linecommands.h"
 #include "commands/offsetcutcommand.h"
 #include "commands/removesmallcutscommand.h"
+#include "core/stringtable.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
@@ -70,9 +71,13 @@ CSharedPointerWContainer MakeCombination(const CSharedPointerWContainer& grid)
     return holder;
 }
 
+// Public: the roads of the table reach the fixture through a reference.
 class DrillHoleLimits : public CDocumentTest
 {
-  protected:
+  public:
+    using CDocumentTest::document;
+    using CDocumentTest::services;
+
     bool Do(std::unique_ptr<UNDO::CCommand> command)
     {
         return document.GetCommandManager().DoCommand(std::move(command), false);
