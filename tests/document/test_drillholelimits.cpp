@@ -185,13 +185,14 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
                 peak = count.GetPeak();
             }
             EXPECT_FALSE(done);
-            ASSERT_EQ(services->reportedResults.size(), 1U);
-            EXPECT_EQ(services->reportedResults.front().GetErrors(),
-                      std::vector<std::string>{std::string(c.named) + " " + holes +
-                                               " holes, more than the " + std::to_string(limit) +
-                                               " that " +
-                                               GetResourceString(HoleRoadRow(c.road).commandName) +
-                                               " can take. Nothing was changed."});
+            EXPECT_EQ(services->reportedResults.size(), 1U);
+            if (!services->reportedResults.empty())
+                EXPECT_EQ(services->reportedResults.front().GetErrors(),
+                          std::vector<std::string>{
+                              std::string(c.named) + " " + holes + " holes, more than the " +
+                              std::to_string(limit) + " that " +
+                              GetResourceString(HoleRoadRow(c.road).commandName) +
+                              " can take. Nothing was changed."});
             EXPECT_LT(peak, kRefusalBytes) << "nothing was built";
             EXPECT_TRUE(SameText(XmlOf(document), before));
             EXPECT_FALSE(document.GetCommandManager().CanUndo());
