@@ -186,13 +186,14 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
             }
             EXPECT_FALSE(done);
             EXPECT_EQ(services->reportedResults.size(), 1U);
-            if (!services->reportedResults.empty())
+            if (!services->reportedResults.empty()) {
                 EXPECT_EQ(services->reportedResults.front().GetErrors(),
                           std::vector<std::string>{
                               std::string(c.named) + " " + holes + " holes, more than the " +
                               std::to_string(limit) + " that " +
                               GetResourceString(HoleRoadRow(c.road).commandName) +
                               " can take. Nothing was changed."});
+            }
             EXPECT_LT(peak, kRefusalBytes) << "nothing was built";
             EXPECT_TRUE(SameText(XmlOf(document), before));
             EXPECT_FALSE(document.GetCommandManager().CanUndo());

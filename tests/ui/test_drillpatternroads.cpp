@@ -215,6 +215,43 @@ class TestDrillPatternRoads : public QObject
         QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
         QVERIFY(window.View().GetActiveEditor() == nullptr);
     }
+
+    // A render that runs out of memory while a cut is drawn ends the drawing, not the program:
+    // the user is told once the render has returned, and the document is as it was.
+    void renderThatRunsOutOfMemoryIsTold()
+    {
+        if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
+        CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
+        CCombinedCut::CreateIn(combination, {MakeRectangle()}, {MakeGrid(60, 60)},
+                               CBooleanOps::OPERATION_SUBTRACT)
+            .SetName("Panel");
+        combination->GetCut()->AssignNewGUID();
+        CWindow window({combination});
+        // Its area is made again at the next drawing: 3,600 flattened holes.
+        combination->GetCut()->SetValid(false);
+        bool failed = false;
+        {
+            const CAllocationFailure failure(256 * 1024);
+            window.View().Render();
+            failed = failure.HasFailed();
+        }
+        QVERIFY(failed);
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        // The message was sent for after the render.
+        RunSentCommands();
+        QVERIFY(script.IsDone());
+        QVERIFY2(message.contains(QStringLiteral("could not be drawn in the memory there is")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        // The next render draws it whole.
+        window.View().Render();
+        QVERIFY(!combination->GetCut()->IsOutlineEmpty());
+    }
 };
 
 QTEST_MAIN(TestDrillPatternRoads)

@@ -367,8 +367,12 @@ void CDesignView::Render()
     // The window may have moved to a screen of another pixel ratio since the picture was made.
     if (!m_cachedPicture.isNull() && m_pictureRatio != viewport()->devicePixelRatioF() && HasPart())
         FitToClient();
-    RenderBackground();
-    RenderCuts();
+    try {
+        RenderBackground();
+        RenderCuts();
+    } catch (const std::bad_alloc&) {
+        TellDrawingOutOfMemory();
+    }
 }
 
 void CDesignView::RenderBackground()

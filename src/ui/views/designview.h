@@ -172,7 +172,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // running out while a cut is drawn ends the drawing there, and the user is told
     // (TellDrawingOutOfMemory): the picture shows what was drawn, the document is untouched.
     void RenderCuts(const CSharedPointerWContainer& cut = {});
-    // A full render: background, then all cuts.
+    // A full render: background, then all cuts; memory running out is told as RenderCuts
+    // tells it.
     void Render();
     // Null while there is no usable scale; in device pixels (see GetPictureRatio).
     [[nodiscard]] const QImage& GetCachedPicture() const { return m_cachedPicture; }
