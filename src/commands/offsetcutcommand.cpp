@@ -46,14 +46,14 @@ CCutArray CCreateOffsetCutCommand::MakeCopies() const
 
 bool CCreateOffsetCutCommand::PrepareRun()
 {
-    if (m_created.empty() && m_distance >= kMinDistance && CheckHoles().Succeeded())
+    if (m_created.empty() && m_distance >= kMinDistance && CheckSourceHoles().Succeeded())
         m_created = MakeCopies();
     return true;
 }
 
-CResultWMessages CCreateOffsetCutCommand::CheckHoles() const
+CResultWMessages CCreateOffsetCutCommand::CheckSourceHoles() const
 {
-    CResultWMessages holes = ::CheckHoles(m_sources, EHoleRoad::Offset);
+    CResultWMessages holes = CheckHoles(m_sources, EHoleRoad::Offset);
     if (holes.Failed()) holes.SetTitle(GetName());
     return holes;
 }
@@ -61,7 +61,7 @@ CResultWMessages CCreateOffsetCutCommand::CheckHoles() const
 bool CCreateOffsetCutCommand::Execute(bool silent)
 {
     if (!(m_distance >= kMinDistance)) return false;
-    if (CResultWMessages holes = CheckHoles(); holes.Failed()) return Refuse(std::move(holes));
+    if (CResultWMessages holes = CheckSourceHoles(); holes.Failed()) return Refuse(std::move(holes));
     if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;

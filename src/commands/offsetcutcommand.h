@@ -52,7 +52,7 @@ class CCreateOffsetCutCommand final : public CCommand
     [[nodiscard]] CCutArray MakeCopies() const;
     // Whether the sources' drill holes stay within what an offset builds; the refusal is titled
     // with the command's name.
-    [[nodiscard]] CResultWMessages CheckHoles() const;
+    [[nodiscard]] CResultWMessages CheckSourceHoles() const;
 
     CCommandTarget& m_document;
     CCutArray m_sources;

@@ -32,7 +32,7 @@ namespace {
 // take, a flattened circle and a copy of the settings each.
 constexpr std::size_t kRefusalBytes = 256 * 1024;
 
-// A plunged grid of columns x rows holes 0.02 apart about the part's centre.
+// A grid of columns x rows holes 0.3 wide, 0.35 apart, about the part's centre.
 CSharedPointerWContainer MakeGrid(int columns, int rows)
 {
     auto grid = std::make_unique<CDrillCut>();
@@ -40,8 +40,10 @@ CSharedPointerWContainer MakeGrid(int columns, int rows)
     options.LayoutStyle = EDrillLayoutStyle::Grid;
     options.Grid.SetColumnCount(columns);
     options.Grid.SetRowCount(rows);
-    options.Grid.SetColumnSpacing(0.02);
-    options.Grid.SetRowSpacing(0.02);
+    options.Grid.SetColumnSpacing(0.35);
+    options.Grid.SetRowSpacing(0.35);
+    options.UseSpecified = true;
+    options.Diameter = 0.3;
     grid->SetOptions(options);
     grid->SetReferencePoint({0, 0}, false);
     grid->SetName("Grid");

@@ -24,6 +24,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int kAdd = 32997;
 
-// A plunged grid of columns x rows holes 0.02 apart about the part's centre.
+// A grid of columns x rows holes 0.3 wide, 0.35 apart, about the part's centre.
 CSharedPointerWContainer MakeGrid(int columns, int rows)
 {
     auto grid = std::make_unique<CDrillCut>();
@@ -40,8 +41,10 @@ CSharedPointerWContainer MakeGrid(int columns, int rows)
     options.LayoutStyle = EDrillLayoutStyle::Grid;
     options.Grid.SetColumnCount(columns);
     options.Grid.SetRowCount(rows);
-    options.Grid.SetColumnSpacing(0.02);
-    options.Grid.SetRowSpacing(0.02);
+    options.Grid.SetColumnSpacing(0.35);
+    options.Grid.SetRowSpacing(0.35);
+    options.UseSpecified = true;
+    options.Diameter = 0.3;
     grid->SetOptions(options);
     grid->SetReferencePoint({0, 0}, false);
     grid->SetName("Grid");
@@ -81,28 +84,42 @@ void ChooseFirstTarget(QWidget* dialog)
     ClickOk(dialog);
 }
 
-// The window on a copy of the selection part, with the cuts added and selected.
+// The window on a copy of the selection part, with the cuts made (once the program's services
+// are in place) added and selected.
 struct CWindow : CShownProgram
 {
-    explicit CWindow(const CCutArray& cuts)
+    explicit CWindow(const std::function<CCutArray()>& make)
         : CShownProgram(ReadBytes(kSelectionPart), "selection.MirvexPart")
     {
+        cuts = make();
         CMirvexDoc& document = Document();
         document.SetSelectMode(true);
         for (const CSharedPointerWContainer& cut : cuts)
             document.AddCut(cut, -1);
         document.ClearSelection(false);
         for (const CSharedPointerWContainer& cut : cuts)
-            document.SelectCut(cut, true, false);
+            document.SelectCut(cut, false, false);
         document.UpdateAllViews(EViewHint::Full, nullptr);
         frame.UpdateFromDocument();
         before = FileText(document);
         steps = document.GetCommandManager().GetUndoCount();
     }
 
+    CCutArray cuts;
     std::string before;
     int steps = 0;
 };
+
+// The rectangle minus the grid, as a file may hold it: no command counted its holes.
+CCutArray Panel(int columns, int rows)
+{
+    CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
+    CCombinedCut::CreateIn(combination, {MakeRectangle()}, {MakeGrid(columns, rows)},
+                           CBooleanOps::OPERATION_SUBTRACT)
+        .SetName("Panel");
+    combination->GetCut()->AssignNewGUID();
+    return {combination};
+}
 
 // Fifty rows of holes, one column more than Combine takes.
 int ColumnsPastTheLimit()
@@ -136,7 +153,9 @@ class TestDrillPatternRoads : public QObject
     // message names the grid, its holes and the limit, and the document is as it was.
     void combineRefusesAPatternPastItsLimit()
     {
-        CWindow window({MakeRectangle(), MakeGrid(ColumnsPastTheLimit(), 50)});
+        CWindow window([] {
+            return CCutArray{MakeRectangle(), MakeGrid(ColumnsPastTheLimit(), 50)};
+        });
         QString message;
         CDialogScript script;
         script.Then(ChooseFirstTarget).Then([&message](QWidget* dialog) {
@@ -156,13 +175,7 @@ class TestDrillPatternRoads : public QObject
     // is refused with the message that names the combination, and nothing is added.
     void offsetRefusesAPatternPastItsLimit()
     {
-        CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
-        CCombinedCut::CreateIn(combination, {MakeRectangle()},
-                               {MakeGrid(ColumnsPastTheLimit(), 50)},
-                               CBooleanOps::OPERATION_SUBTRACT)
-            .SetName("Panel");
-        combination->GetCut()->AssignNewGUID();
-        CWindow window({combination});
+        CWindow window([] { return Panel(ColumnsPastTheLimit(), 50); });
         CRibbonBar& ribbon = window.Ribbon();
         ClickCategory(ribbon, QStringLiteral("Advanced"));
         ClickElement(ribbon, RIBBON_COMMAND::kOffsetCut);
@@ -188,7 +201,7 @@ class TestDrillPatternRoads : public QObject
     void combineThatRunsOutOfMemoryIsNamedAndUndone()
     {
         if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
-        CWindow window({MakeRectangle(), MakeGrid(60, 60)});
+        CWindow window([] { return CCutArray{MakeRectangle(), MakeGrid(60, 60)}; });
         std::optional<CAllocationFailure> failure;
         QString message;
         CDialogScript script;
@@ -221,12 +234,8 @@ class TestDrillPatternRoads : public QObject
     void renderThatRunsOutOfMemoryIsTold()
     {
         if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
-        CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
-        CCombinedCut::CreateIn(combination, {MakeRectangle()}, {MakeGrid(60, 60)},
-                               CBooleanOps::OPERATION_SUBTRACT)
-            .SetName("Panel");
-        combination->GetCut()->AssignNewGUID();
-        CWindow window({combination});
+        CWindow window([] { return Panel(60, 60); });
+        const CSharedPointerWContainer combination = window.cuts.front();
         // Its area is made again at the next drawing: 3,600 flattened holes.
         combination->GetCut()->SetValid(false);
         bool failed = false;
