@@ -97,7 +97,6 @@ void CBaseCut::GetPolygonRepresentations(std::vector<CCutPolygonRep>& out,
 std::optional<CCutPolygonRep> CBaseCut::GetFirstPolygonRepresentation(EToleranceKind approximation,
                                                                       bool forceFilled) const
 {
-    EnsureOutline();
     CCutRepresentationArray representations;
     GetFirstRawRepresentations(representations, approximation, forceFilled);
     for (const auto& representation : representations) {
@@ -110,6 +109,8 @@ std::optional<CCutPolygonRep> CBaseCut::GetFirstPolygonRepresentation(ETolerance
 void CBaseCut::GetFirstRawRepresentations(CCutRepresentationArray& out,
                                           EToleranceKind approximation, bool forceFilled) const
 {
+    // As GetPolygonRepresentations: a kind may read its representations off its outline.
+    EnsureOutline();
     GetRepresentations(out, approximation, forceFilled, true);
 }
 

@@ -403,7 +403,8 @@ class CBaseCut
     virtual void RebuildOutline(CDOutline& outline) const = 0;
     // Appends the raw geometry as GetRepresentations(raw) does, or a beginning of it that holds
     // its first polygon representation (a kind whose raw geometry is many representations stops
-    // there); here the whole of it.
+    // there, and brings its outline up to date only when it needs it: a group's outline is built
+    // from every member); here the whole of it, with the outline brought up to date first.
     virtual void GetFirstRawRepresentations(CCutRepresentationArray& out,
                                             EToleranceKind approximation, bool forceFilled) const;
 

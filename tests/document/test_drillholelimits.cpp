@@ -8,6 +8,7 @@
 #include "commands/linecommands.h"
 #include "commands/offsetcutcommand.h"
 #include "commands/removesmallcutscommand.h"
+#include "commands/toolpathcommands.h"
 #include "core/stringtable.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
@@ -28,9 +29,9 @@ using namespace DOCUMENT_TEST;
 
 namespace {
 
-// A refusal counts the holes and formats a few numbers: far below what the holes built would
-// take, a flattened circle and a copy of the settings each.
-constexpr std::size_t kRefusalBytes = 256 * 1024;
+// A refusal counts the holes and formats a few numbers, and one hole built is one flattened
+// circle with its settings: far below what a pattern's holes built would take.
+constexpr std::size_t kFewBytes = 256 * 1024;
 
 // A grid of columns x rows holes 0.3 wide, 0.35 apart, about the part's centre.
 CSharedPointerWContainer MakeGrid(int columns, int rows)
@@ -196,7 +197,7 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
                               GetResourceString(HoleRoadRow(c.road).commandName) +
                               " can take. Nothing was changed."});
             }
-            EXPECT_LT(peak, kRefusalBytes) << "nothing was built";
+            EXPECT_LT(peak, kFewBytes) << "nothing was built";
             EXPECT_TRUE(SameText(XmlOf(document), before));
             EXPECT_FALSE(document.GetCommandManager().CanUndo());
         }
@@ -230,6 +231,33 @@ TEST_F(DrillHoleLimits, PatternsOfOneCommandCountTogether)
                                        " holes in all, more than the " + std::to_string(limit) +
                                        " that Combine can take. Nothing was changed."});
     EXPECT_TRUE(SameText(XmlOf(document), before));
+}
+
+// Tabs sit on a cut's first polygon representation: for a pattern, alone or the first member of
+// a group, the polygon of its first hole, made alone, whatever the pattern's size.
+TEST_F(DrillHoleLimits, TabsAreLaidOnTheFirstHoleAlone)
+{
+    const int columns = static_cast<int>(HoleRoadRow(EHoleRoad::Combine).limit / 50) + 1;
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "in a group" : "alone");
+        const CSharedPointerWContainer grid = MakeGrid(columns, 50);
+        const CSharedPointerWContainer cut = grouped ? MakeGroup({grid}, "Drilling") : grid;
+        Add({cut});
+        bool done = false;
+        std::size_t peak = 0;
+        {
+            const CAllocationCount count;
+            done = Do(
+                std::make_unique<UNDO::CChangeCutToolPathTabHoldersCommand>(document, cut, true));
+            peak = count.GetPeak();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_LT(peak, kFewBytes) << "one hole's polygon, not the pattern's";
+        EXPECT_EQ(cut->GetCut()->GetToolPathConfig().GetTabHolders().GetPositionArrays().GetSize(),
+                  1);
+        document.GetCommandManager().Clear();
+        RemoveAll();
+    }
 }
 
 // A combination that runs out of memory while its area is made, after its cuts left the cut
