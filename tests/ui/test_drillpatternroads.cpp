@@ -3,6 +3,7 @@
 // anything is built; and a combination that runs out of memory midway is named to the user and
 // leaves the document's file as it was, to the byte.
 #include "allocationcount.h"
+#include "core/applicationservices.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
@@ -227,6 +228,37 @@ class TestDrillPatternRoads : public QObject
         QCOMPARE(FileText(window.Document()), window.before);
         QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
         QVERIFY(window.View().GetActiveEditor() == nullptr);
+    }
+
+    // Advanced > Convert on a grid within the limit, with the memory running out while the lines
+    // are made, before the command's first run: the window names the command it ran, and the
+    // document is as it was.
+    void conversionThatRunsOutOfMemoryIsNamed()
+    {
+        if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
+        CWindow window([] { return CCutArray{MakeGrid(60, 60)}; });
+        // The notice that a pattern's lines are not an outline's has been seen before.
+        GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        ClickCategory(window.Ribbon(), QStringLiteral("Advanced"));
+        bool failed = false;
+        {
+            // 3,600 line cuts take far more than a megabyte.
+            const CAllocationFailure failure(1024 * 1024);
+            ClickElement(window.Ribbon(), RIBBON_COMMAND::kConvert);
+            failed = failure.HasFailed();
+        }
+        QVERIFY(failed);
+        QVERIFY(script.IsDone());
+        QVERIFY2(message.contains(QStringLiteral("There was not enough memory for \"Convert\".")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
     }
 
     // A render that runs out of memory while a cut is drawn ends the drawing, not the program:

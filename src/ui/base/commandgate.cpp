@@ -99,9 +99,10 @@ bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
     try {
         run();
     } catch (const std::bad_alloc&) {
-        // What the command made on its way (its undo command, the copies it worked on) is freed
-        // by now, and what it changed was put back (a command's run is undone by the command
-        // manager before this): only the user is left to tell.
+        // A run of a command of the history is caught by the command manager, which has put
+        // back what it changed; what reaches here ran out before a run (the undo command being
+        // made, the copies it works on), which changed nothing of the document, and is freed by
+        // now: only the user is left to tell.
         GetUserQuestionServices().ShowError(
             GetResourceString(kOutOfMemoryTitle),
             GetResourceStringWithArguments(kOutOfMemory, {CommandName(command)}),
