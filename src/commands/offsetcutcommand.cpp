@@ -61,7 +61,8 @@ CResultWMessages CCreateOffsetCutCommand::CheckSourceHoles() const
 bool CCreateOffsetCutCommand::Execute(bool silent)
 {
     if (!(m_distance >= kMinDistance)) return false;
-    if (CResultWMessages holes = CheckSourceHoles(); holes.Failed()) return Refuse(std::move(holes));
+    if (CResultWMessages holes = CheckSourceHoles(); holes.Failed())
+        return Refuse(std::move(holes));
     if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;
