@@ -182,15 +182,19 @@ class CDrillCut final : public CBaseCut
   protected:
     // Per hole a circle of the hole radius with a small cross at its centre, as one primitive.
     void RebuildOutline(CDOutline& outline) const override;
+    // The polygon of the first hole alone.
+    void GetFirstRawRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                                    bool forceFilled) const override;
 
   private:
     // One inch in the part's unit.
     [[nodiscard]] double InchesInPartUnits(double inches) const;
     // Whether the active pattern has a single hole.
     [[nodiscard]] bool HasSingleHole() const;
-    // The raw geometry: a polygon representation of each hole, in the pattern's order.
+    // The raw geometry: a polygon representation of each of the first holes (at most count),
+    // in the pattern's order.
     void AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,
-                            bool forceFilled) const;
+                            bool forceFilled, std::size_t count) const;
 
     EDrillLayoutStyle m_layoutStyle = EDrillLayoutStyle::Single;
     DrillCutData::CSingleLayout m_single;

@@ -20,6 +20,16 @@ struct CThreadCount
 };
 thread_local CThreadCount t_count;
 
+// The failure set up on the thread.
+struct CThreadFailure
+{
+    bool armed = false;
+    bool failed = false;
+    std::ptrdiff_t balance = 0;
+    std::ptrdiff_t limit = 0;
+};
+thread_local CThreadFailure t_failure;
+
 void Taken(std::size_t bytes)
 {
     if (!t_count.on) return;
@@ -62,16 +72,26 @@ void ListenToTheAllocator() {}
 
 void* Allocate(std::size_t bytes)
 {
+    if (t_failure.armed &&
+        t_failure.balance + static_cast<std::ptrdiff_t>(bytes) > t_failure.limit) {
+        t_failure.armed = false;
+        t_failure.failed = true;
+        throw std::bad_alloc();
+    }
     void* pointer = std::malloc(bytes == 0 ? 1 : bytes);
     if (pointer == nullptr) throw std::bad_alloc();
-    Taken(malloc_usable_size(pointer));
+    const std::size_t usable = malloc_usable_size(pointer);
+    Taken(usable);
+    if (t_failure.armed) t_failure.balance += static_cast<std::ptrdiff_t>(usable);
     return pointer;
 }
 
 void Release(void* pointer) noexcept
 {
     if (pointer == nullptr) return;
-    Given(malloc_usable_size(pointer));
+    const std::size_t usable = malloc_usable_size(pointer);
+    Given(usable);
+    if (t_failure.armed) t_failure.balance -= static_cast<std::ptrdiff_t>(usable);
     std::free(pointer);
 }
 
@@ -129,4 +149,28 @@ CAllocationCount::~CAllocationCount()
 std::size_t CAllocationCount::GetPeak() const
 {
     return static_cast<std::size_t>(t_count.peak);
+}
+
+CAllocationFailure::CAllocationFailure(std::size_t limit)
+{
+    t_failure = {IsAvailable(), false, 0, static_cast<std::ptrdiff_t>(limit)};
+}
+
+CAllocationFailure::~CAllocationFailure()
+{
+    t_failure.armed = false;
+}
+
+bool CAllocationFailure::IsAvailable()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool CAllocationFailure::HasFailed() const
+{
+    return t_failure.failed;
 }

@@ -10,6 +10,16 @@
 // - The peak is the most the thread held at once since the count began, above what it held then;
 //   releases of memory taken before may bring the balance below zero.
 // - One count per thread at a time.
+// CAllocationFailure: memory running out on purpose, where a test must see what a program does
+// when an allocation fails midway through its work.
+// - While it lives, the first allocation on the calling thread that would bring what the thread
+//   holds above what it held when the failure was set up by more than the limit throws
+//   std::bad_alloc, as an allocator out of memory does; the failure then is spent, and every
+//   later allocation succeeds (what tells the user of the failure has its memory).
+// - Only where the program's operator new is replaced (not under AddressSanitizer, whose
+//   allocator cannot be made to fail): IsAvailable says whether it is.
+// - One of each per thread at a time. Test programs that use either compile allocationcount.cpp
+//   into themselves (tests/CMakeLists.txt), since it replaces the program's operator new.
 #pragma once
 
 #include <cstddef>
@@ -24,4 +34,17 @@ class CAllocationCount
 
     // The most held at once since the count began (bytes).
     [[nodiscard]] std::size_t GetPeak() const;
+};
+
+class CAllocationFailure
+{
+  public:
+    explicit CAllocationFailure(std::size_t limit);
+    ~CAllocationFailure();
+    CAllocationFailure(const CAllocationFailure&) = delete;
+    CAllocationFailure& operator=(const CAllocationFailure&) = delete;
+
+    [[nodiscard]] static bool IsAvailable();
+    // Whether the failure happened.
+    [[nodiscard]] bool HasFailed() const;
 };
