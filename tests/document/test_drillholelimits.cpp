@@ -266,7 +266,6 @@ TEST_F(DrillHoleLimits, TabsAreLaidOnTheFirstHoleAlone)
 // command ran out.
 TEST_F(DrillHoleLimits, ACombinationThatRunsOutOfMemoryLeavesTheDocumentAsItWas)
 {
-    if (!CAllocationFailure::IsAvailable()) GTEST_SKIP() << "the allocator cannot be made to fail";
     const CCutArray cuts = Add({MakeRectangle(), MakeGrid(20, 20), MakeCircle(4, 3, 0.5, "Dot")});
     const std::string before = XmlOf(document);
     const CCutList list = document.GetCutList();

@@ -5,7 +5,8 @@
 // - Every allocation and release made on the counting thread is counted, in the allocator's own
 //   bytes: what malloc_usable_size gives in a plain build (the program's operator new and delete
 //   are replaced in this test program to see them), the size the sanitizer's allocator keeps in
-//   an AddressSanitizer build (its malloc and free hooks report them). Other threads are not
+//   an AddressSanitizer build (its malloc and free hooks report them; operator new is replaced
+//   there too, over malloc, so that an allocation can be made to fail). Other threads are not
 //   counted, nor memory taken with an alignment above the default.
 // - The peak is the most the thread held at once since the count began, above what it held then;
 //   releases of memory taken before may bring the balance below zero.
@@ -16,8 +17,6 @@
 //   holds above what it held when the failure was set up by more than the limit throws
 //   std::bad_alloc, as an allocator out of memory does; the failure then is spent, and every
 //   later allocation succeeds (what tells the user of the failure has its memory).
-// - Only where the program's operator new is replaced (not under AddressSanitizer, whose
-//   allocator cannot be made to fail): IsAvailable says whether it is.
 // - One of each per thread at a time. Test programs that use either compile allocationcount.cpp
 //   into themselves (tests/CMakeLists.txt), since it replaces the program's operator new.
 #pragma once
@@ -44,7 +43,6 @@ class CAllocationFailure
     CAllocationFailure(const CAllocationFailure&) = delete;
     CAllocationFailure& operator=(const CAllocationFailure&) = delete;
 
-    [[nodiscard]] static bool IsAvailable();
     // Whether the failure happened.
     [[nodiscard]] bool HasFailed() const;
 };

@@ -201,7 +201,6 @@ class TestDrillPatternRoads : public QObject
     // the same to the byte, nothing enters the history, and the window goes on.
     void combineThatRunsOutOfMemoryIsNamedAndUndone()
     {
-        if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
         CWindow window([] { return CCutArray{MakeRectangle(), MakeGrid(60, 60)}; });
         std::optional<CAllocationFailure> failure;
         QString message;
@@ -235,7 +234,6 @@ class TestDrillPatternRoads : public QObject
     // document is as it was.
     void conversionThatRunsOutOfMemoryIsNamed()
     {
-        if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
         CWindow window([] { return CCutArray{MakeGrid(60, 60)}; });
         // The notice that a pattern's lines are not an outline's has been seen before.
         GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
@@ -265,7 +263,6 @@ class TestDrillPatternRoads : public QObject
     // the user is told once the render has returned, and the document is as it was.
     void renderThatRunsOutOfMemoryIsTold()
     {
-        if (!CAllocationFailure::IsAvailable()) QSKIP("the allocator cannot be made to fail");
         CWindow window([] { return Panel(60, 60); });
         const CSharedPointerWContainer combination = window.cuts.front();
         // Its area is made again at the next drawing: 3,600 flattened holes.
