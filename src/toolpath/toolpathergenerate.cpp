@@ -1,6 +1,7 @@
 // The generator's entry for one cut representation: each piece cut by the strategy of its road
 // (toolpathstrategy.h), and the checks every road shares (the depth steps and the moves a cut may
 // take, depth range, tool width, steps, the depth reached).
+#include "core/countformat.h"
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
@@ -211,8 +212,8 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
             pattern != nullptr
                 ? GetResourceStringWithArguments(
                       kHolesPastMoveLimit,
-                      {std::to_string(pattern->Holes.GetCount()), std::to_string(holesMade)})
-                : GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
+                      {FormatUserCount(pattern->Holes.GetCount()), FormatUserCount(holesMade)})
+                : GetResourceStringWithArguments(kPastMoveLimit, {FormatUserCount(m_moveLimit)}));
         return false;
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
@@ -336,8 +337,8 @@ bool CToolPather::CheckDepthSteps(const CCutPieces& parts)
     const ELengthUnit units = GetPart().GetUnits();
     RefusePasses(GetResourceStringWithArguments(
         kTooManyDepthSteps,
-        {FormatDouble(0, steps), CUnits::FormatLength(start, units),
-         CUnits::FormatLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
+        {FormatUserWholeNumber(steps), CUnits::FormatLength(start, units),
+         CUnits::FormatLength(finish, units), FormatUserWholeNumber(MAX_DEPTH_STEPS)}));
     return false;
 }
 
@@ -351,12 +352,12 @@ bool CToolPather::CheckCutSize(const CCutPieces& parts, bool forOutput)
         const std::size_t holes = pattern->Holes.GetCount();
         const double perHole = moves / static_cast<double>(holes);
         RefusePasses(GetResourceStringWithArguments(
-            kTooManyHoles, {std::to_string(holes),
-                            std::to_string(static_cast<std::size_t>(MAX_CUT_MOVES / perHole))}));
+            kTooManyHoles, {FormatUserCount(holes),
+                            FormatUserCount(static_cast<std::size_t>(MAX_CUT_MOVES / perHole))}));
         return false;
     }
     RefusePasses(GetResourceStringWithArguments(
-        kTooManyMoves, {FormatDouble(0, moves), FormatDouble(0, MAX_CUT_MOVES)}));
+        kTooManyMoves, {FormatUserWholeNumber(moves), FormatUserWholeNumber(MAX_CUT_MOVES)}));
     return false;
 }
 

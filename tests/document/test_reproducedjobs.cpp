@@ -19,11 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -765,6 +767,99 @@ TEST_F(ReproducedEdge, APatternRefusedInHolesMadeFewerThanItHas)
                 EXPECT_FALSE(makes(limit)) << limit;
         }
     }
+}
+
+// ---- counts as the user reads them
+// ---------------------------------------------------------------
+
+// The text with every whole number in it (no part of a decimal) grouped as a locale of that
+// separator groups counts.
+std::string Grouped(const std::string& text, const std::string& separator)
+{
+    const auto digit = [&text](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    };
+    std::string grouped;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!digit(i)) {
+            grouped += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (digit(end))
+            ++end;
+        const bool decimal = (i > 0 && text[i - 1] == '.') || (text[end] == '.' && digit(end + 1));
+        const std::string digits = text.substr(i, end - i);
+        grouped += decimal ? digits : CTestCountFormat(separator).Format(std::stoull(digits));
+        i = end;
+    }
+    return grouped;
+}
+
+// The counts in the job's messages are written as the user's locale writes counts, grouped
+// ("1,000,000" in English, "1.000.000" in German): the holes of a pattern refused at once and as
+// they are made, the depth steps, the moves counted before and the limit they are stopped at.
+// The program a job writes keeps its numbers as ever.
+TEST_F(ReproducedEdge, TheCountsOfTheJobsMessagesAreGroupedAsTheUserReadsThem)
+{
+    const auto grid = [](int side, bool round) {
+        return [side, round](CMirvexDoc& changed) {
+            auto& drill = dynamic_cast<CDrillCut&>(*changed.GetCutList().front()->GetCut());
+            DrillCutData::COptions options = drill.GetOptions();
+            options.Grid.SetColumnCount(side);
+            options.Grid.SetRowCount(side);
+            options.UseSpecified = round;
+            drill.SetOptions(options);
+        };
+    };
+    const auto limit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES);
+    const struct
+    {
+        const char* name;
+        const char* part;
+        std::function<void(CMirvexDoc&)> change;
+        std::size_t limit;
+    } cases[] = {
+        {"holes refused at once", "drill-grid-million-holes", grid(1000, true), limit},
+        {"holes refused as they are made", "drill-grid-stopped-after-its-last-hole", {}, 123'456},
+        {"depth steps", "pocket-10000-fine-steps", FinalDepth(11.0), limit},
+        {"moves counted before", "pocket-10000-fine-steps", FinalDepth(10.0), limit},
+        {"moves past the limit", "pocket-10000-fine-steps", FinalDepth(1.0), 12'345},
+    };
+    const auto gcode = [](CToolPathOptions& options) { options.Dialect = EProgramDialect::GCode; };
+    const auto errors = [](const CToolPathJobOutcome& outcome) {
+        std::vector<std::string> all;
+        for (const CResultWMessages& result : outcome.Results)
+            all.insert(all.end(), result.GetErrors().begin(), result.GetErrors().end());
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services->countFormat = std::make_shared<CTestCountFormat>();
+        const std::vector<std::string> plain = errors(RunJob(c.part, c.change, c.limit));
+        ASSERT_FALSE(plain.empty());
+        for (const std::string separator : {",", "."}) {
+            SCOPED_TRACE(separator);
+            services->countFormat = std::make_shared<CTestCountFormat>(separator);
+            std::vector<std::string> expected;
+            for (const std::string& error : plain)
+                expected.push_back(Grouped(error, separator));
+            EXPECT_NE(expected, plain) << "a count of four digits or more to group";
+            EXPECT_EQ(errors(RunJob(c.part, c.change, c.limit)), expected);
+        }
+    }
+
+    std::vector<std::string> programs;
+    for (const std::string separator : {"", ",", "."}) {
+        services->countFormat = std::make_shared<CTestCountFormat>(separator);
+        const CToolPathJobOutcome outcome =
+            RunJob("drill-grid-stopped-after-its-last-hole", grid(40, false), limit, gcode);
+        ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+        programs.push_back(ReadFileText(outcome.Files.front()));
+    }
+    EXPECT_NE(programs.front().find("18000"), std::string::npos) << "numbers past a thousand";
+    EXPECT_EQ(programs[1], programs[0]);
+    EXPECT_EQ(programs[2], programs[0]);
 }
 
 }  // namespace
