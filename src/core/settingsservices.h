@@ -1,13 +1,16 @@
 // CSettingsServices: the user's remembered choices (the last holding-tab size and type, the
-// notices not to be shown again) and the display the program shows on. The choices live in the
-// application's settings behind this interface, never in process-wide state, so that every thread
-// reads a consistent copy and every test starts from known choices; a worker thread answers from
-// a copy taken when it starts, and what it chooses stays in that copy. Reached through
-// GetSettingsServices (core/applicationservices.h).
+// notices not to be shown again), the display the program shows on and the user's way of writing
+// counts (core/countformat.h). The choices live in the application's settings behind this
+// interface, never in process-wide state, so that every thread reads a consistent copy and every
+// test starts from known choices; a worker thread answers from a copy taken when it starts, and
+// what it chooses stays in that copy. Reached through GetSettingsServices
+// (core/applicationservices.h).
 #pragma once
 
+#include "core/countformat.h"
 #include "core/units.h"
 
+#include <memory>
 #include <optional>
 
 // The holding-tab size and type the user chose last, offered again by every new set of tabs.
@@ -47,4 +50,7 @@ class CSettingsServices
     virtual void SetNoticeOptedOut(EOptOutNotice notice) = 0;
     // The height in pixels of the screen the program shows on; drawing sizes follow it.
     [[nodiscard]] virtual int GetScreenHeight() const = 0;
+    // How the counts of messages are written for the user (grouped in the user's locale); a
+    // worker keeps the one it was started with.
+    [[nodiscard]] virtual std::shared_ptr<const CCountFormat> GetCountFormat() const = 0;
 };

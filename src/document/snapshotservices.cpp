@@ -17,6 +17,7 @@ CSnapshotServices::CSnapshotServices(std::shared_ptr<const CDocumentSnapshot> sn
       m_curveApproximationUnits(GetLibraryServices().GetCurveApproximationUnits()),
       m_currentLayer(GetActiveDocumentServices().GetCurrentLayerIndex()),
       m_screenHeight(GetSettingsServices().GetScreenHeight()),
+      m_countFormat(GetSettingsServices().GetCountFormat()),
       m_tabDefaults(GetSettingsServices().GetRememberedTabDefaults())
 {
     assert(m_snapshot && m_libraries.machine && m_libraries.tools && m_libraries.materials &&
@@ -124,6 +125,11 @@ void CSnapshotServices::SetNoticeOptedOut(EOptOutNotice notice)
 int CSnapshotServices::GetScreenHeight() const
 {
     return m_screenHeight;
+}
+
+std::shared_ptr<const CCountFormat> CSnapshotServices::GetCountFormat() const
+{
+    return m_countFormat;
 }
 
 std::shared_ptr<CBasePartContainer> CSnapshotServices::GetPartContainer() const

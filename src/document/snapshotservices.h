@@ -4,11 +4,11 @@
 // document or the application's libraries while the user-interface thread changes them; the
 // user's questions go to worker question services (a worker asks nobody, and reported results are
 // kept for the worker's owner). Made on the user-interface thread (it copies the curve
-// approximation, the current layer, the screen height and the remembered choices from the
-// installed services), then installed on the worker with CScopedThreadServices(GetServices()).
-// One object may serve several threads of one job: what they change (cut ids, reports, choices)
-// is kept under a lock, and choices made on a worker stay in its copy, never reaching the user's
-// settings.
+// approximation, the current layer, the screen height, the way of writing counts and the
+// remembered choices from the installed services), then installed on the worker with
+// CScopedThreadServices(GetServices()). One object may serve several threads of one job: what they
+// change (cut ids, reports, choices) is kept under a lock, and choices made on a worker stay in its
+// copy, never reaching the user's settings.
 #pragma once
 
 #include "core/applicationservices.h"
@@ -57,6 +57,7 @@ class CSnapshotServices final : public CActiveDocumentServices,
     [[nodiscard]] bool IsNoticeOptedOut(EOptOutNotice notice) const override;
     void SetNoticeOptedOut(EOptOutNotice notice) override;
     [[nodiscard]] int GetScreenHeight() const override;
+    [[nodiscard]] std::shared_ptr<const CCountFormat> GetCountFormat() const override;
 
     // --- libraries: the copies ----------------------------------------------------------------
     [[nodiscard]] double GetCurveApproximation() const override;
@@ -77,6 +78,7 @@ class CSnapshotServices final : public CActiveDocumentServices,
     ELengthUnit m_curveApproximationUnits;
     int m_currentLayer;
     int m_screenHeight;
+    std::shared_ptr<const CCountFormat> m_countFormat;
     std::atomic<int> m_nextCutId{1};
     CWorkerQuestionServices m_questions;
     mutable std::mutex m_choicesLock;

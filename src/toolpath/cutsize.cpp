@@ -98,14 +98,12 @@ bool Divides(double step, const CCutSizeScale& scale)
 }
 
 // Whether a road makes anything of a cut with the settings: none of a cut above the part or of a
-// tool too narrow (one of no width at all when anyWidth), except a drag tool's
-// (CToolPather::CheckCuttable).
-bool MakesAnything(const CCutToolPathConfig& config, const CCutSizeScale& scale, bool anyWidth)
+// tool too narrow for what `narrowest` allows (CToolPather::CheckCuttable).
+bool MakesAnything(const CCutToolPathConfig& config, const CCutSizeScale& scale,
+                   ENarrowestTool narrowest)
 {
-    if (config.IsDragTool()) return true;
-    const double halfWidth = config.GetToolCutWidth() / 2;
     return !LiesAbovePart(config, scale.minDepthRange) &&
-           (anyWidth ? halfWidth > 0 : halfWidth >= scale.minHalfCutWidth);
+           !IsToolTooNarrow(config, scale.minHalfCutWidth, narrowest);
 }
 
 // The points a run `length` long across the part holds at least once lifted onto an adjustment
@@ -462,6 +460,17 @@ bool LiesAbovePart(const CCutToolPathConfig& config, double minDepthRange)
            config.GetFinishDepth(true) - config.GetStartDepth() < minDepthRange;
 }
 
+bool IsToolTooNarrow(const CCutToolPathConfig& config, double minHalfCutWidth,
+                     ENarrowestTool narrowest)
+{
+    if (config.IsDragTool()) return false;
+    const double halfWidth = config.GetToolCutWidth() / 2;
+    // Written so that a width that is not a number is too narrow too.
+    const bool wideEnough =
+        narrowest == ENarrowestTool::AnyWidth ? halfWidth > 0 : halfWidth >= minHalfCutWidth;
+    return !wideEnough;
+}
+
 double EstimateDrillMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                           const CCutSizeScale& scale)
 {
@@ -496,7 +505,8 @@ double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig
                            const CCutSizeScale& scale)
 {
     const double radius = piece.circle->Circle.GetRadius();
-    if (radius < kMinCircleRadius || !MakesAnything(cutting, scale, true)) return 0.0;
+    if (radius < kMinCircleRadius || !MakesAnything(cutting, scale, ENarrowestTool::AnyWidth))
+        return 0.0;
     const bool drag = cutting.IsDragTool();
     const bool useFinish = CircleUsesFinish(cutting, scale.spindleControl);
     if (CutsSeparateRings(cutting, radius))
@@ -512,7 +522,7 @@ double EstimateCircleMoves(const CToolPathPiece& piece, const CCutToolPathConfig
 double EstimateProfileMoves(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,
                             const CCutSizeScale& scale)
 {
-    if (!MakesAnything(cutting, scale, false)) return 0.0;
+    if (!MakesAnything(cutting, scale, ENarrowestTool::SmallestCutWidth)) return 0.0;
     const double passes = ProfilePasses(cutting, scale);
     if (!(passes > 0)) return 0.0;
     // The outline is cleaned up first, as the road does.
@@ -537,7 +547,7 @@ double EstimateContourPocketMoves(const CToolPathPiece& piece, const CCutToolPat
 {
     // The walls round the disc the outline holds clear, cut down in layers of their own; one ring
     // round it at every level of the finish pass, once, and of the roughing, at every layer.
-    if (!MakesAnything(cutting, scale, false)) return 0.0;
+    if (!MakesAnything(cutting, scale, ENarrowestTool::SmallestCutWidth)) return 0.0;
     double manual = -1.0;
     if (!ManualStepover(cutting, kDragMinContourStepoverInches, scale, manual)) return 0.0;
     const bool drag = cutting.IsDragTool();
@@ -595,7 +605,7 @@ double EstimateZigZagPocketMoves(const CToolPathPiece& piece, const CCutToolPath
     // in the finish pass. The region the lines fill lies the tool's offset inside the outline (or
     // grows outside it), the finish's width further in where a finish or an extra edge pass runs
     // round it.
-    if (!MakesAnything(cutting, scale, false)) return 0.0;
+    if (!MakesAnything(cutting, scale, ENarrowestTool::SmallestCutWidth)) return 0.0;
     double manual = -1.0;
     if (!ManualStepover(cutting, kDragMinZigZagSpacingInches, scale, manual)) return 0.0;
     const bool drag = cutting.IsDragTool();

@@ -62,6 +62,22 @@ struct CCutSizeScale
 // scratches the surface. The roads and their estimates judge it alike.
 [[nodiscard]] bool LiesAbovePart(const CCutToolPathConfig& config, double minDepthRange);
 
+// How narrow a tool may be and still cut: a polygon's offsets and fills are never made finer than
+// the smallest cut width (the generator's minimum half cut width, doubled), while a circle's arcs
+// follow the circle with any tool that has a width at all.
+enum class ENarrowestTool
+{
+    SmallestCutWidth,
+    AnyWidth,
+};
+
+// Whether the tool of a cut with the settings is too narrow for what `narrowest` allows: its half
+// cut width below minHalfCutWidth, or of no width at all, or not a number. Never for a drag tool,
+// which scratches whatever its width. The roads refuse such a piece (CToolPathPlan::CheckCuttable)
+// and their estimates count nothing of it, by this one rule.
+[[nodiscard]] bool IsToolTooNarrow(const CCutToolPathConfig& config, double minHalfCutWidth,
+                                   ENarrowestTool narrowest);
+
 // The moves a road's strategy surely makes of a piece cut with `cutting` (its resolved
 // configuration, or the ball-end substitute that cuts a pocket on an adjustment surface).
 using CMovesEstimate = double(const CToolPathPiece& piece, const CCutToolPathConfig& cutting,

@@ -81,6 +81,10 @@ void CDrillStrategy::GenerateHoles(const CCutToolPathConfig& repConfig, const CD
                                      CToolPathPoint::PLUNGE | CToolPathPoint::STYLE_SLOT),
                       CToolPathPoint(hole.x, hole.y, finish)};
         }
+        // A run keeps no room beyond its points: the count is then what the holes hold, so a
+        // pattern whose holes all fit is never refused after its last hole for room it never
+        // uses, and one refused is refused at a hole it could not make.
+        points.shrink_to_fit();
         if (!m_pather.CountRun(points.size())) break;
         out.finalRuns.push_back({std::move(points), shared});
     }

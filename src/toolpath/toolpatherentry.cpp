@@ -107,6 +107,9 @@ void CToolPather::GenerateChipClearPlunge(const CCutToolPathConfig& config, cons
         return;
     }
     peck = length / count;
+    // The top, each peck's end and between two pecks the way up and back down: room for exactly
+    // these, as the runs of a grid of holes keep them.
+    out.reserve(3 * static_cast<std::size_t>(count) - 1);
     const CDPoint3D clearance = direction * m_approachClearance;
     for (int i = 0; i < count && !cancel.IsCancelled(); ++i) {
         if (i > 0) {

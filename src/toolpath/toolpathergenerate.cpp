@@ -1,6 +1,7 @@
 // The generator's entry for one cut representation: each piece cut by the strategy of its road
 // (toolpathstrategy.h), and the checks every road shares (the depth steps and the moves a cut may
 // take, depth range, tool width, steps, the depth reached).
+#include "core/countformat.h"
 #include "core/stringtable.h"
 #include "core/utilities.h"
 #include "cuts/cutrepresentation.h"
@@ -110,8 +111,6 @@ ELengthUnit CToolPather::GetPartUnits() const
 struct CToolPather::CCutPieces
 {
     CCutToolPathConfig config;
-    // The representation when it is a drill pattern, whose refusals speak of holes.
-    const CCutDrillHolesRep* holes = nullptr;
     // The ball-end tool that cuts a pocket on an adjustment surface in place of the cut's own,
     // when one stands in.
     std::optional<CCutToolPathConfig> substitute;
@@ -120,6 +119,14 @@ struct CToolPather::CCutPieces
     [[nodiscard]] const CCutToolPathConfig& CuttingConfig(const CToolPathRoad& road) const
     {
         return road.cutsWithSurfaceSubstitute && substitute ? *substitute : config;
+    }
+    // The drill pattern the pieces cut, whose refusals speak of holes; none for any other
+    // representation. Read off the pieces, which alone tell a representation's kind.
+    [[nodiscard]] const CCutDrillHolesRep* Holes() const
+    {
+        const auto pattern = std::ranges::find_if(
+            pieces, [](const CToolPathPiece& piece) { return piece.holes != nullptr; });
+        return pattern == pieces.end() ? nullptr : pattern->holes;
     }
 };
 
@@ -130,7 +137,6 @@ void CToolPather::TakeApart(const CCutRepresentationBase& rep, CCutPieces& parts
     parts.substitute.emplace();
     if (!GetSurfaceSubstitute(rep.Config, *parts.substitute)) parts.substitute.reset();
     parts.pieces = GetPieces(rep);
-    parts.holes = dynamic_cast<const CCutDrillHolesRep*>(&rep);
 }
 
 void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
@@ -195,6 +201,7 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
         static_cast<void>(meter.HoldMemory(GetRoomBeyondRuns(group)));
     }
     if (meter.IsPastLimit()) {
+        const CCutDrillHolesRep* const pattern = parts.Holes();
         // What was made goes back to the allocator now, not when the caller drops the groups.
         CToolPathGroupArray().swap(out);
         // The cut is refused for its size alone: what its pieces said on the way (a division onto
@@ -202,11 +209,11 @@ bool CToolPather::GeneratePieces(const CCutPieces& parts, CToolPathGroupArray& o
         // are not made.
         m_cutMessages = before;
         RefusePasses(
-            parts.holes != nullptr
+            pattern != nullptr
                 ? GetResourceStringWithArguments(
                       kHolesPastMoveLimit,
-                      {std::to_string(parts.holes->Holes.GetCount()), std::to_string(holesMade)})
-                : GetResourceStringWithArguments(kPastMoveLimit, {std::to_string(m_moveLimit)}));
+                      {FormatUserCount(pattern->Holes.GetCount()), FormatUserCount(holesMade)})
+                : GetResourceStringWithArguments(kPastMoveLimit, {FormatUserCount(m_moveLimit)}));
         return false;
     }
     std::erase_if(out, [](const CToolPathGroup& group) { return group.IsEmpty(); });
@@ -330,8 +337,8 @@ bool CToolPather::CheckDepthSteps(const CCutPieces& parts)
     const ELengthUnit units = GetPart().GetUnits();
     RefusePasses(GetResourceStringWithArguments(
         kTooManyDepthSteps,
-        {FormatDouble(0, steps), CUnits::FormatLength(start, units),
-         CUnits::FormatLength(finish, units), FormatDouble(0, MAX_DEPTH_STEPS)}));
+        {FormatUserWholeNumber(steps), CUnits::FormatLength(start, units),
+         CUnits::FormatLength(finish, units), FormatUserWholeNumber(MAX_DEPTH_STEPS)}));
     return false;
 }
 
@@ -340,17 +347,17 @@ bool CToolPather::CheckCutSize(const CCutPieces& parts, bool forOutput)
     const double moves = EstimateMoves(parts, forOutput);
     // Written so that a count that is not a number is refused too.
     if (moves <= MAX_CUT_MOVES) return true;
-    if (parts.holes != nullptr) {
+    if (const CCutDrillHolesRep* const pattern = parts.Holes()) {
         // Said in holes: the depth of cut and the stepover do not make a pattern's moves.
-        const std::size_t holes = parts.holes->Holes.GetCount();
+        const std::size_t holes = pattern->Holes.GetCount();
         const double perHole = moves / static_cast<double>(holes);
         RefusePasses(GetResourceStringWithArguments(
-            kTooManyHoles, {std::to_string(holes),
-                            std::to_string(static_cast<std::size_t>(MAX_CUT_MOVES / perHole))}));
+            kTooManyHoles, {FormatUserCount(holes),
+                            FormatUserCount(static_cast<std::size_t>(MAX_CUT_MOVES / perHole))}));
         return false;
     }
     RefusePasses(GetResourceStringWithArguments(
-        kTooManyMoves, {FormatDouble(0, moves), FormatDouble(0, MAX_CUT_MOVES)}));
+        kTooManyMoves, {FormatUserWholeNumber(moves), FormatUserWholeNumber(MAX_CUT_MOVES)}));
     return false;
 }
 
@@ -392,16 +399,11 @@ void CToolPather::CheckStockEdge(const CToolPathGroupArray& groups,
 bool CToolPather::CheckCuttable(const CCutToolPathConfig& config, ENarrowestTool narrowest)
 {
     const CCutToolPathConfig resolved = Resolve(config);
-    const bool drag = resolved.IsDragTool();
     if (LiesAbovePart(resolved, m_minDepthRange)) {
         m_cutMessages.AddWarning(kAbovePart);
         return false;
     }
-    const double halfWidth = resolved.GetToolCutWidth() / 2;
-    // Written so that a width that is not a number is refused too.
-    const bool wideEnough =
-        narrowest == ENarrowestTool::AnyWidth ? halfWidth > 0 : halfWidth >= m_minHalfCutWidth;
-    if (!wideEnough && !drag) {
+    if (IsToolTooNarrow(resolved, m_minHalfCutWidth, narrowest)) {
         m_cutMessages.AddWarning(kToolTooNarrow);
         return false;
     }

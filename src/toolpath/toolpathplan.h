@@ -25,6 +25,7 @@
 #include "cuts/cuttoolpathconfig.h"
 #include "geometry/point2d.h"
 #include "machine/toolgeometry.h"
+#include "toolpath/cutsize.h"
 #include "toolpath/movemeter.h"
 #include "toolpath/toolpathgroup.h"
 
@@ -139,14 +140,8 @@ class CToolPathPlan : public CMemoryCount
     // ---- checks ------------------------------------------------------------------------------
     // False, with the cut error, when a step used to divide a length into passes is too small.
     virtual bool CheckStep(double step) = 0;
-    // How narrow a tool may be and still cut: a polygon's offsets and fills are never made finer
-    // than the smallest cut width (the generator's minimum half cut width, doubled), while a
-    // circle's arcs follow the circle with any tool that has a width at all.
-    enum class ENarrowestTool
-    {
-        SmallestCutWidth,
-        AnyWidth,
-    };
+    // How narrow a tool may be and still cut (cutsize.h).
+    using ENarrowestTool = ::ENarrowestTool;
     // False, with a warning, when a polygon or circle of the configuration cannot be cut at all:
     // it lies above the part, or the tool is narrower than `narrowest` allows (neither is judged
     // for a drag tool).

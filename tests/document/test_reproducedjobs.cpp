@@ -19,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -663,6 +666,200 @@ TEST_F(ReproducedEdge, AGridOfMillionsOfHolesIsPreparedAsItsPatternAndRefusedInH
         EXPECT_TRUE(outcome.Results[1].GetErrors().front().starts_with(c.refused))
             << outcome.Results[1].GetErrors().front();
     }
+}
+
+// The reported grid of 560 by 560 holes of the tool's size, 0.082 inch apart, pecked a quarter
+// inch deep: its holes all fit within the moves one cut may take, but the room their runs kept
+// beyond their points, counted after the last hole, passed the limit, and the cut was refused as
+// though a hole had been left unmade. The program is written with every hole pecked to its depth.
+// Its nine million lines take the interpreter longer than the judge allows, so the judge reads
+// the program of the same part with a corner of its grid (40 by 40 holes).
+TEST_F(ReproducedEdge, APeckedGridWhoseHolesAllFitIsWritten)
+{
+    const auto gcode = [](CToolPathOptions& options) { options.Dialect = EProgramDialect::GCode; };
+    const auto limit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES);
+    const CToolPathJobOutcome outcome =
+        RunJob("drill-grid-stopped-after-its-last-hole", {}, limit, gcode);
+    ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+    for (const CResultWMessages& result : outcome.Results)
+        EXPECT_TRUE(result.GetErrors().empty()) << Describe(outcome.Results);
+    // Each hole's last peck feeds down to its final depth, a quarter inch into the inch-thick part.
+    std::ifstream program(outcome.Files.front());
+    std::size_t deepest = 0;
+    for (std::string line; std::getline(program, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        deepest += line.starts_with("G01 ") && line.ends_with(" Z0.750") ? 1 : 0;
+    }
+    EXPECT_EQ(deepest, 560U * 560U);
+
+    const CToolPathJobOutcome corner = RunJob(
+        "drill-grid-stopped-after-its-last-hole",
+        [](CMirvexDoc& changed) {
+            auto& drill = dynamic_cast<CDrillCut&>(*changed.GetCutList().front()->GetCut());
+            DrillCutData::COptions options = drill.GetOptions();
+            options.Grid.SetColumnCount(40);
+            options.Grid.SetRowCount(40);
+            drill.SetOptions(options);
+        },
+        limit, gcode);
+    ASSERT_EQ(corner.Files.size(), 1U) << Describe(corner.Results);
+    EXPECT_TRUE(AcceptedByRs274(ReadFileText(corner.Files.front()), {1}));
+}
+
+// A pattern refused for passing the limit as its holes are made says how many it made: fewer than
+// it has, plunged or cut round, pecked or plunged in one, at the smallest limits and at every limit
+// just below the least that makes it whole, where the last hole and what the holes keep beside
+// their points meet the limit.
+TEST_F(ReproducedEdge, APatternRefusedInHolesMadeFewerThanItHas)
+{
+    constexpr int kSide = 2;
+    // More moves than the runs of the pattern keep beyond their points.
+    constexpr std::size_t kWindow = 256;
+    const std::string holes = std::to_string(kSide * kSide);
+    // The texts the refusal may give: each number of holes made below the pattern's.
+    std::vector<std::string> fewer;
+    for (int made = 0; made < kSide * kSide; ++made)
+        fewer.push_back(GetResourceStringWithArguments(1351, {holes, std::to_string(made)}));
+    for (const bool round : {false, true}) {
+        for (const int plunge :
+             {CMillToolGeometry::PLUNGE_CHIP_CLEAR, CMillToolGeometry::PLUNGE_SIMPLE}) {
+            SCOPED_TRACE(testing::Message() << (round ? "round " : "plunged ") << plunge);
+            const auto pattern = [round, plunge](CMirvexDoc& changed) {
+                auto& drill = dynamic_cast<CDrillCut&>(*changed.GetCutList().front()->GetCut());
+                DrillCutData::COptions options = drill.GetOptions();
+                options.Grid.SetColumnCount(kSide);
+                options.Grid.SetRowCount(kSide);
+                options.UseSpecified = round;
+                drill.SetOptions(options);
+                CCutToolPathConfig config = drill.GetToolPathConfig();
+                config.SetPlungeType(plunge);
+                drill.SetToolPathConfig(config, false);
+            };
+            // Whether the job makes the pattern within the limit; a refusal must say fewer holes.
+            const auto makes = [&](std::size_t limit) {
+                const CToolPathJobOutcome outcome =
+                    RunJob("drill-grid-stopped-after-its-last-hole", pattern, limit);
+                if (!outcome.Files.empty()) return true;
+                const auto cut = std::find_if(
+                    outcome.Results.begin(), outcome.Results.end(), [](const auto& result) {
+                        return result.GetTitle() == GetResourceString(474) + " drill";
+                    });
+                const std::vector<std::string> errors =
+                    cut == outcome.Results.end() ? std::vector<std::string>{} : cut->GetErrors();
+                EXPECT_EQ(errors.size(), 1U) << "at a limit of " << limit << "\n"
+                                             << Describe(outcome.Results);
+                if (!errors.empty()) {
+                    EXPECT_NE(std::find(fewer.begin(), fewer.end(), errors.front()), fewer.end())
+                        << "at a limit of " << limit << ": " << errors.front();
+                }
+                return false;
+            };
+            // The least limit that makes it whole, found by halving.
+            std::size_t refused = 0;
+            std::size_t whole = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES);
+            while (whole - refused > 1) {
+                const std::size_t middle = refused + (whole - refused) / 2;
+                (makes(middle) ? whole : refused) = middle;
+            }
+            for (std::size_t limit = 1; limit < std::min(whole, kWindow); ++limit)
+                EXPECT_FALSE(makes(limit));
+            for (std::size_t limit = whole > kWindow ? whole - kWindow : 1; limit < whole; ++limit)
+                EXPECT_FALSE(makes(limit)) << limit;
+        }
+    }
+}
+
+// ---- counts as the user reads them
+// ---------------------------------------------------------------
+
+// The text with every whole number in it (no part of a decimal) grouped as a locale of that
+// separator groups counts.
+std::string Grouped(const std::string& text, const std::string& separator)
+{
+    const auto digit = [&text](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    };
+    std::string grouped;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!digit(i)) {
+            grouped += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (digit(end))
+            ++end;
+        const bool decimal = (i > 0 && text[i - 1] == '.') || (text[end] == '.' && digit(end + 1));
+        const std::string digits = text.substr(i, end - i);
+        grouped += decimal ? digits : CTestCountFormat(separator).Format(std::stoull(digits));
+        i = end;
+    }
+    return grouped;
+}
+
+// The counts in the job's messages are written as the user's locale writes counts, grouped
+// ("1,000,000" in English, "1.000.000" in German): the holes of a pattern refused at once and as
+// they are made, the depth steps, the moves counted before and the limit they are stopped at.
+// The program a job writes keeps its numbers as ever.
+TEST_F(ReproducedEdge, TheCountsOfTheJobsMessagesAreGroupedAsTheUserReadsThem)
+{
+    const auto grid = [](int side, bool round) {
+        return [side, round](CMirvexDoc& changed) {
+            auto& drill = dynamic_cast<CDrillCut&>(*changed.GetCutList().front()->GetCut());
+            DrillCutData::COptions options = drill.GetOptions();
+            options.Grid.SetColumnCount(side);
+            options.Grid.SetRowCount(side);
+            options.UseSpecified = round;
+            drill.SetOptions(options);
+        };
+    };
+    const auto limit = static_cast<std::size_t>(CToolPather::MAX_CUT_MOVES);
+    const struct
+    {
+        const char* name;
+        const char* part;
+        std::function<void(CMirvexDoc&)> change;
+        std::size_t limit;
+    } cases[] = {
+        {"holes refused at once", "drill-grid-million-holes", grid(1000, true), limit},
+        {"holes refused as they are made", "drill-grid-stopped-after-its-last-hole", {}, 123'456},
+        {"depth steps", "pocket-10000-fine-steps", FinalDepth(11.0), limit},
+        {"moves counted before", "pocket-10000-fine-steps", FinalDepth(10.0), limit},
+        {"moves past the limit", "pocket-10000-fine-steps", FinalDepth(1.0), 12'345},
+    };
+    const auto gcode = [](CToolPathOptions& options) { options.Dialect = EProgramDialect::GCode; };
+    const auto errors = [](const CToolPathJobOutcome& outcome) {
+        std::vector<std::string> all;
+        for (const CResultWMessages& result : outcome.Results)
+            all.insert(all.end(), result.GetErrors().begin(), result.GetErrors().end());
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services->countFormat = std::make_shared<CTestCountFormat>();
+        const std::vector<std::string> plain = errors(RunJob(c.part, c.change, c.limit));
+        ASSERT_FALSE(plain.empty());
+        for (const std::string separator : {",", "."}) {
+            SCOPED_TRACE(separator);
+            services->countFormat = std::make_shared<CTestCountFormat>(separator);
+            std::vector<std::string> expected;
+            for (const std::string& error : plain)
+                expected.push_back(Grouped(error, separator));
+            EXPECT_NE(expected, plain) << "a count of four digits or more to group";
+            EXPECT_EQ(errors(RunJob(c.part, c.change, c.limit)), expected);
+        }
+    }
+
+    std::vector<std::string> programs;
+    for (const std::string separator : {"", ",", "."}) {
+        services->countFormat = std::make_shared<CTestCountFormat>(separator);
+        const CToolPathJobOutcome outcome =
+            RunJob("drill-grid-stopped-after-its-last-hole", grid(40, false), limit, gcode);
+        ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+        programs.push_back(ReadFileText(outcome.Files.front()));
+    }
+    EXPECT_NE(programs.front().find("18000"), std::string::npos) << "numbers past a thousand";
+    EXPECT_EQ(programs[1], programs[0]);
+    EXPECT_EQ(programs[2], programs[0]);
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ CApplicationServices& TestApplicationServices()
     return services;
 }
 
+std::string CTestCountFormat::Format(std::uint64_t count) const
+{
+    std::string digits = std::to_string(count);
+    for (std::size_t end = digits.size(); end > 3; end -= 3)
+        digits.insert(end - 3, m_separator);
+    return digits;
+}
+
 void ResetTestServices()
 {
     TestServices() = CTestServices();

@@ -10,15 +10,29 @@
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Counts written with their digits in groups of three, the groups parted by a separator (none:
+// ungrouped, as the numbers of files are), as a locale that groups so writes them.
+class CTestCountFormat final : public CCountFormat
+{
+  public:
+    explicit CTestCountFormat(std::string separator = {}) : m_separator(std::move(separator)) {}
+    [[nodiscard]] std::string Format(std::uint64_t count) const override;
+
+  private:
+    std::string m_separator;
+};
 
 class CTestServices : public CActiveDocumentServices,
                       public CUserQuestionServices,
@@ -85,6 +99,10 @@ class CTestServices : public CActiveDocumentServices,
     }
     void SetNoticeOptedOut(EOptOutNotice notice) override { optedOutNotices.insert(notice); }
     [[nodiscard]] int GetScreenHeight() const override { return screenHeight; }
+    [[nodiscard]] std::shared_ptr<const CCountFormat> GetCountFormat() const override
+    {
+        return countFormat;
+    }
 
     double curveApproximation = 0.001;  // inches, a typical machine setting
     ELengthUnit curveApproximationUnits = ELengthUnit::Inches;
@@ -102,6 +120,7 @@ class CTestServices : public CActiveDocumentServices,
     std::optional<CRememberedTabDefaults> rememberedTabDefaults;
     std::set<EOptOutNotice> optedOutNotices;
     int screenHeight = 768;
+    std::shared_ptr<const CCountFormat> countFormat = std::make_shared<CTestCountFormat>();
     std::shared_ptr<CBasePartContainer> partContainer;
     int currentLayer = 1;
     // The user's answers to the questions; no value means the user closed the question.

@@ -9,6 +9,7 @@
 // The refusal must come before anything of the cut is made: a generation cancelled from the start
 // still names it, so that these tests never build the steps they refuse.
 #include "allocationcount.h"
+#include "core/stringtable.h"
 #include "cuts/cutrepresentation.h"
 #include "generationfixture.h"
 #include "support/testservices.h"
@@ -379,6 +380,50 @@ TEST(CutSize, ASheetPocketedWithAnEighthInchToolIsMade)
         const double moves = static_cast<double>(AllPoints(groups).size());
         EXPECT_GT(moves, 0.0);
         EXPECT_LE(estimate, moves) << "the count before is never above what is made";
+    }
+}
+
+// The count before and the road judge a tool too narrow by the same rule, at its edge too: a
+// polygon's roads refuse a tool narrower than the smallest cut width, a circle's only a tool of no
+// width, with a warning, and the count before gives nothing of what they refuse; a tool exactly as
+// wide, or a hair wider, is cut and counted.
+TEST(CutSize, TheCountBeforeAndTheRoadAgreeWhetherAToolIsTooNarrow)
+{
+    const std::string tooNarrow = GetResourceString(479);
+    const double smallest = 2 * CGenerationWorld().pather->GetMinHalfCutWidth();
+    const struct
+    {
+        const char* name;
+        double diameter;
+    } widths[] = {
+        {"no width", 0.0},
+        {"a hair of width", 1e-9},
+        {"a hair narrower than the smallest", std::nextafter(smallest, 0.0)},
+        {"exactly the smallest", smallest},
+        {"a hair wider than the smallest", std::nextafter(smallest, 1.0)},
+    };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.name);
+        CGenerationTool tool;
+        tool.diameter = w.diameter;
+        // Steps of a twentieth of an inch, whatever the diameter.
+        const double percent = w.diameter > 0 ? 5.0 / w.diameter : 0.0;
+        tool.slotDOC = tool.slotFinishDOC = tool.edgeDOC = percent;
+        tool.slotWOC = tool.edgeWOC = percent;
+        CGenerationWorld world(tool);
+        for (const CRoad& road : kRoads) {
+            // A hole is plunged whatever the tool's width.
+            if (!road.layered) continue;
+            SCOPED_TRACE(road.name);
+            const auto rep = road.shape(world.Config(kOn, 0.1));
+            const double estimate = world.pather->EstimateMoves(*rep, true);
+            const bool made = !world.Generate(rep).empty();
+            const std::vector<std::string>& warnings = world.pather->GetCutMessages().GetWarnings();
+            const bool refused =
+                std::find(warnings.begin(), warnings.end(), tooNarrow) != warnings.end();
+            EXPECT_EQ(made, !refused) << testing::PrintToString(warnings);
+            EXPECT_EQ(estimate > 0, made) << estimate;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
+#include "ui/dialogs/errorwarningsdlg.h"
 #include "ui/dialogs/toolpathcreationdlg.h"
 #include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <chrono>
@@ -405,6 +407,36 @@ class CToolPathCreationTest : public QObject
         QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
                                                QStringLiteral("ToolPath Information")}));
         QVERIFY(!fs::exists(program.folder / "missing"));
+    }
+
+    // The counts of what the job has to tell are grouped as the user's locale writes counts, as
+    // every count the window shows: a cut that would take more depth steps than one cut may is
+    // refused for more than "10.000" of them under a German locale.
+    void tellsTheJobsCountsInTheUsersLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        CBaseCut& cut = *program.Document().GetCutList().front()->GetCut();
+        CCutToolPathConfig config = cut.GetToolPathConfig();
+        config.SetOverrideDefault(true);
+        config.SetFinishDepth(1e5);
+        cut.SetToolPathConfig(config, false);
+        QString told;
+        CDialogScript script;
+        script.Then(CreateGCode(program.folder / "deep.nc")).Then([&told](QWidget* dialog) {
+            auto* results = qobject_cast<CErrorWarningsDlg*>(dialog);
+            QVERIFY(results != nullptr);
+            told = results->GetBrowser()->toPlainText();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QTRY_VERIFY(script.IsDone());
+        QVERIFY2(told.contains(QStringLiteral(", more than the 10.000 one cut may take")),
+                 qPrintable(told));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/stringtable.h"
 #include "cuts/parts/basepart.h"
 #include "document/partfile.h"
+#include "ui/base/numberedit.h"
 #include "ui/base/uistrings.h"
 #include "ui/dialogs/cleancutsdlg.h"
 #include "ui/dialogs/cutorderdlg.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLocale>
 #include <QScreen>
 #include <QSettings>
 #include <QStringList>
@@ -257,6 +259,11 @@ int CMirvexApp::GetScreenHeight() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen == nullptr ? 0 : screen->geometry().height();
+}
+
+std::shared_ptr<const CCountFormat> CMirvexApp::GetCountFormat() const
+{
+    return std::make_shared<const CLocaleCountFormat>(QLocale());
 }
 
 void CMirvexApp::ReportResult(const CResultWMessages& result)

@@ -120,6 +120,8 @@ class CMirvexApp final : public CActiveDocumentServices,
     void SetNoticeOptedOut(EOptOutNotice notice) override;
     // The primary screen's height.
     [[nodiscard]] int GetScreenHeight() const override;
+    // Counts grouped in the user's locale as it is now (the default locale).
+    [[nodiscard]] std::shared_ptr<const CCountFormat> GetCountFormat() const override;
 
     // --- libraries and machine -----------------------------------------------------------------
     [[nodiscard]] double GetCurveApproximation() const override;

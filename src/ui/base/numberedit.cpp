@@ -106,6 +106,11 @@ QString FormatUserCount(const QLocale& locale, std::uint64_t count)
     return grouped.toString(static_cast<qulonglong>(count));
 }
 
+std::string CLocaleCountFormat::Format(std::uint64_t count) const
+{
+    return FormatUserCount(m_locale, count).toStdString();
+}
+
 std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text)
 {
     bool ok = false;

@@ -19,9 +19,12 @@
 // range is never brought within it in silence. A count a sentence states (cuts, points) is no
 // number to type back: it is shown whole with the locale's group separators (10,000,000 under an
 // English locale, 10.000.000 under a German one), grouped even where the locale leaves groups
-// out by default (the C locale). Files never use these functions: they are written and read
-// without the locale.
+// out by default (the C locale); the counts of the core's messages are written the same way
+// (CLocaleCountFormat). Files never use these functions: they are written and read without the
+// locale.
 #pragma once
+
+#include "core/countformat.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -30,6 +33,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 
 // The most decimals a box shows (a millionth of the part's unit, or of a degree).
 inline constexpr int kMostShownDecimals = 6;
@@ -48,6 +53,17 @@ enum class ENumberRule
 [[nodiscard]] QString FormatUserNumber(const QLocale& locale, double value, int decimals);
 // A count as a sentence shows it to the user in locale, grouped (see the rules above).
 [[nodiscard]] QString FormatUserCount(const QLocale& locale, std::uint64_t count);
+// The core's counts (core/countformat.h) as FormatUserCount writes them in a locale; safe to use
+// from any thread, since it writes each count with a copy of its locale.
+class CLocaleCountFormat final : public CCountFormat
+{
+  public:
+    explicit CLocaleCountFormat(QLocale locale) : m_locale(std::move(locale)) {}
+    [[nodiscard]] std::string Format(std::uint64_t count) const override;
+
+  private:
+    QLocale m_locale;
+};
 // The number the user typed in locale; nothing when text is not one.
 [[nodiscard]] std::optional<double> ReadUserNumber(const QLocale& locale, const QString& text);
 // The locale a box's numbers are in: the one set on the box itself, else the user's (the
