@@ -1,10 +1,12 @@
 #include "cuts/drillholes.h"
 
 #include "core/programmingerror.h"
+#include "geometry/calipers.h"
 #include "geometry/transforms.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {}
@@ -125,6 +127,60 @@ void CDrillHoles::GetOutermost(CDPoint2DArray& out) const
         const CDPoint2D hole = GridHole(grid, corner);
         if (std::find(out.begin(), out.end(), hole) == out.end()) out.push_back(hole);
     }
+}
+
+void CDrillHoles::GetHull(CDPoint2DArray& out) const
+{
+    CDPoint2DArray outermost;
+    GetOutermost(outermost);
+    CADPoint2DPointers hull;
+    hull.reserve(outermost.size());
+    for (CDPoint2D& hole : outermost)
+        hull.push_back(&hole);
+    ConvexHull(hull, hull);
+    out.clear();
+    out.reserve(hull.size());
+    for (const CDPoint2D* hole : hull)
+        out.push_back(*hole);
+}
+
+std::size_t CDrillHoles::CountHolesNear(const CDPoint2D& p, double reach) const
+{
+    if (std::holds_alternative<CDPoint2DArray>(m_holes)) {
+        std::size_t count = 0;
+        ForEachHoleNear(p, reach, [&count](const CDPoint2D&) { ++count; });
+        return count;
+    }
+    const CGridWindow window = GridWindowNear(std::get<CTurnedGrid>(m_holes), p, reach);
+    if (window.firstColumn > window.lastColumn || window.firstRow > window.lastRow) return 0;
+    return (window.lastColumn - window.firstColumn + 1) * (window.lastRow - window.firstRow + 1);
+}
+
+bool CDrillHoles::GetGridCorners(double margin, CDPoint2DArray& out) const
+{
+    out.clear();
+    const auto* turned = std::get_if<CTurnedGrid>(&m_holes);
+    if (turned == nullptr) return false;
+    const CDPoint2D& origin = turned->grid.origin;
+    const double x = turned->half.GetX() + margin;
+    const double y = turned->half.GetY() + margin;
+    for (const CDPoint2D& corner :
+         {CDPoint2D(-x, -y), CDPoint2D(x, -y), CDPoint2D(x, y), CDPoint2D(-x, y)}) {
+        CDPoint2D point = origin + corner;
+        if (turned->grid.angle) turned->turn.TransformPoint(point);
+        out.push_back(point);
+    }
+    return true;
+}
+
+double CDrillHoles::GetGridPitch() const
+{
+    double pitch = std::numeric_limits<double>::infinity();
+    const auto* turned = std::get_if<CTurnedGrid>(&m_holes);
+    if (turned == nullptr) return pitch;
+    if (turned->grid.columns > 1) pitch = std::min(pitch, std::fabs(turned->grid.columnSpacing));
+    if (turned->grid.rows > 1) pitch = std::min(pitch, std::fabs(turned->grid.rowSpacing));
+    return pitch;
 }
 
 void CDrillHoles::Translate(const CDDelta2D& delta)
