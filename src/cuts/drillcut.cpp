@@ -300,12 +300,15 @@ void CDrillCut::AppendRawHullPoints(CDPoint2DArray& out) const
     if (circle.empty()) return;
     CDPoint2DArray hull;
     GetHoles().GetHull(hull);
-    out.reserve(out.size() + hull.size() * circle.size());
-    CDPoint2DArray outline;
-    for (const CDPoint2D& hole : hull) {
-        outline = circle;
-        outline.Translate(CDDelta2D(hole));
-        out.insert(out.end(), outline.begin(), outline.end());
+    // Each point as the hole's polygon has it: the circle about the origin moved onto the hole.
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const CHullHoleDirections outward(hull, i);
+        for (const CDPoint2D& offset : circle) {
+            if (!outward.Contains(offset)) continue;
+            CDPoint2D point = offset;
+            point.Translate(CDDelta2D(hull[i]));
+            out.push_back(point);
+        }
     }
 }
 

@@ -149,9 +149,10 @@ class CDrillCut final : public CBaseCut
     // The holes' count times the area of one hole's raw polygon: the sum of the raw polygons'
     // areas, overlapping holes each counted whole, without a polygon per hole.
     [[nodiscard]] double GetArea() const override;
-    // The raw circles of the holes on the hull only.
+    // Of the raw circles only those of the holes on the hull, and of each only the arc facing out
+    // (CHullHoleDirections).
     void AppendRawHullPoints(CDPoint2DArray& out) const override;
-    // The outline's circles of the holes on the hull only.
+    // Of the outline's circles only the arcs facing out of the hull holes'.
     void AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const override;
     // As the base cut, but only the holes that may meet visible, and the pattern as the area it
     // covers where its holes are too small on the screen or too many in view

@@ -203,3 +203,42 @@ bool CDrillHoles::operator==(const CDrillHoles& other) const
         return listed != nullptr && otherListed != nullptr && *listed == *otherListed;
     return std::get<CTurnedGrid>(m_holes).grid == std::get<CTurnedGrid>(other.m_holes).grid;
 }
+
+namespace {
+
+// The outward normal of a counter-clockwise hull's edge from a to b.
+CDPoint2D OutwardNormal(const CDPoint2D& a, const CDPoint2D& b)
+{
+    return {b.y - a.y, a.x - b.x};
+}
+
+double Cross(const CDPoint2D& a, const CDPoint2D& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+// How far, relative to the lengths, a direction may lie outside and still count: far above the
+// rounding of a flattened outline, far below any turn between two of its points.
+constexpr double kDirectionSlack = 1e-9;
+
+}  // namespace
+
+CHullHoleDirections::CHullHoleDirections(const CDPoint2DArray& hull, std::size_t index)
+{
+    Require(index < hull.size(), "a hull hole was asked for past the hull");
+    const std::size_t count = hull.size();
+    m_all = count <= WHOLE_OUTLINE_HOLES;
+    if (m_all) return;
+    const CDPoint2D& previous = hull[(index + count - 1) % count];
+    const CDPoint2D& next = hull[(index + 1) % count];
+    m_from = OutwardNormal(previous, hull[index]);
+    m_to = OutwardNormal(hull[index], next);
+}
+
+bool CHullHoleDirections::Contains(const CDPoint2D& offset) const
+{
+    if (m_all) return true;
+    const double length = std::hypot(offset.x, offset.y);
+    return Cross(m_from, offset) >= -kDirectionSlack * std::hypot(m_from.x, m_from.y) * length &&
+           Cross(offset, m_to) >= -kDirectionSlack * std::hypot(m_to.x, m_to.y) * length;
+}

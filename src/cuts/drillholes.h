@@ -119,6 +119,31 @@ class CDrillHoles
     std::variant<CDPoint2DArray, CTurnedGrid> m_holes;
 };
 
+// The directions from a hole of a pattern's hull (CDrillHoles::GetHull, counter-clockwise) in
+// which that hole lies outermost: between the outward normals of the hull's two edges at it (a
+// half-plane for a hull of two holes), widened by a hair for the rounding of the points. Of one
+// outline drawn round every hole, only the points of the hull holes' outlines in these directions
+// can lie on the hull of them all: a ring's holes each give an arc rather than a whole circle.
+// A hull of at most WHOLE_OUTLINE_HOLES holes takes every direction, so that the hull and the
+// smallest rectangle of its whole outlines come out point for point as those of every hole's
+// (the hull merges points within 0.001 of the point before them, and the rectangle of a round
+// hull turns on a hair).
+class CHullHoleDirections
+{
+  public:
+    static constexpr std::size_t WHOLE_OUTLINE_HOLES = 64;
+
+    // index < hull.size().
+    CHullHoleDirections(const CDPoint2DArray& hull, std::size_t index);
+    // Whether the direction of offset (from the hole) is among them.
+    [[nodiscard]] bool Contains(const CDPoint2D& offset) const;
+
+  private:
+    bool m_all = false;
+    CDPoint2D m_from;
+    CDPoint2D m_to;
+};
+
 template <class Test>
 bool CDrillHoles::AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) const
 {

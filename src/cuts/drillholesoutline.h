@@ -63,7 +63,8 @@ class CDrillHolesOutline final : public CDPrimative2D
     bool DrawVisible(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
                      const CDAxisAlignedRect& visible) const;
     // Appends points whose convex hull is that of the holes' circles flattened with
-    // toleranceKind in units: the circles of the holes on the hull, by the primitives' rule.
+    // toleranceKind in units: of the circles of the holes on the hull, the points facing out
+    // (CHullHoleDirections), a ring's five thousand holes an arc each.
     void AppendHullPoints(CDPoint2DArray& points, EToleranceKind toleranceKind,
                           ELengthUnit units) const;
 
