@@ -159,7 +159,8 @@ void BM_PickDrillGrid(benchmark::State& state)
 BENCHMARK(BM_PickDrillGrid)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The patterns of the rows: 0 a grid of 100 by 100 holes, 1 a grid of 1,000 by 1,000, 2 a ring of
-// 5,000; plunged holes of a 0.125 inch tool, as the reported parts have them.
+// 5,000; holes of 0.125 inch, as the reported parts have them (specified: the benchmarks have no
+// part and so no tool).
 void MakePattern(CDrillCut& drill, std::int64_t pattern)
 {
     DrillCutData::COptions options = drill.GetOptions();
@@ -175,7 +176,7 @@ void MakePattern(CDrillCut& drill, std::int64_t pattern)
         options.Grid.SetColumnSpacing(0.046);
         options.Grid.SetRowSpacing(0.046);
     }
-    options.UseSpecified = false;
+    options.UseSpecified = true;
     options.Diameter = 0.125;
     drill.SetOptions(options);
     drill.SetReferencePoint(CDPoint2D(0, 0), false);

@@ -261,7 +261,8 @@ void CDrillCut::RebuildOutline(CDOutline& outline) const
     CDrillHoles holes = GetHoles();
     if (holes.IsEmpty()) return;
     std::optional<CDrillHolesOutline::CRing> ring;
-    if (m_layoutStyle == EDrillLayoutStyle::Radial && m_radial.GetCount() > 1)
+    const int onTheRing = m_radial.GetCount() - (m_radial.GetIncludeCenter() ? 1 : 0);
+    if (m_layoutStyle == EDrillLayoutStyle::Radial && onTheRing > 1)
         ring = CDrillHolesOutline::CRing{m_radial.GetOrigin(), m_radial.GetRadius()};
     outline.AddPrimitive(std::make_unique<CDrillHolesOutline>(
         std::move(holes), GetHoleRadius(), GetToolPathConfig().GetPartUnits(), ring));

@@ -119,7 +119,8 @@ bool CDrillHolesOutline::DrawVisible(CCanvas* canvas, const CCanvasPen& pen,
 
 double CDrillHolesOutline::Pitch() const
 {
-    // Neighbours on a ring stand a chord of the angle between them apart.
+    // Neighbours on a ring stand a chord of the angle between them apart (a centre hole counted
+    // among them makes it a hair shorter).
     const std::size_t count = m_holes.GetCount();
     if (m_ring && count > 1)
         return 2.0 * m_ring->radius * std::sin(std::numbers::pi / static_cast<double>(count));
@@ -148,12 +149,12 @@ bool CDrillHolesOutline::DrawArea(CCanvas* canvas, const CCanvasPen& pen,
     if (m_ring->radius > m_radius)
         drawn =
             CDCircle(m_ring->centre, m_ring->radius - m_radius).Draw(canvas, pen, view) && drawn;
-    // A hole off the ring (its centre) is drawn as itself: the ring's circles do not show it.
+    // The ring's centre hole, where there is one, is drawn as itself: the ring's circles do not
+    // show it.
     const std::size_t count = m_holes.GetCount();
     for (std::size_t i = 0; i < count; ++i) {
         const CDPoint2D hole = m_holes.GetHole(i);
-        if (std::fabs(std::hypot(hole.x - m_ring->centre.x, hole.y - m_ring->centre.y) -
-                      m_ring->radius) > m_radius)
+        if (std::hypot(hole.x - m_ring->centre.x, hole.y - m_ring->centre.y) < m_ring->radius / 2)
             drawn = DrawHole(canvas, pen, view, hole) && drawn;
     }
     return drawn;

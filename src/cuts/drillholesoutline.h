@@ -15,8 +15,8 @@
 //   MIN_HOLE_PIXELS across its radius and neighbours less than MIN_PITCH_PIXELS apart (dots that
 //   run together), or more than MAX_DRAWN_HOLES holes are in view (an unset box: the pattern's
 //   holes), a grid of several holes is drawn as the rectangle round its holes' circles, and a
-//   ring (given at construction) as the two circles that bound its holes, with any hole off the
-//   ring drawn as ever: the pattern reads as the area it covers, in a few calls whatever its
+//   ring (given at construction) as the two circles that bound its holes, with a centre hole
+//   drawn as ever: the pattern reads as the area it covers, in a few calls whatever its
 //   size.
 // - Only moves are supported: rotations, mirrors, transforms, a spline form, reading and writing
 //   are programming errors that stop the program (the cut builds its outline anew after a

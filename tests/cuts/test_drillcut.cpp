@@ -378,6 +378,9 @@ TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
     options.Radial.SetCount(5000);
     options.Radial.SetRadius(500.0);
     ring->SetOptions(options);
+    auto centred = MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0});
+    options.Radial.SetIncludeCenter(true);
+    centred->SetOptions(options);
     CCanvasPen selected;
     selected.argb = 0xff0000ff;
     // The whole grid (1,000 units across) in 1,000 pixels: a hole is a fraction of a pixel.
@@ -398,6 +401,7 @@ TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
         {"an upright grid fitted", *upright, fit, all, 4},
         {"a turned grid fitted", *turned, fit, all, 4},
         {"a ring fitted", *ring, fit, all, 2},
+        {"a ring and its centre fitted", *centred, fit, all, 2 + 3},
         {"an upright grid near", *upright, near, few, 3 * 43 * 43},
         {"a turned grid near", *turned, near, few, 3 * 60 * 60},
     };
