@@ -107,8 +107,8 @@ bool CDrillHolesOutline::DrawVisible(CCanvas* canvas, const CCanvasPen& pen,
     const bool blurred =
         m_radius * pixelsPerUnit < MIN_HOLE_PIXELS && Pitch() * pixelsPerUnit < MIN_PITCH_PIXELS;
     if (CanDrawArea() && (blurred || inView > MAX_DRAWN_HOLES)) return DrawArea(canvas, pen, view);
-    bool drawn = true;
     if (!visible.IsSet()) return Draw(canvas, pen, view);
+    bool drawn = true;
     const CDAxisAlignedRect grown(visible.GetCenter(), visible.GetWidth() + 2.0 * reach,
                                   visible.GetHeight() + 2.0 * reach);
     m_holes.ForEachHoleNear(centre, within, [&](const CDPoint2D& hole) {
