@@ -69,7 +69,21 @@
 //   the pocket was made (what earlier rounds freed handed back to the system first). The finish
 //   pass should cost about what one roughing level costs: with it the pocket makes one level more,
 //   so time and peak should be close to those without it.
+// - Contour_LinkedEllipse/approximation: a 94 by 93 in ellipse pocketed one level deep with a
+//   1/16 in tool at 20 % depth and width of cut, some 3,700 rings linked into runs, at the
+//   machine's curve approximation in ten-thousandths of an inch (100: the default 0.01 in).
+//   peak_mb as above; counted is the most the cut's meter counted at once (moves and held
+//   memory, in moves), which the move limit bounds. Linking held the rings, a copy of them in
+//   the contour tree, the tree's search records (room for a link on every segment), each
+//   segment's box and edge, and the runs, and counted the rings only: 234 MB at its peak, 1.85 M
+//   counted for 920,064 points. The tree now takes the rings over, reads segments from them
+//   instead of copying their boxes and edges, lets go of a chain's search before it makes the
+//   chain's run and of each ring once the run has passed it, and counts all it holds: 136 MB,
+//   1.87 M counted. The count stays about two per point, what the cut itself counts (the rings
+//   beside the moves made from them): what the linking holds refuses no pocket the cut would
+//   not refuse.
 #include "generationcancels.h"
+#include "geometry/ellipse.h"
 #include "heappolicybenchmain.h"
 #include "residentmemory.h"
 #include "toolpath/generationfixture.h"
@@ -247,27 +261,30 @@ void Cancel_Contour100k(benchmark::State& state)
         kCancels);
 }
 
-// The full sheet's pocket (see the top of the file): depth in tenths of an inch, and whether the
-// tool's finish pass is used.
-void Contour_FullSheet(benchmark::State& state)
+// A tool of the diameter at 20 % depth and width of cut for the roughing and the finish pass, on
+// a sheet `height` by `width` in and 1.75 in thick.
+CGenerationWorld SheetWorld(double diameter, bool useFinish, double height, double width)
 {
     CGenerationTool tool;
-    tool.diameter = 0.125;
+    tool.diameter = diameter;
     tool.slotDOC = tool.slotFinishDOC = tool.edgeDOC = 20.0;
     tool.slotWOC = tool.edgeWOC = 20.0;
-    tool.useFinish = state.range(1) != 0;
+    tool.useFinish = useFinish;
     CGenerationWorld world(tool);
     auto sheet = std::make_unique<CRectangularPart>();
     static_cast<void>(sheet->ApplyConfig(
-        CRectangularPart::CConfig(96, 48, 1.75, 0.1, 2, 0, ELengthUnit::Inches, 11,
-                                  CGenerationWorld::TOOL_ID, CDPoint2D(), false, "Full sheet")));
+        CRectangularPart::CConfig(height, width, 1.75, 0.1, 2, 0, ELengthUnit::Inches, 11,
+                                  CGenerationWorld::TOOL_ID, CDPoint2D(), false, "Sheet")));
     world.part->SetPart(std::move(sheet));
     world.pather = world.MakePather();
-    CCutToolPathConfig config =
-        world.Config(CCutToolPathConfig::LOCATION_INSIDE, static_cast<double>(state.range(0)) / 10);
-    config.SetUseConnectedPaths(true);
-    const auto rep =
-        CGenerationWorld::Pocket(config, EPocketType::Contour, Rectangle(-23, -47, 23, 47));
+    return world;
+}
+
+// The representation generated round by round, with the points it makes, the peak resident
+// memory of a round, and the first error said, if any.
+void MeasurePeak(benchmark::State& state, CGenerationWorld& world,
+                 const std::shared_ptr<const CCutRepresentationBase>& rep)
+{
     CPeakRound round;
     double peak = 0.0;
     std::size_t points = 0;
@@ -281,8 +298,39 @@ void Contour_FullSheet(benchmark::State& state)
     }
     state.counters["points"] = static_cast<double>(points);
     state.counters["peak_mb"] = peak;
+    // The most the cut's meter counted at once, in moves.
+    state.counters["counted"] = static_cast<double>(world.pather->GetCountedPeak());
     const CResultWMessages& said = world.pather->GetCutMessages();
     if (!said.GetErrors().empty()) state.SetLabel(said.GetErrors().front().substr(0, 120));
+}
+
+// The full sheet's pocket (see the top of the file): depth in tenths of an inch, and whether the
+// tool's finish pass is used.
+void Contour_FullSheet(benchmark::State& state)
+{
+    CGenerationWorld world = SheetWorld(0.125, state.range(1) != 0, 96, 48);
+    CCutToolPathConfig config =
+        world.Config(CCutToolPathConfig::LOCATION_INSIDE, static_cast<double>(state.range(0)) / 10);
+    config.SetUseConnectedPaths(true);
+    MeasurePeak(
+        state, world,
+        CGenerationWorld::Pocket(config, EPocketType::Contour, Rectangle(-23, -47, 23, 47)));
+}
+
+// The ellipse's pocket (see the top of the file), one level deep, at the machine's curve
+// approximation in ten-thousandths of an inch.
+void Contour_LinkedEllipse(benchmark::State& state)
+{
+    constexpr double kDiameter = 0.0625;
+    CGenerationWorld world = SheetWorld(kDiameter, false, 96, 96);
+    world.machine.SetCurveApproximation(static_cast<double>(state.range(0)) / 10000);
+    world.pather = world.MakePather();
+    CCutToolPathConfig config = world.Config(CCutToolPathConfig::LOCATION_INSIDE, 0.2 * kDiameter);
+    config.SetUseConnectedPaths(true);
+    CDPoint2DArray outline;
+    CDEllipse(CDPoint2D(0, 0), 94, 93, 0)
+        .GetPolygon(outline, EToleranceKind::Machine, ELengthUnit::Inches, false);
+    MeasurePeak(state, world, CGenerationWorld::Pocket(config, EPocketType::Contour, outline));
 }
 
 void Cancel_ZigZagIslands(benchmark::State& state)
@@ -304,6 +352,7 @@ BENCHMARK(Contour_FullSheet)
     ->ArgsProduct({{7, 15}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(Contour_LinkedEllipse)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,9 @@
 //   their hint unless silent is set, and answer true.
 // - The command manager calls them strictly in turn: Execute, Unexecute, Execute, ... so a
 //   command may keep state only one direction reads.
+// - A run that throws (std::bad_alloc, memory running out) leaves the document as it was: the
+//   work that may run out of memory comes before the first change, or what was changed is put
+//   back before the exception goes on. The command manager catches it and tells the user.
 // - Marking the document modified is the command manager's job, after every run that answered
 //   true, so no command can forget it and no failed run sets it.
 // - A run never asks or tells the user anything: the document is in the middle of a change while

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <new>
 #include <utility>
 
 namespace UNDO {
@@ -22,6 +23,13 @@ constexpr unsigned kUndoRefusedKept = 2311;  // "The drawing keeps it as it is. 
 constexpr unsigned kRedoWarning = 2312;      // "Redo Warning"
 constexpr unsigned kRedoRefused = 2313;      // "\"%1\" could not be redone."
 constexpr unsigned kRedoRefusedGone = 2314;  // "The actions after it were taken off ..."
+// What the user is told when a run ran out of memory.
+constexpr unsigned kOutOfMemoryTitle = 1369;        // "Not Enough Memory"
+constexpr unsigned kDoOutOfMemory = 1370;           // "There was not enough memory for \"%1\"."
+constexpr unsigned kDoOutOfMemoryContent = 1371;    // "It was undone: the drawing is as it was ..."
+constexpr unsigned kUndoOutOfMemory = 1372;         // "\"%1\" could not be undone: ..."
+constexpr unsigned kRedoOutOfMemory = 1373;         // "\"%1\" could not be redone: ..."
+constexpr unsigned kStepOutOfMemoryContent = 1374;  // "The drawing and its history are as ..."
 
 // The format with its "%s" replaced by name; the name is never read as a format itself.
 std::string FormatRow(const std::string& format, const std::string& name)
@@ -105,8 +113,18 @@ CCommandManager::~CCommandManager()
 bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
 {
     assert(command != nullptr && "DoCommand without a command");
-    if (command == nullptr || !command->PrepareRun()) return false;
-    if (!Run(*command, true, silent)) return false;
+    if (command == nullptr) return false;
+    try {
+        if (!command->PrepareRun()) return false;
+    } catch (const std::bad_alloc&) {
+        // Prepared outside the document's bracket: nothing of the document was changed.
+        TellOutOfMemory(kDoOutOfMemory, kDoOutOfMemoryContent, command->GetName());
+        return false;
+    }
+    const ERun run = Run(*command, true, silent);
+    if (run == ERun::OutOfMemory)
+        TellOutOfMemory(kDoOutOfMemory, kDoOutOfMemoryContent, command->GetName());
+    if (run != ERun::Done) return false;
     ClearRedo();
     PushUndo({std::move(command), m_nextSerial++});
     return true;
@@ -123,8 +141,16 @@ void CCommandManager::Undo(bool silent)
     if (m_undo.empty()) return;
     CEntry entry = std::move(m_undo.back());
     m_undo.pop_back();
-    if (Run(*entry.command, false, silent)) {
+    const ERun run = Run(*entry.command, false, silent);
+    if (run == ERun::Done) {
         m_redo.push_back(std::move(entry));
+        return;
+    }
+    if (run == ERun::OutOfMemory) {
+        // The run left the document as it was: the step stays where it was, to be tried again.
+        const std::string name = entry.command->GetName();
+        m_undo.push_back(std::move(entry));
+        TellOutOfMemory(kUndoOutOfMemory, kStepOutOfMemoryContent, name);
         return;
     }
     // The refused step's change stays in the document, so every step below it would undo from a
@@ -141,8 +167,15 @@ void CCommandManager::Redo(bool silent)
     if (m_redo.empty()) return;
     CEntry entry = std::move(m_redo.back());
     m_redo.pop_back();
-    if (Run(*entry.command, true, silent)) {
+    const ERun run = Run(*entry.command, true, silent);
+    if (run == ERun::Done) {
         PushUndo(std::move(entry));
+        return;
+    }
+    if (run == ERun::OutOfMemory) {
+        const std::string name = entry.command->GetName();
+        m_redo.push_back(std::move(entry));
+        TellOutOfMemory(kRedoOutOfMemory, kStepOutOfMemoryContent, name);
         return;
     }
     // The steps above a refused one were made on top of its change, which is not in the
@@ -161,6 +194,14 @@ void CCommandManager::TellRefused(unsigned title, unsigned instruction, unsigned
                                         GetResourceString(content), {});
 }
 
+void CCommandManager::TellOutOfMemory(unsigned instruction, unsigned content,
+                                      const std::string& name)
+{
+    GetUserQuestionServices().ShowError(GetResourceString(kOutOfMemoryTitle),
+                                        GetResourceStringWithArguments(instruction, {name}),
+                                        GetResourceString(content), {});
+}
+
 const CCommand* CCommandManager::GetUndoCommand(int n) const
 {
     return FromNewest(m_undo, n);
@@ -175,7 +216,10 @@ int CCommandManager::UndoTo(const CCheckpoint& checkpoint, bool silent)
 {
     int undone = 0;
     while (!m_undo.empty() && m_undo.back().serial > checkpoint.m_state) {
+        const std::uint64_t serial = m_undo.back().serial;
         Undo(silent);
+        // A step that ran out of memory stays in place: the walk back ends there.
+        if (!m_undo.empty() && m_undo.back().serial == serial) break;
         ++undone;
     }
     return undone;
@@ -260,17 +304,22 @@ void CCommandManager::Release(const CCheckpoint& checkpoint)
     TrimToDepth();
 }
 
-bool CCommandManager::Run(CCommand& command, bool execute, bool silent)
+CCommandManager::ERun CCommandManager::Run(CCommand& command, bool execute, bool silent)
 {
     bool done = false;
-    {
+    try {
         CBracket bracket(m_host);
         done = execute ? command.Execute(silent) : command.Unexecute(silent);
         bracket.changed = done;
+    } catch (const std::bad_alloc&) {
+        // The run put back what it had changed before the exception left it (the command's
+        // contract), and the bracket closed as a run that changed nothing; what it had built is
+        // freed, so the message has the memory it needs.
+        return ERun::OutOfMemory;
     }
     // Told with the document free again: the message's event loop runs the program's other work.
     if (!done) command.TellRefusal();
-    return done;
+    return done ? ERun::Done : ERun::Refused;
 }
 
 const CCommand* CCommandManager::FromNewest(const CCommandList& list, int n)

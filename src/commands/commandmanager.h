@@ -20,6 +20,10 @@
 // - The user is asked and told outside the bracket: DoCommand lets the command ask and tell what
 //   it must before its first run (CCommand::PrepareRun), and a run that changed nothing tells its
 //   reason (CCommand::TellRefusal) once its bracket has closed.
+// - Memory running out (std::bad_alloc) never leaves the manager: a command whose preparation or
+//   run throws it has left the document as it was (CCommand's contract), and the manager keeps
+//   the history as it was — a new command is dropped, a step that was to be undone or redone stays
+//   where it was — and tells the user which command ran out, once the bracket has closed.
 // - Checkpoints: every command recorded gets the next serial number, which it keeps through undo
 //   and redo and which is never given again, so a checkpoint (a state of the history, taken
 //   before a series of steps) never mistakes a later command for the one it was taken at, and
@@ -136,7 +140,7 @@ class CCommandManager
     [[nodiscard]] CCheckpoint GetCheckpoint() const;
     // Undoes the commands newer than checkpoint, newest first (each as Undo does); answers how
     // many were undone. When the checkpoint's state is no longer in the history (it was cleared),
-    // the whole undo list is undone.
+    // the whole undo list is undone. A step that runs out of memory ends the walk, in place.
     int UndoTo(const CCheckpoint& checkpoint, bool silent);
     // Whether undoing that many steps (at least 1) would undo a command that is not newer than
     // checkpoint, that is go back beyond it.
@@ -159,6 +163,16 @@ class CCommandManager
   private:
     friend class CCheckpointHold;
 
+    // How a run ended.
+    enum class ERun
+    {
+        Done,
+        // It answered false; its reason has been told.
+        Refused,
+        // It threw std::bad_alloc, leaving the document as it was.
+        OutOfMemory,
+    };
+
     // A command and its serial number. Serials rise from the front of the undo list to its back,
     // and every command of the redo list has a higher one than every command of the undo list.
     struct CEntry
@@ -175,7 +189,10 @@ class CCommandManager
     void TrimToDepth();
     // Runs the command's Execute or Unexecute inside the host's bracket; a run that changed
     // nothing then tells its reason.
-    bool Run(CCommand& command, bool execute, bool silent);
+    ERun Run(CCommand& command, bool execute, bool silent);
+    // Tells the user that the command called name ran out of memory: the instruction's "%1" is
+    // the name, content says what became of the drawing.
+    static void TellOutOfMemory(unsigned instruction, unsigned content, const std::string& name);
     // Tells the user that the step called name could not be undone or redone and, with a content
     // (not 0), that the steps beyond it went with it: the texts of the string numbers, name in
     // the instruction's "%1".

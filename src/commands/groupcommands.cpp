@@ -5,6 +5,7 @@
 #include "core/stringtable.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 
@@ -220,22 +221,24 @@ bool CCombineCutsCommand::Execute(bool silent)
     all.insert(all.end(), m_operands.begin(), m_operands.end());
     for (const CSharedPointerWContainer& cut : all)
         if (m_document.GetCutIndex(cut) < 0) return false;
+    // Every hole of a pattern becomes a polygon of the boolean operation: counted first.
+    if (CResultWMessages holes = CheckHoles(all, EHoleRoad::Combine); holes.Failed()) {
+        holes.SetTitle(GetName());
+        return Refuse(std::move(holes));
+    }
 
     if (!DetachCuts(m_document, all, m_positions)) return false;
-    if (m_parked != nullptr) {
-        m_combination->SetCut(std::move(m_parked));
-        dynamic_cast<CCombinedCut*>(m_combination->GetCut())
-            ->SetOperands(m_targets, m_operands, m_combineType);
-    } else {
-        CCombinedCut& created =
-            CCombinedCut::CreateIn(m_combination, m_targets, m_operands, m_combineType);
-        // A new id for the combination alone: renumbering it with members in place would
-        // renumber them too.
-        created.ClearMembers();
-        created.AssignNewGUID();
-        created.SetOperands(m_targets, m_operands, m_combineType);
+    bool empty = false;
+    try {
+        empty = MakeCombination();
+    } catch (...) {
+        // The area ran out of memory (or failed otherwise) with the cuts detached: they go back
+        // before the failure goes on, so the document is as it was.
+        ParkCombination();
+        RestoreCuts();
+        throw;
     }
-    if (m_combination->GetCut()->IsOutlineEmpty()) {
+    if (empty) {
         ParkCombination();
         RestoreCuts();
         return Refuse([](CUserQuestionServices& questions) {
@@ -265,9 +268,30 @@ void CCombineCutsCommand::RestoreCuts()
     m_positions.clear();
 }
 
+bool CCombineCutsCommand::MakeCombination()
+{
+    if (m_parked != nullptr) {
+        m_combination->SetCut(std::move(m_parked));
+        dynamic_cast<CCombinedCut*>(m_combination->GetCut())
+            ->SetOperands(m_targets, m_operands, m_combineType);
+    } else {
+        CCombinedCut& created =
+            CCombinedCut::CreateIn(m_combination, m_targets, m_operands, m_combineType);
+        // A new id for the combination alone: renumbering it with members in place would
+        // renumber them too.
+        created.ClearMembers();
+        created.AssignNewGUID();
+        created.SetOperands(m_targets, m_operands, m_combineType);
+    }
+    return m_combination->GetCut()->IsOutlineEmpty();
+}
+
 void CCombineCutsCommand::ParkCombination()
 {
-    dynamic_cast<CCombinedCut*>(m_combination->GetCut())->ClearMembers();
+    // A combination whose making failed may not have been placed yet.
+    auto* combination = dynamic_cast<CCombinedCut*>(m_combination->PeekCut());
+    if (combination == nullptr) return;
+    combination->ClearMembers();
     m_parked = m_combination->ReplaceCut(nullptr);
 }
 

@@ -68,7 +68,9 @@ class CExplodeGroupCommand final : public CCommand
 // for more. An open line among the targets is closed by the combination's area (its ends are
 // joined by a straight edge); the user is asked to agree to that before the command is recorded
 // (PrepareRun), and nothing runs on No. A combination whose area is empty is refused, the cuts
-// back in place, and the user is told (CCommand::Refuse).
+// back in place, and the user is told (CCommand::Refuse); so are cuts holding more drill holes
+// than a combination takes (cuts/drillholelimits.h), before anything is built. A run that throws
+// while the area is made (memory running out) puts the cuts back before the exception goes on.
 class CCombineCutsCommand final : public CCommand
 {
   public:
@@ -83,9 +85,13 @@ class CCombineCutsCommand final : public CCommand
     [[nodiscard]] const CSharedPointerWContainer& GetCombination() const { return m_combination; }
 
   private:
+    // Puts the combination (the parked one again, or a new one) into its container with the
+    // members; answers whether its area is empty.
+    bool MakeCombination();
     // Puts every cut back at its former place.
     void RestoreCuts();
-    // Takes the combination object out of its container and keeps it, without members.
+    // Takes the combination object out of its container and keeps it, without members (nothing
+    // when the container holds none).
     void ParkCombination();
 
     CACutPosition m_positions;

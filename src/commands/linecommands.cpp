@@ -4,6 +4,7 @@
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/drillholelimits.h"
 #include "cuts/linecut.h"
 
 #include <algorithm>
@@ -75,16 +76,23 @@ CConvertCutToLinesCommand::CConvertCutToLinesCommand(CCommandTarget& document, C
       m_document(document)
 {
     assert(!m_sources.empty() && "a conversion of no cuts");
+    SetDescription(DescribeCuts(kConvertToLines, m_sources));
+    // Each hole of a pattern becomes a line cut: counted before a single one is made.
+    m_holes = CheckHoles(m_sources, EHoleRoad::ConvertToLines);
+    if (m_holes.Failed()) {
+        m_holes.SetTitle(GetName());
+        return;
+    }
     for (const CSharedPointerWContainer& source : m_sources)
         m_converted.push_back(source->GetCut()->CloneShared());
     // Each copy turns itself into line cuts inside its own container.
     for (const CSharedPointerWContainer& copy : m_converted)
         copy->GetCut()->ConvertToLineCuts();
-    SetDescription(DescribeCuts(kConvertToLines, m_sources));
 }
 
 bool CConvertCutToLinesCommand::Execute(bool silent)
 {
+    if (m_holes.Failed()) return Refuse(m_holes);
     // A text's letters, laid out but not stored, may reach beyond what a file holds once stored
     // as lines.
     if (!WithinFileLimits(m_converted)) return Refuse(BeyondFileLimits(GetName()));

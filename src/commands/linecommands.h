@@ -13,6 +13,7 @@
 
 #include "commands/command.h"
 #include "commands/commandtarget.h"
+#include "core/result.h"
 #include "cuts/basecut.h"
 #include "cuts/linecutcontrolpoints.h"
 
@@ -22,7 +23,9 @@ namespace UNDO {
 
 // "Convert to lines" and the cut's name, or "Cuts" for several. Each cut is replaced in its own
 // place (top level, group or combination) by a deep copy turned into line cuts; cuts that leave
-// the document leave the selection too.
+// the document leave the selection too. Cuts holding more drill holes than a conversion makes
+// into lines (cuts/drillholelimits.h) are not converted at all, and the run is refused with the
+// message that says so.
 class CConvertCutToLinesCommand final : public CCommand
 {
   public:
@@ -40,6 +43,8 @@ class CConvertCutToLinesCommand final : public CCommand
     CCutArray m_sources;
     CCommandTarget& m_document;
     CCutArray m_converted;
+    // Failed when the sources hold too many drill holes to convert.
+    CResultWMessages m_holes;
 };
 
 // "Connect Lines". Joins two or more open, defined top-level line cuts: repeatedly the pair of

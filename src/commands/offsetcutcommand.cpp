@@ -2,6 +2,7 @@
 
 #include "commands/cutexchange.h"
 #include "cuts/basecut.h"
+#include "cuts/drillholelimits.h"
 
 #include <cassert>
 #include <utility>
@@ -45,13 +46,24 @@ CCutArray CCreateOffsetCutCommand::MakeCopies() const
 
 bool CCreateOffsetCutCommand::PrepareRun()
 {
-    if (m_created.empty() && m_distance >= kMinDistance) m_created = MakeCopies();
+    if (m_created.empty() && m_distance >= kMinDistance && CheckSourceHoles().Succeeded())
+        m_created = MakeCopies();
     return true;
+}
+
+CResultWMessages CCreateOffsetCutCommand::CheckSourceHoles() const
+{
+    CResultWMessages holes = CheckHoles(m_sources, EHoleRoad::Offset);
+    if (holes.Failed()) holes.SetTitle(GetName());
+    return holes;
 }
 
 bool CCreateOffsetCutCommand::Execute(bool silent)
 {
-    if (!(m_distance >= kMinDistance) || m_created.empty()) return false;
+    if (!(m_distance >= kMinDistance)) return false;
+    if (CResultWMessages holes = CheckSourceHoles(); holes.Failed())
+        return Refuse(std::move(holes));
+    if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;
     if (!WithinFileLimits(m_created)) return Refuse(BeyondFileLimits(GetName()));

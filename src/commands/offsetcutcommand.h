@@ -9,7 +9,8 @@
 //   them to the end of the cut list; a source whose kind makes no copy (an inside offset larger
 //   than the cut) is left out. A run fails, changing nothing, when the distance is below
 //   kMinDistance or no source gave a copy, and is refused with a message when a copy would lie
-//   beyond the lengths a file may hold (commands/cutexchange.h).
+//   beyond the lengths a file may hold (commands/cutexchange.h), or when the sources hold more
+//   drill holes than an offset builds (cuts/drillholelimits.h): then no copy is made at all.
 // - Undo takes the copies out again; redo puts the very same cut objects back (their ids and
 //   anything later commands refer to stay valid) instead of offsetting anew.
 // - Description: "Offset" and the source's name, or "Offset Cuts" for several sources.
@@ -19,6 +20,7 @@
 
 #include "commands/command.h"
 #include "commands/commandtarget.h"
+#include "core/result.h"
 
 namespace UNDO {
 
@@ -48,6 +50,9 @@ class CCreateOffsetCutCommand final : public CCommand
   private:
     // The copies of every source that gives one, each with a fresh id.
     [[nodiscard]] CCutArray MakeCopies() const;
+    // Whether the sources' drill holes stay within what an offset builds; the refusal is titled
+    // with the command's name.
+    [[nodiscard]] CResultWMessages CheckSourceHoles() const;
 
     CCommandTarget& m_document;
     CCutArray m_sources;

@@ -4,6 +4,7 @@
 #include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/cutcopies.h"
+#include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 
 #include <cassert>
@@ -31,6 +32,14 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
     : m_document(document),
       m_minimumArea(minimumArea)
 {
+    // The areas of groups and combinations come from their raw polygons, every hole among them:
+    // counted before one area is measured.
+    const CCutList& cuts = m_document.GetCutList();
+    m_holes = CheckHoles(CCutArray(cuts.begin(), cuts.end()), EHoleRoad::CleanCuts);
+    if (m_holes.Failed()) {
+        m_holes.SetTitle(GetResourceString(kCleanCuts));
+        return;
+    }
     bool found = false;
     for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
         for (const CSharedPointerWContainer& each : CutWithMembers(cut))
@@ -62,6 +71,7 @@ void CRemoveSmallCutsCommand::CopyFollowingTheCopies()
 
 bool CRemoveSmallCutsCommand::Execute(bool silent)
 {
+    if (m_holes.Failed()) return Refuse(m_holes);
     return Exchange(m_oldCuts, m_cleaned, silent);
 }
 

@@ -2,7 +2,9 @@
 // depth of the cut tree, by exchanging the document's whole top-level cut list for cleaned deep
 // copies. Everything is worked out when the command is made: when nothing is small the command
 // has no description and its Execute fails, so nothing enters the history. Undo and redo
-// exchange the two complete lists.
+// exchange the two complete lists. A document whose groups and combinations hold more drill
+// holes than their areas may be measured from (cuts/drillholelimits.h) is not measured at all:
+// the run is refused with the message that says so (IsRefusedForHoles).
 //
 // A cut is small when it is filled and its area (square part units) is strictly below the
 // minimum. Groups that lose all their members go with them; a small member of a combination
@@ -11,6 +13,7 @@
 
 #include "commands/command.h"
 #include "commands/commandtarget.h"
+#include "core/result.h"
 
 namespace UNDO {
 
@@ -21,6 +24,8 @@ class CRemoveSmallCutsCommand final : public CCommand
 
     bool Execute(bool silent) override;
     bool Unexecute(bool silent) override;
+    // Whether the cuts hold too many drill holes to be measured.
+    [[nodiscard]] bool IsRefusedForHoles() const { return m_holes.Failed(); }
 
   private:
     // Fills m_cleaned with deep copies of m_oldCuts, a copy that follows a cut (a text along a
@@ -41,6 +46,8 @@ class CRemoveSmallCutsCommand final : public CCommand
     double m_minimumArea;
     CCutArray m_oldCuts;
     CCutArray m_cleaned;
+    // Failed when the cuts hold too many drill holes to be measured.
+    CResultWMessages m_holes;
 };
 
 }  // namespace UNDO

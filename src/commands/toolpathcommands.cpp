@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cassert>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -192,17 +193,17 @@ void CChangeCutToolPathTabHoldersCommand::Swap(bool silent)
 
 CToolPathTabHolders CChangeCutToolPathTabHoldersCommand::FittedHolders() const
 {
-    std::vector<CCutPolygonRep> representations;
-    m_cut->GetCut()->GetPolygonRepresentations(representations, EToleranceKind::Coarse, false);
+    const std::optional<CCutPolygonRep> first =
+        m_cut->GetCut()->GetFirstPolygonRepresentation(EToleranceKind::Coarse, false);
     CToolPathTabHolders fitted = m_holders;
-    if (representations.empty()) {
+    if (!first) {
         // A cut without polygons (drill points) has nowhere to keep positions.
         if (!fitted.IsEmpty()) fitted.ResetPolygons(0);
         return fitted;
     }
     // A cut gives one polygon representation; its polygons and their holes are what the
     // positions were placed on.
-    const CPolygonObjectsArray& polygons = representations.front().Polygons;
+    const CPolygonObjectsArray& polygons = first->Polygons;
     const CToolPathTabHolders::CAAAToolPathTabPositions& positions = fitted.GetPositionArrays();
     bool fits = positions.GetSize() == static_cast<int>(polygons.size());
     for (int i = 0; fits && i < positions.GetSize(); ++i)

@@ -6,8 +6,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <streambuf>
@@ -27,6 +31,10 @@ constexpr unsigned kCouldNotWrite = 2011;
 constexpr unsigned kCouldNotRead = 2012;
 constexpr unsigned kCouldNotCreateFolder = 2013;
 constexpr unsigned kCouldNotDelete = 3210;
+// A set that failed and could not put a target back as it was: the target, the reason and, for an
+// old file, where it is kept.
+constexpr unsigned kOldFileNotPutBack = 1391;
+constexpr unsigned kNewFileNotRemoved = 1392;
 
 // How often a temporary name is drawn again when another file already has it.
 constexpr int kTemporaryNameAttempts = 100;
@@ -87,13 +95,34 @@ std::string_view LeadingCharacters(std::string_view name, std::size_t size)
     return name.substr(0, size);
 }
 
-// A name beside the target that no one else is likely to draw, for a file the target's own save
-// keeps there for a while (kind tells which: "tmp" for a text being written, "old" for the file a
-// save replaces): ".<target's name>.<kind>-<process>-<counter>-<random>". The target's name is
-// shortened, between two characters, so that the whole name stays within what the folder takes:
-// a target of the longest name allowed still has a name beside it.
+// The kinds of file a target's own save keeps beside it for a while: a text being written, and the
+// file a save replaces.
+constexpr std::string_view kStagedKind = "tmp";
+constexpr std::string_view kKeptAsideKind = "old";
+constexpr std::array<std::string_view, 2> kKindsBeside{kStagedKind, kKeptAsideKind};
+// A name's unique part is told from its end, all kinds being of one length.
+static_assert(kStagedKind.size() == kKeptAsideKind.size());
+
+// The name beside a target of the name targetName with the unique part
+// ".<kind>-<process>-<counter>-<random>", in a folder that takes names of limit bytes: the hidden
+// file's leading dot and the unique part come first, and the target's name, shortened between two
+// characters, gets the rest.
 // Names are built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string
 // at -O3.
+std::string NameWithUniquePart(std::string_view targetName, std::string_view unique,
+                               std::size_t limit)
+{
+    const std::size_t room = limit > unique.size() + 1 ? limit - unique.size() - 1 : 0;
+    std::string name(1, '.');
+    name += LeadingCharacters(targetName, room);
+    name += unique;
+    return name;
+}
+
+// A name beside the target that no one else is likely to draw, for a file the target's own save
+// keeps there for a while (kind: kStagedKind or kKeptAsideKind). The name stays within what the
+// folder takes: a target of the longest name allowed still has a name beside it. It carries the
+// process, so that a later save can tell the files of a process that no longer runs.
 fs::path NameBeside(const fs::path& target, std::string_view kind)
 {
     static std::atomic<unsigned> counter{0};
@@ -106,15 +135,78 @@ fs::path NameBeside(const fs::path& target, std::string_view kind)
     unique += std::to_string(counter.fetch_add(1));
     unique += '-';
     unique += std::to_string(generator());
-    const std::size_t limit = NameLimit(target.parent_path());
-    // The hidden file's leading dot and the unique part come first; the target's name gets the
-    // rest.
-    const std::size_t room = limit > unique.size() + 1 ? limit - unique.size() - 1 : 0;
+    return target.parent_path() /
+           NameWithUniquePart(target.filename().string(), unique, NameLimit(target.parent_path()));
+}
+
+// Reads the number after the last '-' of text and cuts it off with its '-': whole decimal digits
+// as std::to_string writes them (no sign, no leading zero), within the range of T.
+template <class T>
+std::optional<T> TakeLastNumber(std::string_view& text)
+{
+    const std::size_t dash = text.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = text.substr(dash + 1);
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9' ||
+        (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    text = text.substr(0, dash);
+    return value;
+}
+
+// The process that left the file name beside the target of the name targetName, when it is a name
+// NameBeside gives that target (of either kind) in a folder that takes names of limit bytes; none
+// for any other name, those of other targets included.
+std::optional<pid_t> ProcessOfNameBeside(std::string_view name, std::string_view targetName,
+                                         std::size_t limit)
+{
+    std::string_view start = name;
+    // From the end: the random number, the counter, the process and the kind.
+    if (!TakeLastNumber<std::uint32_t>(start) || !TakeLastNumber<unsigned>(start))
+        return std::nullopt;
+    const std::optional<pid_t> process = TakeLastNumber<pid_t>(start);
+    if (!process || *process <= 0) return std::nullopt;
+    const bool kindKnown =
+        std::any_of(kKindsBeside.begin(), kKindsBeside.end(), [start](std::string_view kind) {
+            return start.size() > kind.size() && start.ends_with(kind) &&
+                   start[start.size() - kind.size() - 1] == '.';
+        });
+    if (!kindKnown) return std::nullopt;
+    const std::size_t uniqueStart = start.size() - kStagedKind.size() - 1;
+    if (name != NameWithUniquePart(targetName, name.substr(uniqueStart), limit))
+        return std::nullopt;
+    return process;
+}
+
+// Whether the process still runs (one that runs under another user counts too): a number given
+// again to a new process keeps the files of the old one, which is safe.
+bool ProcessRuns(pid_t process)
+{
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
+// Removes the files a save of the target left beside it (staged texts, old files kept aside) when
+// the process that saved no longer runs: it was killed, or the machine lost power, before it could
+// remove them. The files of a process that runs, of other targets and every other file stay.
+// Nothing here is worth a failure of the save.
+void RemoveFilesOfEndedSaves(const fs::path& target)
+{
+    const fs::path folder = target.parent_path();
+    const std::size_t limit = NameLimit(folder);
     const std::string targetName = target.filename().string();
-    std::string name(1, '.');
-    name += LeadingCharacters(targetName, room);
-    name += unique;
-    return target.parent_path() / name;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::optional<pid_t> process =
+            ProcessOfNameBeside(entry->path().filename().string(), targetName, limit);
+        if (!process || ProcessRuns(*process)) continue;
+        std::error_code status;
+        if (entry->is_regular_file(status) && !entry->is_symlink(status))
+            static_cast<void>(::unlink(entry->path().c_str()));
+    }
 }
 
 // Writes the whole buffer, going on after short writes and interruptions; 0 or an errno value.
@@ -147,9 +239,10 @@ void SyncFolder(const fs::path& folder)
 // existing target; its descriptor, or -1 with errno set.
 int CreateTemporary(const fs::path& target, fs::path& temporary)
 {
+    RemoveFilesOfEndedSaves(target);
     int descriptor = -1;
     for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
-        temporary = NameBeside(target, "tmp");
+        temporary = NameBeside(target, kStagedKind);
         // The mode is narrowed by the process's file-creation mask, as for any new file.
         descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST) break;
@@ -320,7 +413,7 @@ int KeepAside(const fs::path& target, fs::path& aside, bool& linked)
     if (::lstat(target.c_str(), &existing) != 0) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(existing.st_mode)) return 0;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        aside = NameBeside(target, "old");
+        aside = NameBeside(target, kKeptAsideKind);
         linked = ::link(target.c_str(), aside.c_str()) == 0;
         if (linked) return 0;
         if (errno == EEXIST) continue;
@@ -488,19 +581,31 @@ CResultWMessages CStagedTextFile::PutInPlace(CPlacement& placement)
     return CResultWMessages();
 }
 
-void CStagedTextFile::CPlacement::PutBack() const
+CResultWMessages CStagedTextFile::CPlacement::PutBack(const CStagedCommitFaults& faults) const
 {
+    CResultWMessages result;
+    if (linked && !placed) {
+        // The target is still the old file, under both names: nothing changed.
+        static_cast<void>(::unlink(aside.c_str()));
+        return result;
+    }
+    if (aside.empty() && !placed) return result;
+    int error = faults.PutBack ? faults.PutBack(target) : 0;
     if (aside.empty()) {
         // There was no file to keep: a new one goes.
-        if (placed) static_cast<void>(::unlink(target.c_str()));
-    } else if (linked && !placed) {
-        // The target is still the old file, under both names.
-        static_cast<void>(::unlink(aside.c_str()));
-    } else {
-        // Over the new file, or where the old one was renamed from; if even this fails, the old
-        // file stays beside the target under its kept name rather than be lost.
-        static_cast<void>(::rename(aside.c_str(), target.c_str()));
+        if (error == 0 && ::unlink(target.c_str()) != 0) error = errno;
+        if (error != 0)
+            result.AddError(GetResourceStringWithArguments(kNewFileNotRemoved,
+                                                           {Quoted(target), ErrorText(error)}));
+        return result;
     }
+    // Over the new file, or where the old one was renamed from; if even this fails, the old file
+    // stays beside the target under its kept name rather than be lost, and the user is told where.
+    if (error == 0 && ::rename(aside.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0)
+        result.AddError(GetResourceStringWithArguments(
+            kOldFileNotPutBack, {Quoted(target), ErrorText(error), Quoted(aside)}));
+    return result;
 }
 
 void CStagedTextFile::CPlacement::Forget() const
@@ -518,7 +623,8 @@ void CStagedTextFile::Discard()
     m_committed = true;
 }
 
-CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files)
+CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files,
+                                   const CStagedCommitFaults& faults)
 {
     CResultWMessages result;
     for (CStagedTextFile* file : files)
@@ -535,7 +641,7 @@ CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files)
     if (result.Failed()) {
         // The last placed first, so that each target gets back what it held before the set.
         for (auto placement = placements.rbegin(); placement != placements.rend(); ++placement)
-            placement->PutBack();
+            result &= placement->PutBack(faults);
         SyncFoldersOf(targets);
         for (CStagedTextFile* file : files)
             file->Discard();

@@ -9,7 +9,10 @@
 //
 // The temporary file is named after the target, its name shortened (between two UTF-8 characters)
 // so that it stays within the longest name the folder takes: a target of any name allowed can be
-// saved.
+// saved. The names of the files a save keeps beside its target carry the saving process's number:
+// a save clears the files that earlier saves of the same target left there when their process no
+// longer runs (it was killed, or the power failed), and no other file. A process on another
+// machine saving into a shared folder cannot be told from one that ended.
 //
 // The texts are written as given (UTF-8, no conversion of line ends). Paths are explicit: the
 // caller decides where the user's files live.
@@ -18,6 +21,7 @@
 #include "core/result.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -27,6 +31,15 @@
 // permissions the process's file-creation mask allows; an existing file keeps its permissions.
 [[nodiscard]] CResultWMessages SaveTextFileAtomically(const std::filesystem::path& path,
                                                       std::string_view text);
+
+// Failures a test makes where no file system can be made to fail (a test may run as root, and
+// nothing can come between putting a file in place and putting it back). The program passes none.
+struct CStagedCommitFaults
+{
+    // Asked with the target just before a target that a failed set changed is put back as it was:
+    // an errno value makes putting it back fail with that error, 0 lets it go ahead.
+    std::function<int(const std::filesystem::path& target)> PutBack;
+};
 
 // A file of a set saved together, written piece by piece as its text is made, so that a text of
 // any length never has to be held in memory. What is written goes to a temporary file beside the
@@ -56,7 +69,8 @@ class CStagedTextFile
     [[nodiscard]] const std::filesystem::path& GetTarget() const { return m_requested; }
 
   private:
-    friend CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files);
+    friend CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files,
+                                              const CStagedCommitFaults& faults);
     class CDescriptorBuffer;
 
     // A target of a set being put in place, and the old file kept beside it meanwhile.
@@ -72,8 +86,10 @@ class CStagedTextFile
         // The new file is the target.
         bool placed = false;
 
-        // The old file back at the target, the new one gone; nothing kept aside is left.
-        void PutBack() const;
+        // The old file back at the target, the new one gone; nothing kept aside is left. A target
+        // that cannot be put back is told: the target left changed and where its old file is
+        // kept, or a new target that could not be removed.
+        [[nodiscard]] CResultWMessages PutBack(const CStagedCommitFaults& faults) const;
         // The set is in place: the old file goes.
         void Forget() const;
     };
@@ -104,9 +120,12 @@ class CStagedTextFile
 // replaces every target or none: the first failure (a write's, or a file's that cannot be put in
 // place, a folder standing where it goes) is answered, naming its file, and every target already
 // replaced gets its old file back, a target that did not exist before is removed again, and a
-// folder in the way is left alone. No staged file and no kept old file is left behind (an old
-// file that could not even be put back stays beside its target rather than be lost).
-[[nodiscard]] CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files);
+// folder in the way is left alone. No staged file and no kept old file is left behind, but for an
+// old file that could not even be put back: it stays beside its target rather than be lost, and
+// an error after the first names the target left changed and the file its old text is kept in (a
+// new target that could not be removed is named too).
+[[nodiscard]] CResultWMessages CommitStagedFiles(const std::vector<CStagedTextFile*>& files,
+                                                 const CStagedCommitFaults& faults = {});
 
 // Deletes the file at path, for a save that has nothing to keep. A path where nothing exists gives
 // OK; anything that cannot be deleted (a folder in its place, a folder without write permission)

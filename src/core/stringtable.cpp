@@ -705,6 +705,27 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1358, "The tool paths of the cut %1 are not drawn: the tool paths of the part "
                        "hold more than the %2 points the 3D view can draw. The stock shows every "
                        "cut all the same."},
+    CStringEntry{1365, "The drill pattern %1 has %2 holes, more than the %3 that %4 can take. "
+                       "Nothing was changed."},
+    CStringEntry{1366, "The cut %1 holds drill patterns of %2 holes, more than the %3 that %4 "
+                       "can take. Nothing was changed."},
+    CStringEntry{1367, "The cuts hold drill patterns of %1 holes in all, more than the %2 that %3 "
+                       "can take. Nothing was changed."},
+    CStringEntry{1368, "Combine"},
+    CStringEntry{1369, "Not Enough Memory"},
+    CStringEntry{1370, "There was not enough memory for \"%1\"."},
+    CStringEntry{1371, "It was undone: the drawing is as it was before. Close other programs, or "
+                       "work on fewer cuts at a time."},
+    CStringEntry{1372, "\"%1\" could not be undone: there was not enough memory."},
+    CStringEntry{1373, "\"%1\" could not be redone: there was not enough memory."},
+    CStringEntry{1374, "The drawing and its history are as they were. Close other programs, and "
+                       "try again."},
+    CStringEntry{1375, "The drawing could not be drawn in the memory there is: some cuts are not "
+                       "shown. Close other programs, or zoom in on fewer cuts."},
+    CStringEntry{1391, "The file %1 is left changed: its old text could not be put back (%2) and "
+                       "is kept in %3."},
+    CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "
+                       "not be removed (%2)."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

@@ -95,6 +95,26 @@ void CBaseCut::GetPolygonRepresentations(std::vector<CCutPolygonRep>& out,
     }
 }
 
+std::optional<CCutPolygonRep> CBaseCut::GetFirstPolygonRepresentation(EToleranceKind approximation,
+                                                                      bool forceFilled) const
+{
+    CCutRepresentationArray representations;
+    GetFirstRawRepresentations(representations, approximation, forceFilled);
+    for (const auto& representation : representations) {
+        if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(representation.get()))
+            return *polygons;
+    }
+    return std::nullopt;
+}
+
+void CBaseCut::GetFirstRawRepresentations(CCutRepresentationArray& out,
+                                          EToleranceKind approximation, bool forceFilled) const
+{
+    // As GetPolygonRepresentations: a kind may read its representations off its outline.
+    EnsureOutline();
+    GetRepresentations(out, approximation, forceFilled, true);
+}
+
 void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out,
                                           EToleranceKind approximation) const
 {

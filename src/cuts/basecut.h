@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -173,6 +174,11 @@ class CBaseCut
     // appended to out.
     void GetPolygonRepresentations(std::vector<CCutPolygonRep>& out, EToleranceKind approximation,
                                    bool forceFilled) const;
+    // The first of those, or none: what the roads that keep only the first take (the tab
+    // layout, a text's path). A drill pattern makes the polygon of its first hole alone and a
+    // group its first member's, so neither builds what is not kept.
+    [[nodiscard]] std::optional<CCutPolygonRep>
+    GetFirstPolygonRepresentation(EToleranceKind approximation, bool forceFilled) const;
     // The geometry as the tool is to cut it, appended to out. A cut that has an outline but gives
     // no geometry to cut (its tool does not fit inside it), or stands on the part too small to
     // be a shape (IsTooSmallToBeShape), appends one polygon representation without polygons
@@ -405,6 +411,12 @@ class CBaseCut
     // Fills outline (handed over empty) from the geometry. Called by the readers whenever the
     // cache is out of date; the cache is valid afterwards.
     virtual void RebuildOutline(CDOutline& outline) const = 0;
+    // Appends the raw geometry as GetRepresentations(raw) does, or a beginning of it that holds
+    // its first polygon representation (a kind whose raw geometry is many representations stops
+    // there, and brings its outline up to date only when it needs it: a group's outline is built
+    // from every member); here the whole of it, with the outline brought up to date first.
+    virtual void GetFirstRawRepresentations(CCutRepresentationArray& out,
+                                            EToleranceKind approximation, bool forceFilled) const;
 
     // The quick test IsHit makes before HitTest: inside the outline's rectangle. Kinds whose
     // strokes are hit within a distance (a straight line has a rectangle without width) widen

@@ -331,7 +331,7 @@ void CDrillCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind 
 {
     if (!IsDefined()) return;
     if (raw) {
-        AppendHolePolygons(out, approximation, forceFilled);
+        AppendHolePolygons(out, approximation, forceFilled, GetHoles().GetCount());
         return;
     }
     const CCutToolPathConfig& config = GetToolPathConfig();
@@ -361,8 +361,14 @@ void CDrillCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind 
     out.push_back(std::move(pattern));
 }
 
+void CDrillCut::GetFirstRawRepresentations(CCutRepresentationArray& out,
+                                           EToleranceKind approximation, bool forceFilled) const
+{
+    if (IsDefined()) AppendHolePolygons(out, approximation, forceFilled, 1);
+}
+
 void CDrillCut::AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,
-                                   bool forceFilled) const
+                                   bool forceFilled, std::size_t count) const
 {
     // Every hole is the same circle moved: flattened once about the origin and moved onto each
     // centre, it gives the numbers of the circle flattened at the hole.
@@ -370,7 +376,7 @@ void CDrillCut::AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind 
     if (circle.empty()) return;
     const CCutToolPathConfig onTheLine = OnTheLineConfig(GetToolPathConfig());
     const CDrillHoles holes = GetHoles();
-    const std::size_t count = holes.GetCount();
+    count = std::min(count, holes.GetCount());
     out.reserve(out.size() + count);
     CDPoint2DArray outline;
     for (std::size_t i = 0; i < count; ++i) {

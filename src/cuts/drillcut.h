@@ -199,6 +199,9 @@ class CDrillCut final : public CBaseCut
   protected:
     // Per hole a circle of the hole radius with a small cross at its centre, as one primitive.
     void RebuildOutline(CDOutline& outline) const override;
+    // The polygon of the first hole alone.
+    void GetFirstRawRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                                    bool forceFilled) const override;
 
   private:
     // One inch in the part's unit.
@@ -209,9 +212,10 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] const CDrillHolesOutline& HolesOutline() const;
     // A hole's raw polygon about the origin: the circle of the diameter, flattened.
     [[nodiscard]] CDPoint2DArray RawHoleCircle(EToleranceKind approximation) const;
-    // The raw geometry: a polygon representation of each hole, in the pattern's order.
+    // The raw geometry: a polygon representation of each of the first holes (at most count),
+    // in the pattern's order.
     void AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,
-                            bool forceFilled) const;
+                            bool forceFilled, std::size_t count) const;
 
     EDrillLayoutStyle m_layoutStyle = EDrillLayoutStyle::Single;
     DrillCutData::CSingleLayout m_single;

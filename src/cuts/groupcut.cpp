@@ -243,9 +243,33 @@ void CGroupCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind 
             std::vector<CCutPolygonRep> polygons;
             cut->GetPolygonRepresentations(polygons, approximation, forceFilled);
             for (CCutPolygonRep& polygon : polygons)
-                out.push_back(std::make_shared<const CCutPolygonRep>(std::move(polygon)));
+                out.push_back(AsGroupPolygon(std::move(polygon), *cut, forceFilled));
         }
     }
+}
+
+void CGroupCut::GetFirstRawRepresentations(CCutRepresentationArray& out,
+                                           EToleranceKind approximation, bool forceFilled) const
+{
+    for (const CSharedPointerWContainer& member : m_members) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) continue;
+        if (std::optional<CCutPolygonRep> first =
+                cut->GetFirstPolygonRepresentation(approximation, forceFilled)) {
+            out.push_back(AsGroupPolygon(std::move(*first), *cut, forceFilled));
+            return;
+        }
+    }
+}
+
+std::shared_ptr<const CCutPolygonRep>
+CGroupCut::AsGroupPolygon(CCutPolygonRep polygon, const CBaseCut& member, bool forceFilled) const
+{
+    if (m_useMemberToolPaths) return std::make_shared<const CCutPolygonRep>(std::move(polygon));
+    auto copy = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), polygon.Name);
+    copy->Polygons = std::move(polygon.Polygons);
+    copy->Config.SetFilled(forceFilled || member.IsFilled());
+    return copy;
 }
 
 void CGroupCut::AppendGroupConfiguredRepresentations(CCutRepresentationArray& out,
@@ -257,12 +281,8 @@ void CGroupCut::AppendGroupConfiguredRepresentations(CCutRepresentationArray& ou
     if (raw) {
         std::vector<CCutPolygonRep> polygons;
         member.GetPolygonRepresentations(polygons, approximation, forceFilled);
-        for (const CCutPolygonRep& polygon : polygons) {
-            auto copy = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), polygon.Name);
-            copy->Polygons = polygon.Polygons;
-            copy->Config.SetFilled(filled);
-            out.push_back(std::move(copy));
-        }
+        for (CCutPolygonRep& polygon : polygons)
+            out.push_back(AsGroupPolygon(std::move(polygon), member, forceFilled));
         return;
     }
     // Shape kinds hand over geometry already offset for their own tool and location, so the

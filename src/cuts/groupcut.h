@@ -135,6 +135,9 @@ class CGroupCut final : public CBaseCutWithChildren
         override;
     [[nodiscard]] CSharedPointerWContainer*
     FindMemberEntry(const CSharedPointerWContainer& cut) override;
+    // The first raw polygon representation of the first member that gives one.
+    void GetFirstRawRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
+                                    bool forceFilled) const override;
 
   private:
     // The common step of AddChild and AddChildren (no invalidation).
@@ -143,6 +146,10 @@ class CGroupCut final : public CBaseCutWithChildren
     void AppendGroupConfiguredRepresentations(CCutRepresentationArray& out, const CBaseCut& member,
                                               EToleranceKind approximation, bool forceFilled,
                                               bool raw) const;
+    // A member's raw polygon representation as the group hands it out: as it is when the group
+    // machines its members with their own tool paths, else with the group's configuration.
+    [[nodiscard]] std::shared_ptr<const CCutPolygonRep>
+    AsGroupPolygon(CCutPolygonRep polygon, const CBaseCut& member, bool forceFilled) const;
 
     bool m_useMemberToolPaths = true;
     CCutList m_members;

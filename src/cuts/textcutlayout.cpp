@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -390,15 +391,15 @@ bool CTextCut::GetPathSequence(CDPointSequence& out) const
     if (path.IsNull()) return false;
     if (std::find(t_pathWalks.begin(), t_pathWalks.end(), this) != t_pathWalks.end()) return false;
 
-    std::vector<CCutPolygonRep> representations;
     t_pathWalks.push_back(this);
     struct CPop
     {
         ~CPop() { t_pathWalks.pop_back(); }
     } pop;
-    path->GetCut()->GetPolygonRepresentations(representations, EToleranceKind::Fine, false);
-    if (representations.empty() || representations.front().Polygons.empty()) return false;
-    CDPolygonWithHoles outline = representations.front().Polygons.front();
+    const std::optional<CCutPolygonRep> first =
+        path->GetCut()->GetFirstPolygonRepresentation(EToleranceKind::Fine, false);
+    if (!first || first->Polygons.empty()) return false;
+    CDPolygonWithHoles outline = first->Polygons.front();
     outline.SetOutlineWinding(CDPolygonWithHoles::WINDING_CLOCKWISE);
     out = outline.GetOuter();
     return true;

@@ -223,8 +223,11 @@ bool CMirvexDoc::OnCleanCuts()
     CUserQuestionServices& questions = GetUserQuestionServices();
     double area = kDefaultMinimumCutArea;
     if (!questions.AskMinimumCutArea(area)) return false;
-    if (m_commands.DoCommand(std::make_unique<UNDO::CRemoveSmallCutsCommand>(*this, area), false))
-        return true;
+    auto command = std::make_unique<UNDO::CRemoveSmallCutsCommand>(*this, area);
+    // A refused command has told the user why; nothing is to be added.
+    const bool refused = command->IsRefusedForHoles();
+    if (m_commands.DoCommand(std::move(command), false)) return true;
+    if (refused) return false;
     questions.ShowInformation(GetResourceString(kCleanResultTitle),
                               GetResourceString(kCleanResultInstruction),
                               GetResourceString(kCleanResultContent));

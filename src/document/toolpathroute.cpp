@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,30 @@ void GenerateOne(CToolPather& pather, const CToolPathSource& source, bool forOut
         CToolPathGroupArray().swap(out.Groups);
         out.OutOfMemory = true;
     }
+}
+
+// Starts up to count helper threads into threads, numbered 1 and up, each running run(number);
+// starting (a test's hook) hears of each just before. A thread that cannot be had
+// (std::system_error) ends the starting, and the helpers started do the work of the rest. Any other
+// failure (no memory for the thread) first has stop keep the started helpers from taking more
+// work, then is passed on: the caller's unwinding joins them. Returns the number started.
+std::size_t StartHelpers(std::vector<std::jthread>& threads, std::size_t count,
+                         const std::function<void(std::size_t helper)>& run,
+                         const CHelperStarting& starting, const std::function<void()>& stop)
+{
+    threads.reserve(count);
+    for (std::size_t helper = 1; helper <= count; ++helper) {
+        try {
+            if (starting) starting(helper);
+            threads.emplace_back(run, helper);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: fewer helpers do the same work
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+    return threads.size();
 }
 
 // Releases a shape's moves when it goes.
@@ -222,14 +248,12 @@ void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& mak
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);
     std::vector<std::jthread> threads;
-    threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) {
-        try {
-            threads.emplace_back(helperWork, t + 1);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer helpers do the same work
-        }
-    }
+    // A helper that cannot be started for want of memory ends the generation at once: the helpers
+    // started take no new shape and wait for no room.
+    StartHelpers(threads, helpers, helperWork, threading.HelperStarting, [&] {
+        next.store(count);
+        held.Stop();
+    });
     try {
         work(0);
     } catch (...) {
@@ -266,8 +290,8 @@ class CInOrderGeneration
           m_held(source.GetShapes().size(), kMovesHeldBeside)
     {}
 
-    // A helper thread's whole life. Counted as live from its start (StartHelper) to its end,
-    // however it ends.
+    // A helper thread's whole life. Counted as live from before its start (HelpersStarting) to
+    // its end, however it ends.
     void RunHelper()
     {
         try {
@@ -280,19 +304,20 @@ class CInOrderGeneration
         } catch (...) {
             // Only making a generator can throw here (out of memory): the caller takes over.
         }
-        HelperEnded();
+        HelpersEnded(1);
     }
 
-    void StartHelper()
+    // The helpers about to be started count as live.
+    void HelpersStarting(std::size_t helpers)
     {
         const std::lock_guard lock(m_lock);
-        ++m_liveHelpers;
+        m_liveHelpers += helpers;
     }
-    // A helper counted by StartHelper has ended or could not be started.
-    void HelperEnded()
+    // Helpers counted by HelpersStarting have ended or could not be started.
+    void HelpersEnded(std::size_t helpers)
     {
         const std::lock_guard lock(m_lock);
-        --m_liveHelpers;
+        m_liveHelpers -= helpers;
         m_madeOne.notify_one();
     }
 
@@ -437,16 +462,15 @@ void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPath
     const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t helpers = threading.Helpers.value_or(std::min(count, cores) - 1);
     std::vector<std::jthread> threads;
-    threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) {
-        generation.StartHelper();
-        try {
-            threads.emplace_back([&generation] { generation.RunHelper(); });
-        } catch (const std::system_error&) {
-            generation.HelperEnded();
-            break;  // no more threads to be had: fewer helpers do the same work
-        }
-    }
+    // Counted as live before any of them runs; those that could not be started are taken off
+    // before the caller waits for a shape.
+    generation.HelpersStarting(helpers);
+    // A helper that cannot be started for want of memory stops the helpers started: each would
+    // otherwise wait for room that no one makes.
+    const std::size_t started = StartHelpers(
+        threads, helpers, [&generation](std::size_t) { generation.RunHelper(); },
+        threading.HelperStarting, [&generation] { generation.Stop(); });
+    generation.HelpersEnded(helpers - started);
     // The helpers stop before they are joined, also when take throws.
     struct CStopHelpers
     {

@@ -22,10 +22,11 @@
 // - The source holds copies only; no one changes them while a worker reads them. Every source
 //   carries the services its threads answer the core from, made with it; each thread that
 //   generates installs them, so no worker ever reaches the live services.
-// - Nothing thrown leaves GenerateToolPaths: a shape whose generation fails, or that cannot even be
-//   started, gets an error in its messages and no groups, and a thread that cannot be started
-//   leaves its share to the others. Either way the shape counts as made, so no thread waits for it
-//   in vain.
+// - A shape whose generation fails, or that cannot even be started, gets an error in its messages
+//   and no groups, and a thread that cannot be had leaves its share to the others. Either way the
+//   shape counts as made, so no thread waits for it in vain. A helper thread that cannot be
+//   started for another reason (no memory for it) ends the generation in both routes alike: the
+//   helpers started take no more shapes, and the failure is passed on once they have stopped.
 // - A cancel stops at the next check; what was made is then incomplete and the caller drops it.
 //   Every wait of a thread for the others (for a shape to be made, for room to make one more, for
 //   the moves held beside to fall) is woken by the cancel itself (its stop token).
@@ -128,6 +129,10 @@ using CMakeToolPather = std::function<std::unique_ptr<CToolPather>()>;
 // Called on the calling thread only, with the number of shapes generated so far.
 using CToolPathsDone = std::function<void(std::size_t)>;
 
+// Called on the calling thread just before helper number helper (1 and up) is started: a test
+// throws from it to see how a helper that cannot be started is told. The program sets none.
+using CHelperStarting = std::function<void(std::size_t helper)>;
+
 // How the shapes are shared out, for a caller that works on each shape on the thread that made
 // it (the 3D view cuts it into that thread's own slot of the stock).
 struct CToolPathThreads
@@ -140,13 +145,17 @@ struct CToolPathThreads
     std::function<void(std::size_t shape, std::size_t thread, CCutToolPaths& paths)> ShapeMade;
     // Called on each thread that ran, with its number, when no shape is left to take.
     std::function<void(std::size_t thread)> ThreadDone;
+    // A test's hook; the program sets none.
+    CHelperStarting HelperStarting;
 };
 
 // Replaces out by one entry per shape of the source. forOutput chooses the curve tolerance of the
 // offsets (the machine's for a program, else a coarse one); a shape out of memory gives the error
 // of a shape that ran out of memory in its generation. The generators' warnings about the whole
 // program are merged into warnings. Each thread takes the first shape no thread has taken
-// yet, so the shapes are started in their order.
+// yet, so the shapes are started in their order. Nothing is thrown but the failure to start a
+// helper thread for want of memory (std::bad_alloc), passed on once the helpers started stopped
+// taking shapes; out is then incomplete.
 void GenerateToolPaths(const CToolPathSource& source, const CMakeToolPather& makePather,
                        bool forOutput, std::vector<CCutToolPaths>& out, CResultWMessages& warnings,
                        CCancelToken cancel, const CToolPathsDone& done = {},
@@ -182,6 +191,8 @@ struct CInOrderThreads
     // the generation): a test's latch, to act while the thread surely waits. The program sets
     // none.
     std::function<void(EGenerationWait wait)> Waiting;
+    // A test's hook; the program sets none.
+    CHelperStarting HelperStarting;
 };
 
 // Generates every shape of the source like GenerateToolPaths and gives each to take, in shape
@@ -190,7 +201,9 @@ struct CInOrderThreads
 // generator, it generates the rest itself. Stops taking at a cancel, also one that comes while the
 // calling thread waits for a shape (take is then not called for the remaining shapes), and when
 // take throws or the calling thread cannot make a generator of its own: that is passed on once the
-// helpers have stopped.
+// helpers have stopped. A helper that cannot be started for want of threads leaves its shapes to
+// the others; any other failure to start one (out of memory) stops the started helpers and is
+// passed on.
 void GenerateToolPathsInOrder(const CToolPathSource& source, const CMakeToolPather& makePather,
                               bool forOutput, const CTakeToolPaths& take,
                               CResultWMessages& warnings, CCancelToken cancel,

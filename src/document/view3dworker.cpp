@@ -97,11 +97,17 @@ void C3DViewWorker::Run(const std::stop_token& stop)
         // After the reset: a stop asked for before this point cancels the run at once, one asked
         // for later on the asking thread.
         const CCancelOnStop cancelOnStop(stop, m_cancel);
+        // A failed run shows nothing, and the thread lives on for the next input (an exception
+        // leaving it would end the program).
         try {
             Compute(std::move(*input), generation);
+        } catch (const std::bad_alloc&) {
+            // Out of memory in the tool paths or the meshing: the user is told why.
+            CHandOver nothing;
+            nothing.noPart = true;
+            nothing.outOfMemory = true;
+            HandOver(std::move(nothing), generation, true);
         } catch (...) {
-            // Out of memory in the meshing: this input shows nothing, and the thread lives on
-            // for the next one (an exception leaving it would end the program).
             CHandOver nothing;
             nothing.noPart = true;
             HandOver(std::move(nothing), generation, true);
@@ -116,6 +122,7 @@ void C3DViewWorker::Compute(C3DViewInput input, unsigned generation)
     // The computation keeps the input, and with it the services, until the run ends.
     CSnapshotServices& services = input.source.GetServices();
     const CScopedThreadServices threadServices(services.GetServices());
+    if (m_hooks.computing) m_hooks.computing();
     const int quality = input.quality;
     const unsigned cores = Get3DViewCoreCount(input);
     C3DViewComputation computation(

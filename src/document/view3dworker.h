@@ -22,7 +22,8 @@
 //   at its next check, or before it starts.
 // - Every thread of a run (the worker and its refinement thread) answers the core from the
 //   input's snapshot services, never from the installed ones.
-// - Nothing thrown leaves the thread: a computation that fails hands over nothing to show.
+// - Nothing thrown leaves the thread: a computation that fails hands over nothing to show, and
+//   one that ran out of memory says so.
 #pragma once
 
 #include "document/view3dcomputation.h"
@@ -54,8 +55,10 @@ class C3DViewWorker
         std::optional<C3DViewNotice> notice;
         // The mesh is the coarse one and a fine one follows.
         bool refining = false;
-        // The input held no part: there is nothing to show.
+        // There is nothing to show: the input held no part, or its computation failed.
         bool noPart = false;
+        // With noPart: the computation ran out of memory, which the user is told.
+        bool outOfMemory = false;
     };
 
     // Points at which a test holds the worker to decide an order; the program sets none.
@@ -65,6 +68,9 @@ class C3DViewWorker
         // for the run, with the input lock held (so it must not call the worker); it is given the
         // thread's stop token.
         std::function<void(const std::stop_token&)> inputTaken;
+        // On the worker thread as a run's computation starts, with the run's services installed;
+        // what it throws fails the run as a failure of the computation would.
+        std::function<void()> computing;
         // On the thread that builds the fine mesh, just before it builds it.
         std::function<void()> refining;
     };

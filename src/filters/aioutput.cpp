@@ -4,6 +4,7 @@
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/basepart.h"
@@ -125,8 +126,18 @@ std::string CAIOutput::GetText(std::string_view creationDate) const
     return crlf;
 }
 
+CResultWMessages CAIOutput::CheckCuts() const
+{
+    const CCutList& cuts = m_document.GetCutList();
+    CResultWMessages holes = CheckHoles(CCutArray(cuts.begin(), cuts.end()), EHoleRoad::ExportAI);
+    if (holes.Failed())
+        holes.SetTitle(GetResourceString(HoleRoadRow(EHoleRoad::ExportAI).commandName));
+    return holes;
+}
+
 CResultWMessages CAIOutput::Export(const std::filesystem::path& path) const
 {
+    if (CResultWMessages holes = CheckCuts(); holes.Failed()) return holes;
     const std::chrono::year_month_day today{
         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
     const std::string text = GetText(FormatDate(static_cast<int>(today.year()),

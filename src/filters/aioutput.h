@@ -46,6 +46,10 @@ class CAIOutput
     // written for a document without part or cuts; a file that cannot be written is an error
     // naming it.
     [[nodiscard]] CResultWMessages Export(const std::filesystem::path& path) const;
+    // Whether the cuts can be turned into paths: a failed result naming what holds more drill
+    // holes than the export makes into paths (cuts/drillholelimits.h), titled "Export AI". Export
+    // refuses the same, writing nothing.
+    [[nodiscard]] CResultWMessages CheckCuts() const;
 
     // Writes one cut that was converted to line cuts, in points already: a group's members in
     // order at any depth, a line cut's path; a cut that is not defined writes nothing.

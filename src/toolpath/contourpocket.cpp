@@ -273,10 +273,11 @@ class CContourPocket final : public CPocketStrategy
                                          const CPolygonObjectsArray& inward,
                                          CToolPathPointsArrayArray& contours,
                                          CCancelToken cancel) const;
-    // The contours linked into runs when connected paths are on, else each closed on its own;
-    // false when cancelled.
-    bool LinkPocketContours(const CContourPlan& plan, CToolPathPointsArrayArray& contours,
-                            double width, CCancelToken cancel);
+    // The contours of a kind of the rings linked into runs when connected paths are on, else each
+    // closed on its own, the rings counted; false when cancelled.
+    bool LinkPocketContours(const CContourPlan& plan, CPocketRings& rings,
+                            CToolPathPointsArrayArray CPocketRings::*kind, double width,
+                            CCancelToken cancel);
     // The walls, finish and roughing runs cut in depth passes into the group.
     void CutPocketContours(const CContourPlan& plan, CPocketRings& rings, CToolPathGroup& group,
                            CCancelToken cancel);
@@ -324,8 +325,8 @@ void CContourPocket::Generate(const CCutToolPathConfig& config, CToolPathGroup& 
     if (cancel.IsCancelled() ||
         (rings.boundaries.empty() && rings.finishes.empty() && rings.roughs.empty()))
         return;
-    if (!LinkPocketContours(plan, rings.roughs, plan.fWOCR, cancel) ||
-        !LinkPocketContours(plan, rings.finishes, plan.fWOCF, cancel))
+    if (!LinkPocketContours(plan, rings, &CPocketRings::roughs, plan.fWOCR, cancel) ||
+        !LinkPocketContours(plan, rings, &CPocketRings::finishes, plan.fWOCF, cancel))
         return;
     // Levels of one width are linked once: the finish runs and the roughing runs are the same.
     if (rings.roughsAreFinishes) rings.roughs = rings.finishes;
@@ -489,26 +490,37 @@ void CContourPocket::AddOutlineLevelWhereStockIsLeft(const CContourPlan& plan,
     offsets.AddContours(CPolygonObjectsArray(1, offsets.GetSource()), contours, false);
 }
 
-bool CContourPocket::LinkPocketContours(const CContourPlan& plan,
-                                        CToolPathPointsArrayArray& contours, double width,
+bool CContourPocket::LinkPocketContours(const CContourPlan& plan, CPocketRings& rings,
+                                        CToolPathPointsArrayArray CPocketRings::*kind, double width,
                                         CCancelToken cancel)
 {
+    CToolPathPointsArrayArray& contours = rings.*kind;
     if (plan.separateRuns || !plan.connected || contours.empty()) {
         for (CToolPathPointsArray& contour : contours)
             Close(contour);
         return true;
     }
     CToolPathPointsArrayArray runs;
-    CContourTree tree(contours, width, cancel);
-    if (!tree.Connect(runs, cancel)) {
-        if (cancel.IsCancelled()) return false;
-        // Linking gave up: the contours are still cut, each on its own.
-        m_pather.GetCutMessages().AddWarning(kLinkingStopped);
-        for (CToolPathPointsArray& contour : contours)
-            Close(contour);
-        return true;
+    {
+        // The tree takes the contours over and counts what it holds while it links them, the
+        // runs among it: the rings count them again only once the tree is gone.
+        CToolPathPointsArrayArray taken = std::move(contours);
+        contours = CToolPathPointsArrayArray();
+        static_cast<void>(rings.Count());
+        CContourTree tree(std::move(taken), width, cancel, CContourTree::MAX_LINK_STEPS, &m_pather);
+        if (!tree.Connect(runs, cancel)) {
+            if (cancel.IsCancelled()) return false;
+            // Linking gave up: the runs it made are cut, and the contours it did not reach each
+            // on its own.
+            m_pather.GetCutMessages().AddWarning(kLinkingStopped);
+            const std::size_t linked = runs.size();
+            tree.TakeContoursLeft(runs);
+            for (std::size_t r = linked; r < runs.size(); ++r)
+                Close(runs[r]);
+        }
     }
     contours = std::move(runs);
+    static_cast<void>(rings.Count());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -27,7 +28,9 @@ constexpr double kIndexMarginAbsolute = 1e-9;
 // Per-segment answers of the start search: a segment without a link (or with no linked
 // segment after it), and one not searched yet.
 constexpr std::size_t kNoLink = static_cast<std::size_t>(-1);
-constexpr std::size_t kUnknown = kNoLink - 1;
+// The same answers as a segment keeps them.
+constexpr std::uint32_t kNoLinkKept = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kUnknownKept = kNoLinkKept - 1;
 
 struct CClosest
 {
@@ -187,9 +190,10 @@ void AppendLoop(CToolPathPointsArray& run, const CToolPathPointsArray& ring, std
 
 }  // namespace
 
-CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double stepover,
-                           CCancelToken cancel, std::size_t maxSteps)
-    : m_stepover(stepover),
+CContourTree::CContourTree(CToolPathPointsArrayArray contours, double stepover, CCancelToken cancel,
+                           std::size_t maxSteps, CMemoryCount* count)
+    : m_held(count),
+      m_stepover(stepover),
       m_maxSteps(maxSteps)
 {
     assert(stepover > 0 && "contours one stepover apart");
@@ -200,14 +204,19 @@ CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double ste
     m_chainLimitSquared = (kChainLimit * stepover) * (kChainLimit * stepover);
     m_nodes.reserve(contours.size());
     m_insideTests.resize(contours.size());
-    for (const CToolPathPointsArray& contour : contours) {
+    // Each contour is moved from the list into its node, so the two hold it once between them.
+    m_heldBytes = HeapBytes(contours) + m_nodes.capacity() * sizeof(CNode) +
+                  m_insideTests.capacity() * sizeof(m_insideTests.front());
+    static_cast<void>(CountHeld());
+    for (CToolPathPointsArray& contour : contours) {
         if (cancel.IsCancelled()) {
             m_complete = false;
             break;
         }
         CNode& node = m_nodes.emplace_back();
-        node.points = contour;
-        node.points.resize(DistinctCount(contour));
+        const std::size_t distinct = DistinctCount(contour);
+        node.points = std::move(contour);
+        node.points.resize(distinct);
         node.area = node.points.size() >= 3 ? Area(node.points) : 0.0;
         // The orientation of the contour as given: points inserted into a copy later never
         // change which side is inside.
@@ -223,6 +232,43 @@ CContourTree::CContourTree(const CToolPathPointsArrayArray& contours, double ste
     for (int root : m_roots)
         UpdateDepths(root);
     SortChildren(m_roots);
+    m_heldBytes = m_nodes.capacity() * sizeof(CNode) +
+                  m_indexes.capacity() * sizeof(m_indexes.front()) +
+                  m_levels.capacity() * sizeof(m_levels.front()) + m_roots.capacity() * sizeof(int);
+    for (const CNode& node : m_nodes)
+        m_heldBytes += HeapBytes(node.points) + node.children.capacity() * sizeof(int);
+    static_cast<void>(CountHeld());
+}
+
+bool CContourTree::CountHeld()
+{
+    return m_held.Set(m_heldBytes);
+}
+
+void CContourTree::ReleaseSearch(int node)
+{
+    m_lastLink.reset();
+    for (int at = node;; at = NodeAt(at).children.front()) {
+        std::optional<CSegmentIndex>& index = m_indexes[static_cast<std::size_t>(at)];
+        if (index) m_heldBytes -= index->GetHeapBytes();
+        index.reset();
+        std::optional<CLevel>& level = m_levels[static_cast<std::size_t>(at)];
+        if (level) m_heldBytes -= level->segments.capacity() * sizeof(CLevelSegment);
+        level.reset();
+        if (NodeAt(at).children.empty()) break;
+    }
+    static_cast<void>(CountHeld());
+}
+
+void CContourTree::ReleaseContour(int node)
+{
+    CNode& n = m_nodes[static_cast<std::size_t>(node)];
+    m_heldBytes -= HeapBytes(n.points);
+    n.points = CToolPathPointsArray();
+    std::optional<CSegmentIndex>& index = m_indexes[static_cast<std::size_t>(node)];
+    if (index) m_heldBytes -= index->GetHeapBytes();
+    index.reset();
+    static_cast<void>(CountHeld());
 }
 
 int CContourTree::ClassifyContours(const CToolPathPointsArray& a, const CToolPathPointsArray& b)
@@ -255,15 +301,19 @@ int CContourTree::ClassifyNodes(int a, int b)
     const CToolPathPointsArray& pa = NodeAt(a).points;
     const CToolPathPointsArray& pb = NodeAt(b).points;
     if (DistinctCount(pa) < 3 || DistinctCount(pb) < 3) return 2;
-    if (InsideTestOf(b).Contains(pa.front().x, pa.front().y)) return 1;
-    if (InsideTestOf(a).Contains(pb.front().x, pb.front().y)) return 0;
+    if (InsideTestOf(b).Contains(pb, pa.front().x, pa.front().y)) return 1;
+    if (InsideTestOf(a).Contains(pa, pb.front().x, pb.front().y)) return 0;
     return 2;
 }
 
 const CRingInsideTest& CContourTree::InsideTestOf(int node)
 {
     std::optional<CRingInsideTest>& test = m_insideTests[static_cast<std::size_t>(node)];
-    if (!test) test.emplace(NodeAt(node).points, DistinctCount(NodeAt(node).points));
+    if (!test) {
+        test.emplace(NodeAt(node).points, DistinctCount(NodeAt(node).points));
+        m_heldBytes += test->GetHeapBytes();
+        static_cast<void>(CountHeld());
+    }
     return *test;
 }
 
@@ -320,7 +370,11 @@ void CContourTree::SortChildren(std::vector<int>& children)
 const CSegmentIndex& CContourTree::IndexOf(int node)
 {
     std::optional<CSegmentIndex>& index = m_indexes[static_cast<std::size_t>(node)];
-    if (!index) index.emplace(NodeAt(node).points);
+    if (!index) {
+        index.emplace(NodeAt(node).points);
+        m_heldBytes += index->GetHeapBytes();
+        static_cast<void>(CountHeld());
+    }
     return *index;
 }
 
@@ -336,7 +390,7 @@ bool CContourTree::StaysInChain(int parent, int child)
     for (std::size_t i = 0; i < p.size(); ++i) {
         const CDPoint3D& p0 = p[i];
         const CDPoint3D& p1 = p[(i + 1) % p.size()];
-        index.Near(p0, p1, radius, near);
+        index.Near(c, p0, p1, radius, near);
         for (std::size_t k : near) {
             const CDPoint3D& c0 = c[k];
             const CDPoint3D& c1 = c[(k + 1) % c.size()];
@@ -403,7 +457,7 @@ std::optional<CContourTree::CLink> CContourTree::LinkOnSegment(const CDPoint3D& 
 {
     const CToolPathPointsArray& c = NodeAt(child).points;
     const std::size_t m = c.size();
-    IndexOf(child).Near(p0, p1, IndexRadius(m_linkLimitSquared), m_near);
+    IndexOf(child).Near(c, p0, p1, IndexRadius(m_linkLimitSquared), m_near);
     // The index leaves out only segments beyond the limit: the winner is the one a search of
     // every segment in order would find.
     std::optional<CLink> link;
@@ -454,8 +508,24 @@ CContourTree::CEntry CContourTree::EnterAt(const CLink& link, int child) const
 }
 
 CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start, bool searchAll,
-                                                    CToolPathPointsArray& run, CCancelToken cancel)
+                                                    CToolPathPointsArray& run, CCancelToken cancel,
+                                                    EPassed passed)
 {
+    assert((passed == EPassed::Kept || run.empty()) && "a run Connect keeps starts empty");
+    // A run Connect keeps is the tree's memory from when its room is taken, however it ends.
+    std::size_t counted = 0;
+    const auto countRun = [&]() {
+        if (passed == EPassed::Kept) return;
+        m_heldBytes = m_heldBytes - counted + HeapBytes(run);
+        counted = HeapBytes(run);
+        static_cast<void>(CountHeld());
+    };
+    struct CCountAtEnd
+    {
+        const decltype(countRun)& count;
+        ~CCountAtEnd() { count(); }
+    } const countAtEnd{countRun};
+
     CChainRun result;
     // Room for the whole chain, taken once: each contour closed, with the step onto it and the
     // point where the run enters it. Growing point by point would copy the run again and again,
@@ -466,12 +536,14 @@ CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start,
         if (NodeAt(level).children.empty()) break;
     }
     run.reserve(room);
+    countRun();
     CToolPathPointsArray parent = NodeAt(node).points;
     bool clockwise = NodeAt(node).clockwise;
     int current = node;
     std::size_t l = start;
     while (!NodeAt(current).children.empty()) {
         if (cancel.IsCancelled()) {
+            if (passed == EPassed::Released && result.started) ReleaseContour(current);
             result.end = EChainEnd::Stopped;
             return result;
         }
@@ -480,12 +552,15 @@ CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start,
         const bool linked = NodeAt(next).points.size() >= 3 &&
                             FindLink(parent, clockwise, next, l, searchAll || result.started, link);
         if (OutOfSteps()) {
+            // The run made so far holds the contours it has passed whole.
+            if (passed == EPassed::Released && result.started) ReleaseContour(current);
             result.end = EChainEnd::Stopped;
             return result;
         }
         if (!linked) {
             // The rest of the chain makes runs of its own, which take their own room.
             run.shrink_to_fit();
+            if (passed == EPassed::Released && result.started) ReleaseContour(current);
             result.end = EChainEnd::Unlinked;
             result.unlinked = next;
             return result;
@@ -511,8 +586,11 @@ CContourTree::CChainRun CContourTree::BuildChainRun(int node, std::size_t start,
         AppendLoop(run, child, l);
         parent = std::move(child);
         clockwise = NodeAt(next).clockwise;
+        // The run has left the contour for good.
+        if (passed == EPassed::Released) ReleaseContour(current);
         current = next;
     }
+    if (passed == EPassed::Released) ReleaseContour(current);
     return result;
 }
 
@@ -540,27 +618,23 @@ CContourTree::CLevel& CContourTree::LevelOf(int node)
     if (level) return *level;
     const CToolPathPointsArray& p = NodeAt(node).points;
     const std::size_t count = p.size();
+    assert(count < kUnknownKept && "segments numbered within 32 bits");
     CLevel& made = level.emplace();
     made.segments.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        made.segments[i] = {made.length, kUnknown, kUnknown, -1.0};
+        made.segments[i] = {made.length, -1.0, ELinkState::Unknown, kUnknownKept};
         made.length += Distance(p[i], p[(i + 1) % count]);
     }
-    // Room for a link on every segment, taken once where links can be found: the runs from the
-    // start vertices search most segments of a pocket's contours, and a list grown as links are
-    // found would take up to twice that room and copy itself on the way.
-    const CNode& n = NodeAt(node);
-    if (!n.children.empty() && NodeAt(n.children.front()).points.size() >= 3)
-        made.found.reserve(count);
+    m_heldBytes += made.segments.capacity() * sizeof(CLevelSegment);
+    static_cast<void>(CountHeld());
     return made;
 }
 
-std::size_t CContourTree::LinkAt(int node, std::size_t segment)
+bool CContourTree::LinkAt(int node, std::size_t segment)
 {
-    CLevel& level = LevelOf(node);
-    std::size_t& index = level.segments[segment].link;
-    if (index == kUnknown) {
-        index = kNoLink;
+    ELinkState& state = LevelOf(node).segments[segment].link;
+    if (state == ELinkState::Unknown) {
+        state = ELinkState::None;
         const CNode& n = NodeAt(node);
         const CToolPathPointsArray& p = n.points;
         const int child = n.children.empty() ? -1 : n.children.front();
@@ -568,12 +642,25 @@ std::size_t CContourTree::LinkAt(int node, std::size_t segment)
             if (std::optional<CLink> link =
                     LinkOnSegment(p[segment], p[(segment + 1) % p.size()], n.clockwise, child)) {
                 link->parentSegment = segment;
-                index = level.found.size();
-                level.found.push_back(*link);
+                state = ELinkState::Found;
+                m_lastLink = link;
+                m_lastLinkNode = node;
             }
         }
     }
-    return index;
+    return state == ELinkState::Found;
+}
+
+std::optional<CContourTree::CLink> CContourTree::FoundLink(int node, std::size_t segment)
+{
+    if (m_lastLink && m_lastLinkNode == node && m_lastLink->parentSegment == segment)
+        return m_lastLink;
+    const CNode& n = NodeAt(node);
+    const CToolPathPointsArray& p = n.points;
+    std::optional<CLink> link =
+        LinkOnSegment(p[segment], p[(segment + 1) % p.size()], n.clockwise, n.children.front());
+    if (link) link->parentSegment = segment;
+    return link;
 }
 
 std::size_t CContourTree::NextLinked(int node, std::size_t segment)
@@ -586,11 +673,12 @@ std::size_t CContourTree::NextLinked(int node, std::size_t segment)
     std::size_t passed = 0;
     while (passed < count) {
         const std::size_t j = (segment + passed) % count;
-        if (level.segments[j].nextLinked != kUnknown) {
-            next = level.segments[j].nextLinked;
+        const std::uint32_t known = level.segments[j].nextLinked;
+        if (known != kUnknownKept) {
+            next = known == kNoLinkKept ? kNoLink : known;
             break;
         }
-        const bool linked = LinkAt(node, j) != kNoLink;
+        const bool linked = LinkAt(node, j);
         if (OutOfSteps()) return kNoLink;
         ++passed;
         if (linked) {
@@ -598,8 +686,9 @@ std::size_t CContourTree::NextLinked(int node, std::size_t segment)
             break;
         }
     }
+    const std::uint32_t kept = next == kNoLink ? kNoLinkKept : static_cast<std::uint32_t>(next);
     for (std::size_t i = 0; i < passed; ++i)
-        level.segments[(segment + i) % count].nextLinked = next;
+        level.segments[(segment + i) % count].nextLinked = kept;
     return next;
 }
 
@@ -644,12 +733,14 @@ std::optional<double> CContourTree::RunLengthFrom(int node, std::size_t segment,
                 pieces.push_back(rest);
                 break;
             }
-            const std::size_t link = LinkAt(current, at);
+            [[maybe_unused]] const bool linked = LinkAt(current, at);
             if (OutOfSteps()) return std::nullopt;
-            assert(link != kNoLink && "a run leaves only by a segment with a link");
+            assert(linked && "a run leaves only by a segment with a link");
+            const std::optional<CLink> link = FoundLink(current, at);
+            if (!link) return std::nullopt;
             marks.push_back({current, at, pieces.size()});
             const int child = NodeAt(current).children.front();
-            entered = step(NodeAt(current).points[at], LevelOf(current).found[link], child);
+            entered = step(NodeAt(current).points[at], *link, child);
             current = child;
             continue;
         }
@@ -722,7 +813,7 @@ std::optional<std::vector<double>> CContourTree::ChainPathLengths(int contour, C
     const double loop = LevelOf(contour).length;
     for (std::size_t s = 0; s < lengths.size(); ++s) {
         if (cancel.IsCancelled()) return std::nullopt;
-        const bool linked = LinkAt(contour, s) != kNoLink;
+        const bool linked = LinkAt(contour, s);
         if (OutOfSteps()) return std::nullopt;
         if (!linked) continue;
         const std::optional<double> rest = RunLengthFrom(contour, s, cancel);
@@ -750,26 +841,44 @@ std::optional<CContourTree::CChainStart> CContourTree::FindChainStart(int contou
 
 bool CContourTree::ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel)
 {
-    const CToolPathPointsArray& points = NodeAt(node).points;
-    if (points.empty()) return true;
+    if (NodeAt(node).points.empty()) return true;
     if (NodeAt(node).children.empty()) {
-        AppendLoop(out.emplace_back(), points, 0);
+        CToolPathPointsArray& run = AddRun(out);
+        AppendLoop(run, NodeAt(node).points, 0);
+        m_heldBytes += HeapBytes(run);
+        ReleaseContour(node);
         return true;
     }
     const std::optional<CChainStart> start = FindChainStart(node, cancel);
     if (!start) return false;
-    CToolPathPointsArray& run = out.emplace_back();
-    const CChainRun built = BuildChainRun(node, start->index, true, run, cancel);
+    // The run finds its links again contour by contour, each time with the index of the one
+    // contour it steps onto; a part of the chain that makes a run of its own searches its start
+    // again.
+    ReleaseSearch(node);
+    CToolPathPointsArray& run = AddRun(out);
+    const CChainRun built = BuildChainRun(node, start->index, true, run, cancel, EPassed::Released);
     switch (built.end) {
     case EChainEnd::Complete:
         return true;
     case EChainEnd::Stopped:
         return false;
     case EChainEnd::Unlinked:
-        if (!built.started) AppendLoop(run, NodeAt(node).points, 0);
+        if (!built.started) {
+            AppendLoop(run, NodeAt(node).points, 0);
+            m_heldBytes += HeapBytes(run);
+            ReleaseContour(node);
+        }
         return ConnectChain(built.unlinked, out, cancel);
     }
     return false;
+}
+
+CToolPathPointsArray& CContourTree::AddRun(CToolPathPointsArrayArray& out)
+{
+    const std::size_t records = out.capacity();
+    CToolPathPointsArray& run = out.emplace_back();
+    m_heldBytes += (out.capacity() - records) * sizeof(CToolPathPointsArray);
+    return run;
 }
 
 bool CContourTree::Connect(CToolPathPointsArrayArray& out, CCancelToken cancel)
@@ -779,4 +888,15 @@ bool CContourTree::Connect(CToolPathPointsArrayArray& out, CCancelToken cancel)
     for (int root : roots)
         if (!ConnectChain(root, out, cancel)) return false;
     return true;
+}
+
+void CContourTree::TakeContoursLeft(CToolPathPointsArrayArray& out)
+{
+    for (CNode& node : m_nodes) {
+        if (node.points.empty()) continue;
+        m_heldBytes -= HeapBytes(node.points);
+        out.push_back(std::move(node.points));
+        node.points = CToolPathPointsArray();
+    }
+    static_cast<void>(CountHeld());
 }

@@ -4,8 +4,9 @@
 //
 // Contract:
 // - Contours are closed runs of x and y (z and flags ignored), in the part's length unit, all
-//   running the same way round; a repeated closing point is allowed. They are copied in, so
-//   the caller's arrays are never changed.
+//   running the same way round; a repeated closing point is allowed. The tree takes them by
+//   value and moves each into its own record: a caller that needs them no more moves them in,
+//   so that they are never held twice.
 // - Containment is decided by the first point of a contour (even-odd rule); contours of fewer
 //   than 3 points are never nested.
 // - A chain keeps a contour under its parent only where the two come within 1.05 stepovers of
@@ -29,15 +30,26 @@
 //   complete runs the caller may keep or discard. The cancel given to the constructor is read
 //   between the contours it inserts: a tree whose building was cancelled is incomplete, and its
 //   Connect and ArrangeChains answer false.
+// - Memory: what the tree holds (its contours, their inside tests, indexes and search records,
+//   and the room of the runs Connect makes) is held memory of the count it is given
+//   (movemeter.h), brought up to date as it grows; past the count's limit its token, which the
+//   caller passes as the cancel, stops the tree. The runs Connect appends count as the tree's
+//   until the tree ends: the caller counts them from then on. Connect lets go of a chain's
+//   search records and indexes once its start is found (a part of the chain that makes a run
+//   of its own searches its start again, and a link that is not the last one found is searched
+//   again, their comparisons counted again), and of each contour once its run has passed it:
+//   the search of a chain and its run are never held at once.
 // One tree serves one kind of pass of one pocket on one thread.
 #pragma once
 
 #include "core/canceltoken.h"
+#include "toolpath/movemeter.h"
 #include "toolpath/ringinsidetest.h"
 #include "toolpath/segmentindex.h"
 #include "toolpath/toolpathgroup.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -55,17 +67,23 @@ class CContourTree
     };
 
     // The contours are inserted in order; stepover (> 0) is the spacing of the contours;
-    // maxSteps bounds the segment comparisons of the link searches. Once cancel is set the
-    // remaining contours are left out and the tree is incomplete.
-    CContourTree(const CToolPathPointsArrayArray& contours, double stepover,
-                 CCancelToken cancel = {}, std::size_t maxSteps = MAX_LINK_STEPS);
+    // maxSteps bounds the segment comparisons of the link searches; count (none: nothing is
+    // counted) hears of the memory the tree holds. Once cancel is set the remaining contours are
+    // left out and the tree is incomplete.
+    CContourTree(CToolPathPointsArrayArray contours, double stepover, CCancelToken cancel = {},
+                 std::size_t maxSteps = MAX_LINK_STEPS, CMemoryCount* count = nullptr);
 
     // False when the building was cancelled before every contour was inserted.
     [[nodiscard]] bool IsComplete() const { return m_complete; }
 
     // Reduces the tree to chains, outer chains by area (largest first), and appends one or more
-    // closed runs per chain to out. False when cancelled or when the step limit was reached.
+    // closed runs per chain to out. False when cancelled or when the step limit was reached: the
+    // runs appended then are whole runs of the contours they pass, and TakeContoursLeft gives
+    // the others.
     bool Connect(CToolPathPointsArrayArray& out, CCancelToken cancel);
+    // Appends the contours that no run of Connect has taken, in the order they were given, each
+    // without a repeated closing point; the tree holds them no more.
+    void TakeContoursLeft(CToolPathPointsArrayArray& out);
 
     // ---- steps and queries, for tests -------------------------------------------------------
     // 0 when b lies inside a, 1 when a lies inside b, 2 when they are apart.
@@ -115,29 +133,33 @@ class CContourTree
         bool inserted = false;
         CToolPathPoint point;
     };
-    // One original segment of a chain contour, as the start search knows it.
+    // Whether a segment of a chain contour has a link to the contour's child.
+    enum class ELinkState : std::uint32_t
+    {
+        Unknown,  // not searched yet
+        None,
+        Found,
+    };
+    // One original segment of a chain contour, as the start search knows it: kept small, since
+    // the search holds one for every segment of a chain.
     struct CLevelSegment
     {
         // The length along the contour from vertex 0 to the segment's start.
         double along = 0.0;
-        // The index of the segment's link in the level's found links, kNoLink when it has
-        // none, or kUnknown before it is searched.
-        std::size_t link = 0;
-        // The first segment at or after this one (going round) that has a link, kNoLink when
-        // none has, or kUnknown before asked.
-        std::size_t nextLinked = 0;
         // The length of the run from the segment's link to the chain's end once known, else
         // negative. Kept here rather than with the link: a run that comes to a segment whose
         // rest is known then reads one place of memory, not two.
         double rest = -1.0;
+        ELinkState link = ELinkState::Unknown;
+        // The first segment at or after this one (going round) that has a link, kNoLink when
+        // none has, or kUnknown before asked.
+        std::uint32_t nextLinked = 0;
     };
     // What the start search has learnt of one chain contour. The links of its segments are
-    // searched as runs come to them, so a segment keeps only indices and the links found are
-    // listed apart: memory for a link is written only when one is found.
+    // searched as runs come to them; a segment keeps only whether it has one, and a run that
+    // leaves by a link takes it from the search that found it (m_lastLink) or searches it again.
     struct CLevel
     {
-        // Taken after the segments and so declared before them (see the tree's containers).
-        std::vector<CLink> found;
         std::vector<CLevelSegment> segments;
         // The length of the whole contour.
         double length = 0.0;
@@ -186,17 +208,26 @@ class CContourTree
     [[nodiscard]] bool OutOfSteps() const { return m_steps > m_maxSteps; }
 
     // ---- runs -------------------------------------------------------------------------------
+    // What a chain's run does with the contours it has passed: a run made to be measured keeps
+    // them, the run Connect makes lets them go.
+    enum class EPassed
+    {
+        Kept,
+        Released,
+    };
     CChainRun BuildChainRun(int node, std::size_t start, bool searchAll, CToolPathPointsArray& run,
-                            CCancelToken cancel);
+                            CCancelToken cancel, EPassed passed = EPassed::Kept);
     bool ConnectChain(int node, CToolPathPointsArrayArray& out, CCancelToken cancel);
 
     // ---- the start search -------------------------------------------------------------------
     // The node's level, its lengths along the contour measured on first use.
     [[nodiscard]] CLevel& LevelOf(int node);
-    // The index in the node's found links of the link on its segment to its child, searched on
-    // first asking; kNoLink when the segment has none (or the steps ran out: callers ask
-    // OutOfSteps).
-    [[nodiscard]] std::size_t LinkAt(int node, std::size_t segment);
+    // Whether the node's segment has a link to its child, searched on first asking; false too
+    // when the steps ran out (callers ask OutOfSteps).
+    [[nodiscard]] bool LinkAt(int node, std::size_t segment);
+    // The link of a segment that LinkAt found to have one: the last one found, else searched
+    // again; nullopt when the steps ran out.
+    [[nodiscard]] std::optional<CLink> FoundLink(int node, std::size_t segment);
     // The first segment at or after `segment`, going round the node's contour, that has a link
     // to its child; kNoLink when none has (or the steps ran out).
     [[nodiscard]] std::size_t NextLinked(int node, std::size_t segment);
@@ -205,11 +236,29 @@ class CContourTree
     [[nodiscard]] std::optional<double> RunLengthFrom(int node, std::size_t segment,
                                                       CCancelToken cancel);
 
+    // ---- memory -----------------------------------------------------------------------------
+    // The count is brought up to date with what the tree holds now; false past its limit.
+    bool CountHeld();
+    // The search records and indexes of the chain from the node down let go once its start is
+    // found: its run makes again the one index it needs at each step.
+    void ReleaseSearch(int node);
+    // The contour of a node the run has passed, and its index, let go.
+    void ReleaseContour(int node);
+    // A new run appended to out, the room of out's records counted.
+    CToolPathPointsArray& AddRun(CToolPathPointsArrayArray& out);
+
     // The containers are declared in the reverse of the order in which their memory is taken
     // (the contours first, the search's levels last), so they are destroyed oldest first and the
     // freed blocks join into one, which the next tree takes again. The inside tests serve the
     // insertions only and are freed as soon as the contours are in.
 
+    // The memory the tree holds beside its records, kept up to date as structures are made and
+    // let go, and the count that hears of it.
+    std::size_t m_heldBytes = 0;
+    CHeldMemory m_held;
+    // The link LinkAt found last, and the node and segment it leaves from.
+    std::optional<CLink> m_lastLink;
+    int m_lastLinkNode = -1;
     // The candidates of the link search under way, kept to spare an allocation per search.
     std::vector<std::size_t> m_near;
     std::vector<std::optional<CLevel>> m_levels;

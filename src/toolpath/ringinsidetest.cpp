@@ -1,7 +1,6 @@
 #include "toolpath/ringinsidetest.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -16,13 +15,12 @@ constexpr double kExtraEntriesPerEdge = 3.0;
 
 }  // namespace
 
-void CRingInsideTest::Build()
+void CRingInsideTest::Build(const std::vector<CEdgeRange>& edges)
 {
-    assert(m_edges.size() < std::numeric_limits<std::uint32_t>::max() && "ring too long");
     m_minY = std::numeric_limits<double>::max();
     m_maxY = std::numeric_limits<double>::lowest();
     double span = 0.0;
-    for (const CEdge& edge : m_edges) {
+    for (const CEdgeRange& edge : edges) {
         m_minY = std::min({m_minY, edge.y0, edge.y1});
         m_maxY = std::max({m_maxY, edge.y0, edge.y1});
         span += std::abs(edge.y1 - edge.y0);
@@ -30,32 +28,32 @@ void CRingInsideTest::Build()
     const double height = m_maxY - m_minY;
     // A flat ring (or one of coordinates that are not finite) has no edge that can count.
     if (!(height > 0.0) || !std::isfinite(height) || !std::isfinite(span)) {
-        m_edges.clear();
+        m_count = 0;
         return;
     }
-    const double edges = static_cast<double>(m_edges.size());
-    const double rows = std::max(
-        1.0,
-        std::floor(std::min(kRowsPerEdge * edges, kExtraEntriesPerEdge * edges * height / span)));
+    const double edgeCount = static_cast<double>(edges.size());
+    const double rows =
+        std::max(1.0, std::floor(std::min(kRowsPerEdge * edgeCount,
+                                          kExtraEntriesPerEdge * edgeCount * height / span)));
     m_rowsPerUnit = rows / height;
     m_rowStart.assign(static_cast<std::size_t>(rows) + 1, 0);
 
     // Each edge is listed in the rows from its low end's to its high end's: every y of its
     // half-open range falls in one of them, since the row of a y never decreases as y grows.
-    const auto forEachRow = [this](const CEdge& edge, auto&& visit) {
+    const auto forEachRow = [this](const CEdgeRange& edge, auto&& visit) {
         if (edge.y0 == edge.y1) return;
         const std::size_t last = RowOf(std::max(edge.y0, edge.y1));
         for (std::size_t row = RowOf(std::min(edge.y0, edge.y1)); row <= last; ++row)
             visit(row);
     };
-    for (const CEdge& edge : m_edges)
+    for (const CEdgeRange& edge : edges)
         forEachRow(edge, [this](std::size_t row) { ++m_rowStart[row + 1]; });
     for (std::size_t row = 1; row < m_rowStart.size(); ++row)
         m_rowStart[row] += m_rowStart[row - 1];
     m_listed.resize(m_rowStart.back());
     std::vector<std::uint32_t> next(m_rowStart.begin(), m_rowStart.end() - 1);
-    for (std::size_t i = 0; i < m_edges.size(); ++i)
-        forEachRow(m_edges[i],
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        forEachRow(edges[i],
                    [&](std::size_t row) { m_listed[next[row]++] = static_cast<std::uint32_t>(i); });
 }
 
@@ -65,18 +63,4 @@ std::size_t CRingInsideTest::RowOf(double y) const
     const std::size_t last = m_rowStart.size() - 2;
     if (!(row > 0.0)) return 0;
     return row >= static_cast<double>(last) ? last : static_cast<std::size_t>(row);
-}
-
-bool CRingInsideTest::Contains(double x, double y) const
-{
-    if (m_edges.empty() || !(y >= m_minY) || !(y < m_maxY)) return false;
-    const std::size_t row = RowOf(y);
-    bool inside = false;
-    for (std::uint32_t k = m_rowStart[row]; k < m_rowStart[row + 1]; ++k) {
-        const CEdge& e = m_edges[m_listed[k]];
-        if ((e.y0 <= y && y < e.y1) || (e.y1 <= y && y < e.y0)) {
-            if (e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0) > x) inside = !inside;
-        }
-    }
-    return inside;
 }

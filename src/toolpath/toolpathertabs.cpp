@@ -204,7 +204,7 @@ class CRunsNearby
         // The boxes are measured in the plain arithmetic of their corners: a margin keeps a
         // segment at the radius among the answers.
         const CDPoint3D point(p.x, p.y, 0.0);
-        m_indexes[i]->Near(point, point, radius * (1 + kRadiusMargin) + kRadiusMargin, m_near);
+        m_indexes[i]->Near(run, point, point, radius * (1 + kRadiusMargin) + kRadiusMargin, m_near);
         CRunFoot best;
         for (const std::size_t k : m_near) {
             // The index closes the run with a segment from its last point to its first.

@@ -408,3 +408,100 @@ TEST_F(CommandManager, UndoPassesAndRedoSinceTellStepsFromEachOther)
 }
 
 }  // namespace
+
+// A command whose run runs out of memory halfway: it has put back what it changed (its
+// contract), so the manager keeps the history as it was, closes the bracket without a mark, and
+// tells the user which command ran out, whichever run it was.
+TEST_F(CommandManager, RunOutOfMemoryKeepsTheHistoryAndNamesTheCommand)
+{
+    class CRunningOut final : public CScriptedCommand
+    {
+      public:
+        CRunningOut(CCommandLog& log, bool onExecute, int runsBefore)
+            : CScriptedCommand(log, "Combine a + b"),
+              m_onExecute(onExecute),
+              m_runsBefore(runsBefore)
+        {}
+        bool Execute(bool silent) override
+        {
+            if (m_onExecute && m_runs++ == m_runsBefore) throw std::bad_alloc();
+            return CScriptedCommand::Execute(silent);
+        }
+        bool Unexecute(bool silent) override
+        {
+            if (!m_onExecute) throw std::bad_alloc();
+            return CScriptedCommand::Unexecute(silent);
+        }
+
+      private:
+        bool m_onExecute;
+        int m_runsBefore;
+        int m_runs = 0;
+    };
+    struct CCase
+    {
+        const char* name;
+        bool onExecute;
+        // Executes that succeed before the one that runs out.
+        int runsBefore;
+        // What the user does after the command was given.
+        bool undo, redo;
+        int undoCount, redoCount, alive;
+        const char* instruction;
+    };
+    for (const CCase& c : {
+             CCase{"do", true, 0, false, false, 1, 0, 1,
+                   "There was not enough memory for \"Combine a + b\"."},
+             CCase{"undo", false, 0, true, false, 2, 0, 2,
+                   "\"Combine a + b\" could not be undone: there was not enough memory."},
+             CCase{"redo", true, 1, true, true, 1, 1, 2,
+                   "\"Combine a + b\" could not be redone: there was not enough memory."},
+         }) {
+        SCOPED_TRACE(c.name);
+        CScopedTestServices services;
+        manager.Clear();
+        manager.DoCommand(Make("a"), false);
+        // The marks before the run that runs out.
+        int marks = host.modifiedMarks;
+        const bool given =
+            manager.DoCommand(std::make_unique<CRunningOut>(log, c.onExecute, c.runsBefore), false);
+        EXPECT_EQ(given, c.runsBefore > 0 || !c.onExecute);
+        if (c.undo) {
+            marks = host.modifiedMarks;
+            manager.Undo(false);
+        }
+        if (c.redo) {
+            marks = host.modifiedMarks;
+            manager.Redo(false);
+        }
+        EXPECT_FALSE(host.open) << "the bracket closed";
+        EXPECT_EQ(manager.GetUndoCount(), c.undoCount);
+        EXPECT_EQ(manager.GetRedoCount(), c.redoCount);
+        EXPECT_EQ(log.alive, c.alive) << "a new command that ran out is dropped, a step stays";
+        EXPECT_EQ(host.modifiedMarks, marks);
+        ASSERT_EQ(services->shownErrors.size(), 1U);
+        EXPECT_EQ(services->shownErrors.front().title, "Not Enough Memory");
+        EXPECT_EQ(services->shownErrors.front().instruction, c.instruction);
+    }
+}
+
+// Undoing back to a checkpoint stops at a step that runs out of memory, which stays.
+TEST_F(CommandManager, UndoToStopsAtAStepThatRunsOutOfMemory)
+{
+    class CUndoRunsOut final : public CScriptedCommand
+    {
+      public:
+        explicit CUndoRunsOut(CCommandLog& log) : CScriptedCommand(log, "b") {}
+        bool Unexecute(bool /*silent*/) override { throw std::bad_alloc(); }
+    };
+    CScopedTestServices services;
+    const UNDO::CCheckpoint start = manager.GetCheckpoint();
+    manager.DoCommand(Make("a"), false);
+    manager.DoCommand(std::make_unique<CUndoRunsOut>(log), false);
+    manager.DoCommand(Make("c"), false);
+    EXPECT_EQ(manager.UndoTo(start, false), 1);
+    EXPECT_EQ(manager.GetUndoName(0), "b");
+    EXPECT_EQ(manager.GetUndoCount(), 2);
+    EXPECT_EQ(manager.GetRedoName(0), "c");
+    EXPECT_EQ(services->shownErrors.size(), 1U);
+}

@@ -1,14 +1,19 @@
 #include "core/atomicfile.h"
+#include "core/stringtable.h"
 #include "support/filesizelimit.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +62,24 @@ std::vector<std::string> NamesBeside(const CTempFolder& folder,
         names.push_back(name);
     }
     return names;
+}
+
+// The number of a process that has ended: a child that exits at once, reaped.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A name that a save of the target of the name targetName keeps beside it in a folder that takes
+// names of 255 bytes (ASCII names only).
+std::string NameBesideTarget(const std::string& targetName, const std::string& unique)
+{
+    return "." + targetName.substr(0, std::min(targetName.size(), 255 - unique.size() - 1)) +
+           unique;
 }
 
 }  // namespace
@@ -291,6 +314,94 @@ TEST(AtomicFileSaveSet, AFileThatCannotBePutInPlaceLeavesEveryTargetAsItWas)
     }
 }
 
+// A target that cannot be put back as it was while a failed set is undone (putting it back is made
+// to fail, as no arrangement of files can make it fail) is told as it is, after the failure that
+// undid the set: the file left changed and the file its old text is kept in, or a new file that
+// could not be removed. The other targets are put back, and nothing else is left: no staged file
+// and no other old file.
+TEST(AtomicFileSaveSet, ATargetThatCannotBePutBackIsNamedWithWhereItsOldTextIsKept)
+{
+    enum class EBefore
+    {
+        Absent,
+        File,
+        Link
+    };
+    const struct
+    {
+        const char* name;
+        EBefore before;
+    } cases[] = {
+        {"an old file", EBefore::File},
+        {"an old file behind a symbolic link", EBefore::Link},
+        {"no file before", EBefore::Absent},
+    };
+    const auto quoted = [](const fs::path& path) { return "\"" + path.string() + "\""; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CTempFolder folder;
+        fs::create_directory(folder / "elsewhere");
+        // The first target is the one that cannot be put back; the second is put back; a folder
+        // stands where the third goes.
+        const fs::path first = folder / "sign (Part 1 of 3).nc";
+        fs::path changed = first;
+        if (c.before == EBefore::File) folder.Write(first.filename(), "old 0");
+        if (c.before == EBefore::Link) {
+            fs::create_symlink(folder.Write("elsewhere/" + first.filename().string(), "old 0"),
+                               first);
+            // The file a save replaces is the end of the link, as the save resolves it.
+            changed = fs::weakly_canonical(first);
+        }
+        const fs::path second = folder.Write("sign (Part 2 of 3).nc", "old 1");
+        const fs::path inTheWay = folder / "sign (Part 3 of 3).nc";
+        fs::create_directory(inTheWay);
+        const std::vector<std::string> namesBefore = NamesBeside(folder, {});
+
+        CStagedCommitFaults faults;
+        std::vector<fs::path> asked;
+        faults.PutBack = [&](const fs::path& target) {
+            asked.push_back(target);
+            return target == changed ? EIO : 0;
+        };
+        CResultWMessages result;
+        {
+            CStagedTextFile a(first);
+            CStagedTextFile b(second);
+            CStagedTextFile d(inTheWay);
+            a.GetStream() << "new 0";
+            b.GetStream() << "new 1";
+            d.GetStream() << "new 2";
+            result = CommitStagedFiles({&a, &b, &d}, faults);
+        }
+        EXPECT_EQ(asked, (std::vector<fs::path>{second, changed}));
+        EXPECT_EQ(ReadFileText(second), "old 1");
+        EXPECT_EQ(ReadFileText(changed), "new 0");
+        EXPECT_EQ(fs::is_symlink(first), c.before == EBefore::Link);
+        ASSERT_EQ(result.GetErrors().size(), 2U) << testing::PrintToString(result.GetErrors());
+        EXPECT_TRUE(MentionsFile(result, inTheWay));
+        // What the set left that was not there before.
+        std::vector<fs::path> left;
+        for (const std::string& name : NamesBeside(folder, namesBefore))
+            left.push_back(folder / name);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder / "elsewhere"))
+            if (entry.path() != changed) left.push_back(entry.path());
+        const std::string reason = std::generic_category().message(EIO);
+        if (c.before == EBefore::Absent) {
+            EXPECT_EQ(left, std::vector<fs::path>{first});
+            EXPECT_EQ(result.GetErrors()[1],
+                      GetResourceStringWithArguments(1392, {quoted(first), reason}));
+            continue;
+        }
+        // The old text is kept in the one file left beside the file left changed.
+        ASSERT_EQ(left.size(), 1U);
+        EXPECT_EQ(left.front().parent_path(), changed.parent_path());
+        EXPECT_EQ(ReadFileText(left.front()), "old 0");
+        EXPECT_EQ(
+            result.GetErrors()[1],
+            GetResourceStringWithArguments(1391, {quoted(changed), reason, quoted(left.front())}));
+    }
+}
+
 // A target may have the longest name the folder takes (255 bytes on the usual file systems), in
 // ASCII or in characters of two, three and four bytes: the temporary files and the old file kept
 // aside while a set is put in place are named within the limit, never cut inside a character, and
@@ -344,6 +455,93 @@ TEST(AtomicFileNames, ATargetOfTheLongestNameAllowedIsSaved)
         EXPECT_EQ(folder.ListNames(), c.file);
         fs::remove(target);
     }
+}
+
+// A save clears what saves of its own target left beside it when their process no longer runs (it
+// was killed, or the power failed): staged texts and old files kept aside, also under a target's
+// name shortened to fit. It leaves those of a process that runs (this one: a number given again to
+// a new process is such a one), those of other targets, names that only look like them, and
+// anything but a file; whichever way the target is saved.
+TEST(AtomicFileNames, ASaveRemovesWhatEndedSavesOfItsTargetLeftBesideIt)
+{
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::string longName = std::string(252, 'a') + ".nc";
+    struct CLeftOver
+    {
+        std::string name;
+        bool removed;
+    };
+    // What ended and running saves of the target of the name target left beside it.
+    const auto ofTarget = [&](const std::string& target) {
+        return std::vector<CLeftOver>{
+            {NameBesideTarget(target, ".tmp-" + ended + "-0-1234"), true},
+            {NameBesideTarget(target, ".old-" + ended + "-17-4294967295"), true},
+            {NameBesideTarget(target, ".tmp-" + running + "-0-1234"), false},
+            {NameBesideTarget(target, ".old-" + running + "-3-5"), false},
+            {NameBesideTarget("other.nc", ".tmp-" + ended + "-0-1"), false},
+        };
+    };
+    std::vector<CLeftOver> lookAlikes = {
+        {NameBesideTarget("sign.nc.bak", ".tmp-" + ended + "-0-1"), false},
+        {NameBesideTarget("sign", ".tmp-" + ended + "-0-1"), false},
+        {"sign.nc.tmp-" + ended + "-0-1", false},
+        {".sign.nc.tmp-" + ended + "-0", false},
+        {".sign.nc.tmp-" + ended + "-0-1-2", false},
+        {".sign.nc.new-" + ended + "-0-1", false},
+        {".sign.nc-" + ended + "-0-1", false},
+        {".sign.nc.tmp-0" + ended + "-0-1", false},
+        {".sign.nc.tmp-+" + ended + "-0-1", false},
+        {".sign.nc.tmp-" + ended + "-0-1.nc", false},
+        {".sign.nc.tmp-" + ended + "-0-4294967296", false},
+    };
+    const struct
+    {
+        const char* name;
+        std::string target;
+        std::vector<CLeftOver> leftOvers;
+    } cases[] = {
+        {"a target", "sign.nc", ofTarget("sign.nc")},
+        {"names that look alike", "sign.nc", lookAlikes},
+        {"a target of a name shortened beside it", longName, ofTarget(longName)},
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool(const fs::path&)> save;
+    } saves[] = {
+        {"saved at once",
+         [](const fs::path& target) { return SaveTextFileAtomically(target, "new").Succeeded(); }},
+        {"saved in a set",
+         [](const fs::path& target) {
+             CStagedTextFile staged(target);
+             staged.GetStream() << "new";
+             return CommitStagedFiles({&staged}).Succeeded();
+         }},
+    };
+    for (const auto& c : cases)
+        for (const auto& save : saves) {
+            SCOPED_TRACE(std::string(c.name) + ", " + save.name);
+            const CTempFolder folder;
+            if (::pathconf(folder.Path().c_str(), _PC_NAME_MAX) < 255) GTEST_SKIP();
+            const fs::path target = folder.Write(c.target, "old");
+            std::vector<std::string> kept = {c.target};
+            for (const CLeftOver& leftOver : c.leftOvers) {
+                folder.Write(leftOver.name, "left over");
+                if (!leftOver.removed) kept.push_back(leftOver.name);
+            }
+            // Only files go: a folder of such a name stays.
+            const std::string folderName = NameBesideTarget(c.target, ".tmp-" + ended + "-9-9");
+            fs::create_directory(folder / folderName);
+            kept.push_back(folderName);
+
+            EXPECT_TRUE(save.save(target));
+            EXPECT_EQ(ReadFileText(target), "new");
+            std::sort(kept.begin(), kept.end());
+            std::vector<std::string> names = NamesBeside(folder, {});
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, kept);
+        }
 }
 
 // Files staged as they are written: the text streams into a temporary file beside the target

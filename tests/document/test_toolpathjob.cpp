@@ -26,11 +26,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <latch>
 #include <mutex>
 #include <new>
@@ -657,6 +659,50 @@ TEST_F(ToolPathJob, ACancelWhileAThreadWaitsEndsTheJob)
         EXPECT_TRUE(seen.load());
         EXPECT_TRUE(outcome.Cancelled);
         EXPECT_TRUE(outcome.Files.empty());
+        EXPECT_EQ(ReadFileText(old), kOldProgram);
+        EXPECT_EQ(folder.ListNames(), "sign.nc");
+    }
+}
+
+// A helper thread that cannot be started for want of memory, after others were started, ends the
+// job as one out of memory, which changes no file: the helpers already started are stopped, not
+// left waiting for room to make one more cut (each may run only one cut ahead). The job runs on
+// its worker, so that a job that does not end is seen within a bound and then cancelled.
+TEST_F(ToolPathJob, AHelperThatCannotBeStartedEndsTheJobAsOutOfMemory)
+{
+    using namespace std::chrono_literals;
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    const struct
+    {
+        const char* name;
+        std::size_t helpers;
+        std::size_t failing;
+    } cases[] = {
+        {"the second of two helpers", 2, 2},
+        {"the last of four helpers", 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CToolPathJobInput input = Input(Options());
+        input.Threads.Helpers = c.helpers;
+        input.Threads.Ahead = 1;
+        input.Threads.HelperStarting = [&c](std::size_t helper) {
+            if (helper == c.failing) throw std::bad_alloc();
+        };
+        std::promise<void> ended;
+        std::future<void> hasEnded = ended.get_future();
+        CToolPathJob job(std::move(input), {},
+                         [&ended](const CToolPathJobOutcome&) { ended.set_value(); });
+        const bool endedInTime = hasEnded.wait_for(60s) == std::future_status::ready;
+        EXPECT_TRUE(endedInTime) << "the job still runs";
+        if (!endedInTime) job.Cancel();
+        const CToolPathJobOutcome& outcome = job.Wait();
+        EXPECT_FALSE(outcome.Cancelled);
+        EXPECT_TRUE(outcome.Files.empty());
+        ASSERT_EQ(outcome.Results.size(), 1U) << Describe(outcome.Results);
+        EXPECT_EQ(outcome.Results[0].GetTitle(), GetResourceString(514));
+        EXPECT_EQ(outcome.Results[0].GetErrors(),
+                  std::vector<std::string>{GetResourceString(1344)});
         EXPECT_EQ(ReadFileText(old), kOldProgram);
         EXPECT_EQ(folder.ListNames(), "sign.nc");
     }

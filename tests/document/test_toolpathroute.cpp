@@ -1,6 +1,7 @@
 // The in-order generation of a source's shapes: each shape reaches the caller once, in order, with
 // its own paths, however many helpers run and however far they may run ahead; helpers that cannot
 // make a generator leave the work to the caller; a cancel or a failing caller stops the helpers.
+// In both routes a helper thread that cannot be started for want of memory stops the others.
 // A source always carries the services its threads answer from: one missing a piece they need is
 // never made.
 #include "document/documentsnapshot.h"
@@ -11,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <latch>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -99,7 +104,7 @@ TEST_F(ToolPathRoute, EveryShapeReachesTheCallerOnceInOrderWithItsOwnPaths)
                                      EXPECT_TRUE(OnSquare(paths, shape)) << "shape " << shape;
                                      taken.push_back(shape);
                                  },
-                                 warnings, CCancelToken(), {c.helpers, c.ahead, {}, {}});
+                                 warnings, CCancelToken(), {c.helpers, c.ahead, {}, {}, {}});
         std::vector<std::size_t> expected(source.GetShapes().size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             expected[i] = i;
@@ -123,7 +128,7 @@ TEST_F(ToolPathRoute, HelpersWithoutAGeneratorLeaveEveryShapeToTheCaller)
                                  EXPECT_TRUE(OnSquare(paths, shape)) << "shape " << shape;
                                  taken.push_back(shape);
                              },
-                             warnings, CCancelToken(), {3, 2, {}, {}});
+                             warnings, CCancelToken(), {3, 2, {}, {}, {}});
     EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
 }
 
@@ -138,7 +143,7 @@ TEST_F(ToolPathRoute, ACancelInTheCallerStopsTheTakingAndTheHelpers)
                                  taken.push_back(shape);
                                  if (shape == 4) cancel.Cancel();
                              },
-                             warnings, cancel.GetToken(), {3, 2, {}, {}});
+                             warnings, cancel.GetToken(), {3, 2, {}, {}, {}});
     EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
 }
 
@@ -152,9 +157,64 @@ TEST_F(ToolPathRoute, ACallerThatThrowsStopsTheHelpersAndPassesItOn)
                                               ++calls;
                                               if (shape == 2) throw std::runtime_error("disk full");
                                           },
-                                          warnings, CCancelToken(), {3, 2, {}, {}}),
+                                          warnings, CCancelToken(), {3, 2, {}, {}, {}}),
                  std::runtime_error);
     EXPECT_EQ(calls, 3U);
+}
+
+// A helper thread that cannot be started for want of memory, after others were started, stops
+// the helpers already started, which make no more shapes, and is passed on as it is; one that
+// cannot be had for want of threads leaves its shapes to the others. Each started helper holds its
+// first shape until the failing start is reached, so that it surely runs when the start fails.
+TEST_F(ToolPathRoute, AHelperThatCannotBeStartedForWantOfMemoryStopsTheOthers)
+{
+    const CToolPathSource source = Squares(400);
+    const std::size_t shapes = source.GetShapes().size();
+    const struct
+    {
+        const char* name;
+        std::size_t helpers;
+        bool outOfMemory;
+    } cases[] = {
+        {"the second of two helpers, out of memory", 2, true},
+        {"the last of four helpers, out of memory", 4, true},
+        {"the second of two helpers, no thread to be had", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::latch failing(1);
+        std::atomic<std::size_t> made{0};
+        CToolPathThreads threading;
+        threading.Helpers = c.helpers;
+        threading.HelperStarting = [&](std::size_t helper) {
+            if (helper < c.helpers) return;
+            failing.count_down();
+            if (c.outOfMemory) throw std::bad_alloc();
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+        threading.ShapeMade = [&](std::size_t, std::size_t thread, CCutToolPaths&) {
+            ++made;
+            if (thread != 0) failing.wait();
+        };
+        std::vector<CCutToolPaths> out;
+        CResultWMessages warnings;
+        const auto generate = [&] {
+            GenerateToolPaths(source, Pathers(), true, out, warnings, CCancelToken(), {},
+                              threading);
+        };
+        if (c.outOfMemory) {
+            EXPECT_THROW(generate(), std::bad_alloc);
+            // A started helper makes its first shape and, racing the stop on the calling thread,
+            // perhaps some more; before, the helpers made every shape before the failure was
+            // passed on. Only that is certain whatever the scheduling.
+            EXPECT_LT(made.load(), shapes);
+        } else {
+            EXPECT_NO_THROW(generate());
+            EXPECT_EQ(made.load(), shapes);
+            EXPECT_FALSE(warnings.Failed());
+        }
+    }
 }
 
 // A source is made with the services every generating thread installs, from the snapshot and

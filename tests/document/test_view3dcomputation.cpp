@@ -16,12 +16,14 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <latch>
 #include <map>
 #include <mutex>
 #include <new>
 #include <semaphore>
 #include <set>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -676,6 +678,45 @@ TEST_F(View3DWorker, AnInputWithoutAPartSaysSo)
     ASSERT_EQ(taken.size(), 1U);
     EXPECT_TRUE(taken[0].noPart);
     EXPECT_FALSE(taken[0].mesh.has_value());
+}
+
+// A run that fails shows nothing, saying it ran out of memory when it did, and the thread lives
+// on: the next input computes its mesh.
+TEST_F(View3DWorker, AFailedRunShowsNothingAndNamesMemoryAndTheNextInputComputes)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<void()> fail;
+        bool outOfMemory;
+    };
+    const CCase cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, true},
+        {"another failure", [] { throw std::runtime_error("failed"); }, false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> failing{true};
+        C3DViewWorker::CHooks hooks;
+        hooks.computing = [&c, &failing] {
+            if (failing.exchange(false)) c.fail();
+        };
+        C3DViewWorker worker([this] { m_log.Notify(); }, std::move(hooks));
+        worker.Start(MakeView3DFixtureInput(6, 4, 1));
+        const std::vector<C3DViewWorker::CHandOver> failed = m_log.TakeUntilFinal(worker);
+        ASSERT_EQ(failed.size(), 1U);
+        EXPECT_TRUE(failed[0].noPart);
+        EXPECT_EQ(failed[0].outOfMemory, c.outOfMemory);
+        EXPECT_FALSE(failed[0].mesh.has_value());
+
+        worker.Start(MakeView3DFixtureInput(6, 4, 1));
+        const std::vector<C3DViewWorker::CHandOver> next = m_log.TakeUntilFinal(worker);
+        ASSERT_EQ(next.size(), 1U);
+        EXPECT_FALSE(next[0].noPart);
+        EXPECT_FALSE(next[0].outOfMemory);
+        ASSERT_TRUE(next[0].mesh.has_value());
+        EXPECT_FALSE(next[0].mesh->mesh.indices.empty());
+    }
 }
 
 TEST_F(View3DWorker, GoingAwayDuringARunCancelsItAndJoinsTheThread)

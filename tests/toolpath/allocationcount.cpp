@@ -21,6 +21,16 @@ struct CThreadCount
 };
 thread_local CThreadCount t_count;
 
+// The failure set up on the thread.
+struct CThreadFailure
+{
+    bool armed = false;
+    bool failed = false;
+    std::ptrdiff_t balance = 0;
+    std::ptrdiff_t limit = 0;
+};
+thread_local CThreadFailure t_failure;
+
 void Taken(std::size_t bytes)
 {
     if (!t_count.on) return;
@@ -34,9 +44,13 @@ void Given(std::size_t bytes)
     if (t_count.on) t_count.balance -= static_cast<std::ptrdiff_t>(bytes);
 }
 
+// What a block holds in the allocator's own bytes.
+std::size_t UsableSize(void* pointer);
+
 #if defined(__SANITIZE_ADDRESS__)
 
-// The sanitizer's allocator tells every allocation and release to hooks installed once.
+// The sanitizer's allocator tells every allocation and release to hooks installed once, and the
+// count listens to them; the program's operator new below only makes an allocation fail.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
                                                                             std::size_t),
                                                          void (*freeHook)(const volatile void*));
@@ -58,33 +72,65 @@ void ListenToTheAllocator()
         __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook);
 }
 
+std::size_t UsableSize(void* pointer)
+{
+    return __sanitizer_get_allocated_size(pointer);
+}
+
+// The hooks count.
+void Counted(std::size_t) {}
+void Uncounted(std::size_t) {}
+
 #else
 
 void ListenToTheAllocator() {}
 
+std::size_t UsableSize(void* pointer)
+{
+    return malloc_usable_size(pointer);
+}
+
+void Counted(std::size_t bytes)
+{
+    Taken(bytes);
+}
+
+void Uncounted(std::size_t bytes)
+{
+    Given(bytes);
+}
+
+#endif
+
 void* Allocate(std::size_t bytes)
 {
+    if (t_failure.armed &&
+        t_failure.balance + static_cast<std::ptrdiff_t>(bytes) > t_failure.limit) {
+        t_failure.armed = false;
+        t_failure.failed = true;
+        throw std::bad_alloc();
+    }
     void* pointer = std::malloc(bytes == 0 ? 1 : bytes);
     if (pointer == nullptr) throw std::bad_alloc();
-    Taken(malloc_usable_size(pointer));
+    const std::size_t usable = UsableSize(pointer);
+    Counted(usable);
+    if (t_failure.armed) t_failure.balance += static_cast<std::ptrdiff_t>(usable);
     return pointer;
 }
 
 void Release(void* pointer) noexcept
 {
     if (pointer == nullptr) return;
-    Given(malloc_usable_size(pointer));
+    const std::size_t usable = UsableSize(pointer);
+    Uncounted(usable);
+    if (t_failure.armed) t_failure.balance -= static_cast<std::ptrdiff_t>(usable);
     std::free(pointer);
 }
 
-#endif
-
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__)
-
-// The program's own allocation functions, replaced (the nothrow and sized forms of the standard
-// library call these).
+// The program's own allocation functions, replaced; the nothrow forms too, since the sanitizer's
+// own would hand out blocks that these releases give back to malloc.
 void* operator new(std::size_t bytes)
 {
     return Allocate(bytes);
@@ -93,6 +139,34 @@ void* operator new(std::size_t bytes)
 void* operator new[](std::size_t bytes)
 {
     return Allocate(bytes);
+}
+
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    Release(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    Release(pointer);
 }
 
 void operator delete(void* pointer) noexcept
@@ -115,8 +189,6 @@ void operator delete[](void* pointer, std::size_t) noexcept
     Release(pointer);
 }
 
-#endif
-
 CAllocationCount::CAllocationCount()
 {
     ListenToTheAllocator();
@@ -136,4 +208,19 @@ std::size_t CAllocationCount::GetPeak() const
 std::size_t CAllocationCount::GetTaken() const
 {
     return t_count.taken;
+}
+
+CAllocationFailure::CAllocationFailure(std::size_t limit)
+{
+    t_failure = {true, false, 0, static_cast<std::ptrdiff_t>(limit)};
+}
+
+CAllocationFailure::~CAllocationFailure()
+{
+    t_failure.armed = false;
+}
+
+bool CAllocationFailure::HasFailed() const
+{
+    return t_failure.failed;
 }

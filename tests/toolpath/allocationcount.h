@@ -5,13 +5,22 @@
 // - Every allocation and release made on the counting thread is counted, in the allocator's own
 //   bytes: what malloc_usable_size gives in a plain build (the program's operator new and delete
 //   are replaced in this test program to see them), the size the sanitizer's allocator keeps in
-//   an AddressSanitizer build (its malloc and free hooks report them). Other threads are not
+//   an AddressSanitizer build (its malloc and free hooks report them; operator new is replaced
+//   there too, over malloc, so that an allocation can be made to fail). Other threads are not
 //   counted, nor memory taken with an alignment above the default.
 // - The peak is the most the thread held at once since the count began, above what it held then;
 //   releases of memory taken before may bring the balance below zero.
 // - The bytes taken are every allocation's since the count began, whatever was released since: the
 //   work of an array copied again and again shows there, where its peak stays small.
 // - One count per thread at a time.
+// CAllocationFailure: memory running out on purpose, where a test must see what a program does
+// when an allocation fails midway through its work.
+// - While it lives, the first allocation on the calling thread that would bring what the thread
+//   holds above what it held when the failure was set up by more than the limit throws
+//   std::bad_alloc, as an allocator out of memory does; the failure then is spent, and every
+//   later allocation succeeds (what tells the user of the failure has its memory).
+// - One of each per thread at a time. Test programs that use either compile allocationcount.cpp
+//   into themselves (tests/CMakeLists.txt), since it replaces the program's operator new.
 #pragma once
 
 #include <cstddef>
@@ -28,4 +37,16 @@ class CAllocationCount
     [[nodiscard]] std::size_t GetPeak() const;
     // The bytes of every allocation since the count began.
     [[nodiscard]] std::size_t GetTaken() const;
+};
+
+class CAllocationFailure
+{
+  public:
+    explicit CAllocationFailure(std::size_t limit);
+    ~CAllocationFailure();
+    CAllocationFailure(const CAllocationFailure&) = delete;
+    CAllocationFailure& operator=(const CAllocationFailure&) = delete;
+
+    // Whether the failure happened.
+    [[nodiscard]] bool HasFailed() const;
 };

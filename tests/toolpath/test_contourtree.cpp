@@ -1,6 +1,7 @@
 // The containment tree and chain linking of pocket contours: nesting by containment, chains only
 // where contours lie within a stepover of each other, and runs that cut every contour whole and
 // step between contours no farther than the stepover allows.
+#include "allocationcount.h"
 #include "toolpath/contourtree.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +387,108 @@ TEST(ContourTree, BuildingStopsOnCancel)
     ASSERT_EQ(runs.size(), fresh.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
         EXPECT_EQ(runs[i].size(), fresh[i].size());
+}
+
+// A count that remembers the most it was told of at once and never refuses.
+class CPeakCount final : public CMemoryCount
+{
+  public:
+    bool HoldMemory(std::size_t bytes) override
+    {
+        held += bytes;
+        peak = std::max(peak, held);
+        return true;
+    }
+    void ReleaseMemory(std::size_t bytes) override { held -= bytes; }
+
+    std::size_t held = 0;
+    std::size_t peak = 0;
+};
+
+// Two pockets' worth of concentric rings side by side, `count` rings of `sides` each, `w` apart.
+CToolPathPointsArrayArray TwoChains(int count, int sides, double w)
+{
+    CToolPathPointsArrayArray contours;
+    for (const double cx : {0.0, 2.5 * count * w}) {
+        for (int i = 0; i < count; ++i)
+            contours.push_back(Ring((count - i) * w, sides, cx));
+    }
+    return contours;
+}
+
+// Whatever the tree holds while it links its contours (its records, the contours it was given,
+// its inside tests, indexes and search records, the runs it makes) is counted: the allocator sees
+// no more than that beside the contour or two a run copies as it passes them and a few small
+// lists, and the count ends at nothing.
+TEST(ContourTree, TheMemoryItHoldsIsCounted)
+{
+    // The small lists of the search under way (the pieces of a run, the candidates of a link).
+    constexpr std::size_t kSmallBytes = 4096;
+    const double w = 0.05;
+    for (const int sides : {100, 1000}) {
+        SCOPED_TRACE(sides);
+        CToolPathPointsArrayArray contours = TwoChains(40, sides, w);
+        // Taken before the allocator is watched, and counted by the tree all the same.
+        const std::size_t given = HeapBytes(contours);
+        const std::size_t ringBytes = sides * sizeof(CToolPathPoint);
+        CPeakCount counted;
+        CToolPathPointsArrayArray runs;
+        std::size_t taken = 0;
+        {
+            const CAllocationCount count;
+            {
+                CContourTree tree(std::move(contours), w, {}, CContourTree::MAX_LINK_STEPS,
+                                  &counted);
+                ASSERT_TRUE(tree.Connect(runs, {}));
+            }
+            taken = count.GetPeak();
+        }
+        ASSERT_GE(runs.size(), 2U);
+        ASSERT_GE(counted.peak, given);
+        EXPECT_LE(taken, counted.peak - given + 3 * ringBytes + kSmallBytes)
+            << "counted " << counted.peak - given << " beyond the contours given, taken " << taken;
+        EXPECT_EQ(counted.held, 0U);
+    }
+}
+
+// A tree stopped by its step limit while it links hands every contour on once: in a run it made
+// (whole) or among the contours left to it, never in both. Every limit below the steps the
+// linking takes is tried, so the stop comes in every search and in the middle of a run.
+TEST(ContourTree, ContoursLeftWhenLinkingStopsAreThoseNoRunTook)
+{
+    const double w = 0.1;
+    const CToolPathPointsArrayArray contours = TwoChains(5, 24, w);
+    const auto samePoints = [](const CToolPathPointsArray& a, const CToolPathPointsArray& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const CToolPathPoint& p, const CToolPathPoint& q) {
+                              return p.x == q.x && p.y == q.y;
+                          });
+    };
+    const auto inRun = [](const CToolPathPoint& point, const CToolPathPointsArray& run) {
+        return std::any_of(run.begin(), run.end(), [&](const CToolPathPoint& q) {
+            return q.x == point.x && q.y == point.y;
+        });
+    };
+    bool stoppedWithRuns = false;
+    for (std::size_t steps = 0; steps < 20000; ++steps) {
+        SCOPED_TRACE(steps);
+        CContourTree tree(contours, w, {}, steps);
+        CToolPathPointsArrayArray runs;
+        if (tree.Connect(runs, {})) break;
+        stoppedWithRuns = stoppedWithRuns || !runs.empty();
+        CToolPathPointsArrayArray left;
+        tree.TakeContoursLeft(left);
+        for (const CToolPathPointsArray& contour : contours) {
+            const bool isLeft = std::any_of(left.begin(), left.end(),
+                                            [&](const auto& l) { return samePoints(l, contour); });
+            const bool isRun = std::all_of(contour.begin(), contour.end(), [&](const auto& p) {
+                return std::any_of(runs.begin(), runs.end(),
+                                   [&](const auto& run) { return inRun(p, run); });
+            });
+            EXPECT_NE(isLeft, isRun);
+        }
+    }
+    EXPECT_TRUE(stoppedWithRuns);
 }
 
 }  // namespace

@@ -624,9 +624,12 @@ std::vector<CCountedCut> LargePockets()
                 CGenerationWorld::Pocket(config, kind, outline));
         };
     };
-    CDPoint2DArray disc;
-    CDCircle(CDPoint2D(0, 0), 2.5)
-        .GetPolygon(disc, EToleranceKind::Machine, ELengthUnit::Inches, false);
+    const auto disc = [](double radius) {
+        CDPoint2DArray outline;
+        CDCircle(CDPoint2D(0, 0), radius)
+            .GetPolygon(outline, EToleranceKind::Machine, ELengthUnit::Inches, false);
+        return outline;
+    };
     constexpr int kFlat = CMillToolGeometry::END_FLAT;
     constexpr int kBall = CMillToolGeometry::END_BALL;
     return {
@@ -641,7 +644,15 @@ std::vector<CCountedCut> LargePockets()
         // A disc one finish step deep, its rings cut apart: the plan of round rings holds about
         // as many points as the runs.
         {"a large round contour pocket one finish step deep", tool(true, kFlat),
-         pocket(EPocketType::Contour, 0.025, disc, false)},
+         pocket(EPocketType::Contour, 0.025, disc(2.5), false)},
+        // Large discs one finish step deep, their rings linked into runs: the linking holds its
+        // tree of the rings and the runs it makes beside the rings.
+        {"a round contour pocket of radius 10 in one finish step deep, its rings linked",
+         tool(false, kFlat), pocket(EPocketType::Contour, 0.025, disc(10))},
+        {"a round contour pocket of radius 20 in one finish step deep, its rings linked",
+         tool(false, kFlat), pocket(EPocketType::Contour, 0.025, disc(20))},
+        {"a round contour pocket of radius 40 in one finish step deep, its rings linked",
+         tool(false, kFlat), pocket(EPocketType::Contour, 0.025, disc(40))},
     };
 }
 

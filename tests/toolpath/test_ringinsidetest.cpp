@@ -95,7 +95,7 @@ TEST(RingInsideTest, AnswersAsTheEvenOddLoopOverEveryEdge)
                 default:
                     break;
                 }
-                ASSERT_EQ(test.Contains(x, y), PlainContains(ring, x, y)) << x << ", " << y;
+                ASSERT_EQ(test.Contains(ring, x, y), PlainContains(ring, x, y)) << x << ", " << y;
             }
         }
     }
@@ -106,11 +106,11 @@ TEST(RingInsideTest, OnlyTheFirstPointsCountAndSmallRingsHoldNothing)
     // A square whose last point repeats far away: left out, the square alone counts.
     const std::vector<CDPoint3D> ring{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {100, 100, 0}};
     const CRingInsideTest square(ring, 4);
-    EXPECT_TRUE(square.Contains(2, 2));
-    EXPECT_FALSE(square.Contains(50, 30));
-    EXPECT_FALSE(CRingInsideTest(ring, 2).Contains(2, 0));
+    EXPECT_TRUE(square.Contains(ring, 2, 2));
+    EXPECT_FALSE(square.Contains(ring, 50, 30));
+    EXPECT_FALSE(CRingInsideTest(ring, 2).Contains(ring, 2, 0));
     const std::vector<CDPoint3D> flat{{0, 1, 0}, {4, 1, 0}, {2, 1, 0}};
-    EXPECT_FALSE(CRingInsideTest(flat, flat.size()).Contains(1, 1));
+    EXPECT_FALSE(CRingInsideTest(flat, flat.size()).Contains(flat, 1, 1));
 }
 
 }  // namespace

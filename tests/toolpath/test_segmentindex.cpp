@@ -60,7 +60,7 @@ TEST(SegmentIndex, AnswersEverySegmentWithinTheRadiusInOrder)
             const CDPoint3D a(14 * unit(random) - 7, 14 * unit(random) - 7, 0.0);
             const CDPoint3D b(a.x + 2 * unit(random) - 1, a.y + 2 * unit(random) - 1, 0.0);
             const double radius = 1.5 * unit(random);
-            index.Near(a, b, radius, near);
+            index.Near(ring, a, b, radius, near);
             EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
             EXPECT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
             for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -77,9 +77,9 @@ TEST(SegmentIndex, ASingleSegmentContourAndAFarQuery)
     const std::vector<CDPoint3D> points{{0, 0, 0}, {1, 0, 0}};
     const CSegmentIndex index(points);
     std::vector<std::size_t> near{99};
-    index.Near({5, 5, 0}, {6, 6, 0}, 1.0, near);
+    index.Near(points, {5, 5, 0}, {6, 6, 0}, 1.0, near);
     EXPECT_TRUE(near.empty());
-    index.Near({0.5, 0.5, 0}, {0.5, 0.6, 0}, 0.5, near);
+    index.Near(points, {0.5, 0.5, 0}, {0.5, 0.6, 0}, 0.5, near);
     EXPECT_EQ(near, (std::vector<std::size_t>{0, 1}));
 }
 

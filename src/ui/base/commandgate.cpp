@@ -1,11 +1,20 @@
 #include "ui/base/commandgate.h"
 
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
 #include "ui/base/windowquestion.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QWidget>
 
+#include <new>
+
 namespace {
+
+constexpr unsigned kOutOfMemoryTitle = 1369;    // "Not Enough Memory"
+constexpr unsigned kOutOfMemory = 1370;         // "There was not enough memory for \"%1\"."
+constexpr unsigned kOutOfMemoryContent = 1371;  // "It was undone: the drawing is as it was ..."
 
 // What the gate keeps for its window: how many commands it let through are still running. It
 // lives with the window, as a child object of it.
@@ -57,6 +66,16 @@ CTypedEntry* EntryOf(QWidget& focus)
     return nullptr;
 }
 
+// The command as the user names it: its action's text without the mnemonic marks.
+std::string CommandName(const QObject* command)
+{
+    const auto* action = qobject_cast<const QAction*>(command);
+    if (action == nullptr) return {};
+    QString text = action->text();
+    text.remove(QLatin1Char('&'));
+    return text.toStdString();
+}
+
 void ApplyOrGiveUp(CTypedEntry& entry, ETypedText typed)
 {
     if (typed == ETypedText::Apply)
@@ -77,7 +96,18 @@ bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
         entry != nullptr && (command == nullptr || !entry->IsOwnCommand(*command)))
         ApplyOrGiveUp(*entry, typed);
     const CRunning running(state);
-    run();
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        // A run of a command of the history is caught by the command manager, which has put
+        // back what it changed; what reaches here ran out before a run (the undo command being
+        // made, the copies it works on), which changed nothing of the document, and is freed by
+        // now: only the user is left to tell.
+        GetUserQuestionServices().ShowError(
+            GetResourceString(kOutOfMemoryTitle),
+            GetResourceStringWithArguments(kOutOfMemory, {CommandName(command)}),
+            GetResourceString(kOutOfMemoryContent), {});
+    }
     return true;
 }
 

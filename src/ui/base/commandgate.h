@@ -17,6 +17,11 @@
 //   redone. (Ctrl+Z pressed in the box holding the typing runs no command: the box takes the
 //   typing back alone, ribbonedit.h.) The box's own command, the one its Enter or its leaving
 //   sends, passes without that.
+// Memory running out (std::bad_alloc) while a command runs ends the command, never the program:
+// the gate tells the user which command ran out. A change to the document is a command of its
+// history, which leaves the document as it was when it runs out (commands/commandmanager.h); the
+// work a command does before that (its undo command made, the copies it works on) changes
+// nothing of the document.
 // A press that runs no command but acts on what the window holds (a press or a key in the design
 // view or the cut list, a row selected by assistive technology, the start of a handle's drag)
 // has the box give its typing first too (ApplyTypedTextBeforePress), to what it was typed for,

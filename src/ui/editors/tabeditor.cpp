@@ -21,6 +21,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -141,13 +143,11 @@ void CTabEditor::Init()
     m_nMode = RIBBON_COMMAND::kTabAdjust;
     AddTabCommands();
     m_markerSize = CTabMarkerSize::ForScreenHeight(GetSettingsServices().GetScreenHeight());
-    CCutRepresentationArray representations;
-    m_cut->GetCut()->GetRepresentations(representations, EToleranceKind::Fine, false, true);
-    for (const auto& representation : representations)
-        if (const auto* polygons = dynamic_cast<const CCutPolygonRep*>(representation.get())) {
-            m_polygons = polygons->Polygons;
-            break;
-        }
+    // The tabs sit on the first polygon representation: a pattern's first hole, a group's
+    // first member.
+    if (std::optional<CCutPolygonRep> first =
+            m_cut->GetCut()->GetFirstPolygonRepresentation(EToleranceKind::Fine, false))
+        m_polygons = std::move(first->Polygons);
     m_tabs = m_cut->GetCut()->GetToolPathConfig().GetTabHolders();
     RebuildTabPoints();
     GetHost().GetViewport().setFocus(Qt::OtherFocusReason);

@@ -173,6 +173,11 @@ bool CTransferCommands::CanExportAI() const
 void CTransferCommands::OnExportAI()
 {
     if (!CanExportAI()) return;
+    // Told before the file is asked for: the export would refuse it after.
+    if (const CResultWMessages cuts = CAIOutput(m_document).CheckCuts(); cuts.Failed()) {
+        GetUserQuestionServices().ReportResult(cuts);
+        return;
+    }
     std::filesystem::path path;
     if (!AskFilePath(m_dialogParent, {true, SaveFilters(UI_STRING::kAIFiles), kAIExtension}, path))
         return;

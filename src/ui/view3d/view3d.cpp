@@ -27,6 +27,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -111,13 +112,15 @@ QString Describe3DViewNotice(const C3DViewNotice& notice, const QLocale& locale)
 
 // ---- the view -------------------------------------------------------------------------------
 
-C3DView::C3DView(CMirvexDoc& document, QWidget* parent)
+C3DView::C3DView(CMirvexDoc& document, QWidget* parent, C3DViewWorker::CHooks workerHooks)
     : QStackedWidget(parent),
       m_document(document),
-      m_worker([this] {
-          QMetaObject::invokeMethod(
-              this, [this] { TakeResults(); }, Qt::QueuedConnection);
-      }),
+      m_worker(
+          [this] {
+              QMetaObject::invokeMethod(
+                  this, [this] { TakeResults(); }, Qt::QueuedConnection);
+          },
+          std::move(workerHooks)),
       m_render(std::make_unique<CPhotoRender>(this))
 {
     setObjectName(QStringLiteral("threeDView"));
@@ -600,6 +603,7 @@ void C3DView::TakeResults()
     if (std::optional<C3DViewWorker::CHandOver> handOver = m_worker.TryTake()) {
         if (handOver->noPart) {
             m_emptyResult = true;
+            if (handOver->outOfMemory) SetNotice(UiString(UI_STRING::kNoMemoryFor3DView));
         } else if (handOver->mesh) {
             m_hasMesh = !handOver->mesh->mesh.indices.empty();
             m_emptyResult = !m_hasMesh;

@@ -95,8 +95,10 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
         int symbolSize = 3;
     };
 
-    // document must outlive the view.
-    explicit C3DView(CMirvexDoc& document, QWidget* parent = nullptr);
+    // document must outlive the view. workerHooks hold the computation thread at points of a
+    // test's choosing (C3DViewWorker::CHooks); the program gives none.
+    explicit C3DView(CMirvexDoc& document, QWidget* parent = nullptr,
+                     C3DViewWorker::CHooks workerHooks = {});
     ~C3DView() override;
 
     void OnDocumentUpdate(EViewHint hint, const CCutArray* cuts) override;
@@ -143,8 +145,8 @@ class C3DView final : public QStackedWidget, public CDocumentObserver
     // out.
     void SetLineVertexLimit(std::size_t vertices) { m_lineVertexLimit = vertices; }
 
-    // What the user should know of the picture now shown (the tool paths of cuts left out of it):
-    // empty when there is nothing to say.
+    // What the user should know of the picture now shown (the tool paths of cuts left out of it,
+    // or that there was not the memory to show anything): empty when there is nothing to say.
     [[nodiscard]] const QString& GetNotice() const { return m_notice; }
 
   signals:

@@ -1,5 +1,7 @@
 #include "ui/views/designview.h"
 
+#include "core/applicationservices.h"
+#include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
@@ -23,9 +25,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <unordered_set>
 
 namespace {
+
+constexpr unsigned kOutOfMemoryTitle = 1369;  // "Not Enough Memory"
+constexpr unsigned kDrawingOutOfMemory =
+    1375;  // "The drawing could not be drawn in the memory ..."
 
 // Pixels kept free around the part on each side.
 constexpr int kMargin = 10;
@@ -360,8 +367,12 @@ void CDesignView::Render()
     // The window may have moved to a screen of another pixel ratio since the picture was made.
     if (!m_cachedPicture.isNull() && m_pictureRatio != viewport()->devicePixelRatioF() && HasPart())
         FitToClient();
-    RenderBackground();
-    RenderCuts();
+    try {
+        RenderBackground();
+        RenderCuts();
+    } catch (const std::bad_alloc&) {
+        TellDrawingOutOfMemory();
+    }
 }
 
 void CDesignView::RenderBackground()
@@ -517,20 +528,38 @@ void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
     const CDAxisAlignedRect visible = GetDisplayBounds(QRect(QPoint(0, 0), PictureClientSize()));
     // Looked up once per cut: a long selection must not make the render quadratic.
     std::unordered_set<const CBaseCut*> selected;
-    for (const CSharedPointerWContainer& each : m_document.GetSelectedCuts())
-        selected.insert(each->GetCut());
-    if (!cut.IsNull()) {
-        DrawCut(canvas, cut, modelToPicture, visible, selected);
+    try {
+        for (const CSharedPointerWContainer& each : m_document.GetSelectedCuts())
+            selected.insert(each->GetCut());
+        if (!cut.IsNull()) {
+            DrawCut(canvas, cut, modelToPicture, visible, selected);
+            m_cutDrawingCalls = canvas.GetCallCount();
+            return;
+        }
+        for (const CSharedPointerWContainer& each : m_document.GetCutList())
+            DrawCut(canvas, each, modelToPicture, visible, selected);
+        // Selected members of groups and combinations show over their parent's drawing.
+        for (const CSharedPointerWContainer& member : m_document.GetSelectedCuts())
+            if (!member->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(member))
+                member->GetCut()->Draw(&canvas, kSelectionPen, modelToPicture, visible);
         m_cutDrawingCalls = canvas.GetCallCount();
-        return;
+    } catch (const std::bad_alloc&) {
+        TellDrawingOutOfMemory();
     }
-    for (const CSharedPointerWContainer& each : m_document.GetCutList())
-        DrawCut(canvas, each, modelToPicture, visible, selected);
-    // Selected members of groups and combinations show over their parent's drawing.
-    for (const CSharedPointerWContainer& member : m_document.GetSelectedCuts())
-        if (!member->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(member))
-            member->GetCut()->Draw(&canvas, kSelectionPen, modelToPicture, visible);
-    m_cutDrawingCalls = canvas.GetCallCount();
+}
+
+void CDesignView::TellDrawingOutOfMemory()
+{
+    if (m_outOfMemoryToTell) return;
+    m_outOfMemoryToTell = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_outOfMemoryToTell = false;
+            GetUserQuestionServices().ShowError(GetResourceString(kOutOfMemoryTitle),
+                                                GetResourceString(kDrawingOutOfMemory), {}, {});
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -539,6 +568,15 @@ void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
 void CDesignView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    try {
+        PaintView(painter, *event);
+    } catch (const std::bad_alloc&) {
+        TellDrawingOutOfMemory();
+    }
+}
+
+void CDesignView::PaintView(QPainter& painter, const QPaintEvent& event)
+{
     if (!HasPart()) {
         painter.fillRect(viewport()->rect(), Qt::white);
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -553,10 +591,10 @@ void CDesignView::paintEvent(QPaintEvent* event)
     // A message shown while renders are held (a load problem, a tool the library lacks) shows
     // the view as it is now behind it.
     if (m_renderPending && m_renderHolds > 0) Render();
-    const QRect damaged = event->rect() & viewport()->rect();
+    const QRect damaged = event.rect() & viewport()->rect();
     // The overlay learns what it repaints from the clip (the paint engine's own clip is in the
     // window's device pixels, not the client's).
-    painter.setClipRegion(event->region() & viewport()->rect());
+    painter.setClipRegion(event.region() & viewport()->rect());
     if (m_cachedPicture.isNull()) {
         painter.fillRect(damaged, Qt::white);
         DrawOverlay(painter);

@@ -169,9 +169,12 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // --- rendering ----------------------------------------------------------------------------
     // Clears the cached picture and draws the fill, the grid, the axes and the part outline.
     void RenderBackground();
-    // Draws every top-level cut (cut empty) or that one cut over the cached picture.
+    // Draws every top-level cut (cut empty) or that one cut over the cached picture. Memory
+    // running out while a cut is drawn ends the drawing there, and the user is told
+    // (TellDrawingOutOfMemory): the picture shows what was drawn, the document is untouched.
     void RenderCuts(const CSharedPointerWContainer& cut = {});
-    // A full render: background, then all cuts.
+    // A full render: background, then all cuts; memory running out is told as RenderCuts
+    // tells it.
     void Render();
     // Null while there is no usable scale; in device pixels (see GetPictureRatio).
     [[nodiscard]] const QImage& GetCachedPicture() const { return m_cachedPicture; }
@@ -336,6 +339,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void SelfTestFinished();
 
   protected:
+    // Paints the view (PaintView); memory running out is told as RenderCuts tells it.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -398,6 +402,11 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // A render a hold or the document's update left waiting, drawn now on a visible view with a
     // part.
     void RenderIfPending();
+    // The body of paintEvent.
+    void PaintView(QPainter& painter, const QPaintEvent& event);
+    // A drawing ran out of memory: the user is told once the event under way has returned
+    // (a message's loop must not run inside a paint), once for the repaints under way.
+    void TellDrawingOutOfMemory();
     // Re-renders the rulers and the cached picture and repaints.
     void Refresh();
     // The client size the cached picture was made for.
@@ -425,6 +434,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     QImage m_cachedPicture;
     double m_pictureRatio = 1.0;
     bool m_renderPending = false;
+    // Set from a drawing that ran out of memory until the user has been told, so that the
+    // repaints under way tell it once.
+    bool m_outOfMemoryToTell = false;
     // The CRenderHold objects alive.
     int m_renderHolds = 0;
     // True while a document update is handled: a resize it causes (the rulers shown) fits the

@@ -3,9 +3,9 @@
 // display switches hide measured in the picture, a full turn of the camera giving the same
 // picture, the live tab showing the machined stock of a document (also when first opened in a
 // window already on the screen, which must stay the window it was), its copy of the document
-// waiting while a command asks the user, and the tab's commands driven through the ribbon. Needs a
-// display with OpenGL 3.3 (xvfb-run with Mesa's software renderer serves); without one the test
-// fails.
+// waiting while a command asks the user, a computation that runs out of memory told as such, and
+// the tab's commands driven through the ribbon. Needs a display with OpenGL 3.3 (xvfb-run with
+// Mesa's software renderer serves); without one the test fails.
 //
 // The reference pictures are rewritten instead of compared when MIRVEX_UPDATE_REFERENCE=1.
 #include "../picturecompare.h"
@@ -36,8 +36,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -133,6 +136,7 @@ class CRenderView3D : public QObject
     void theTabShowsTheMachinedStock();
     void theTabFirstShownInAShownWindowDrawsThePart();
     void aCopyWaitsWhileACommandAsks();
+    void aComputationOutOfMemoryIsTold();
     void theRibbonDrivesTheTab();
 
   private:
@@ -434,6 +438,38 @@ void CRenderView3D::aCopyWaitsWhileACommandAsks()
     while (view.GetComputationCount() == computed)
         QVERIFY(states.wait(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!view.IsBusy(), 120000);
+}
+
+// Memory running out in the computation shows nothing and tells the user why; the next
+// computation shows the stock again, without the notice.
+void CRenderView3D::aComputationOutOfMemoryIsTold()
+{
+    CMirvexDoc document;
+    document.SetPart(MakeView3DFixturePart(10, 6)->GetPart()->Clone());
+    std::atomic<bool> failing{true};
+    C3DViewWorker::CHooks hooks;
+    hooks.computing = [&failing] {
+        if (failing.exchange(false)) throw std::bad_alloc();
+    };
+    C3DView view(document, nullptr, std::move(hooks));
+    QSignalSpy notices(&view, &C3DView::NoticeChanged);
+    view.resize(kWidth, kHeight);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString empty = QStringLiteral("Empty Result (nothing to show).");
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsBusy() && view.GetStatusText() == empty, 120000);
+    const QString told = QStringLiteral(
+        "Nothing is shown: the 3D view needs more memory than there is. Close other programs, or "
+        "show the selected cuts only.");
+    QCOMPARE(view.GetNotice(), told);
+    QVERIFY(!notices.isEmpty());
+    QCOMPARE(notices.last().at(0).toString(), told);
+    QVERIFY(view.GetMesh() == nullptr);
+
+    view.SetQuality(C3DView::EQuality::Low);
+    QVERIFY(WaitComputed(view));
+    QVERIFY(view.GetNotice().isEmpty());
+    QVERIFY(view.GetMesh() != nullptr);
 }
 
 void CRenderView3D::theRibbonDrivesTheTab()

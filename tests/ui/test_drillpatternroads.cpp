@@ -1,0 +1,296 @@
+// The window's roads that build every hole of a drill pattern, reached as a user reaches them:
+// Combine and Offset refuse a pattern past their limit with the message that names it, before
+// anything is built; and a combination that runs out of memory midway is named to the user and
+// leaves the document's file as it was, to the byte.
+#include "allocationcount.h"
+#include "core/applicationservices.h"
+#include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
+#include "cuts/drillholelimits.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/rectanglecut.h"
+#include "dialogscript.h"
+#include "document/mirvexdoc.h"
+#include "programfixture.h"
+#include "ui/base/commandids.h"
+#include "ui/editors/offsetcuteditor.h"
+#include "ui/mainframe/tabbedview.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribbontable.h"
+#include "ui/views/designview.h"
+#include "widgetclicks.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kAdd = 32997;
+
+// A grid of columns x rows holes 0.3 wide, 0.35 apart, about the part's centre.
+CSharedPointerWContainer MakeGrid(int columns, int rows)
+{
+    auto grid = std::make_unique<CDrillCut>();
+    DrillCutData::COptions options = grid->GetOptions();
+    options.LayoutStyle = EDrillLayoutStyle::Grid;
+    options.Grid.SetColumnCount(columns);
+    options.Grid.SetRowCount(rows);
+    options.Grid.SetColumnSpacing(0.35);
+    options.Grid.SetRowSpacing(0.35);
+    options.UseSpecified = true;
+    options.Diameter = 0.3;
+    grid->SetOptions(options);
+    grid->SetReferencePoint({0, 0}, false);
+    grid->SetName("Grid");
+    grid->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(grid));
+}
+
+CSharedPointerWContainer MakeRectangle()
+{
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->SetCenter({0, 0});
+    rectangle->SetWidth(6);
+    rectangle->SetHeight(4);
+    rectangle->SetName("Sheet");
+    rectangle->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(rectangle));
+}
+
+// Every text a message shows: its labels and its pages.
+QString TextOf(const QWidget* dialog)
+{
+    QString text;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        text += label->text() + QLatin1Char('\n');
+    for (const QTextBrowser* page : dialog->findChildren<QTextBrowser*>())
+        text += page->toPlainText() + QLatin1Char('\n');
+    return text;
+}
+
+// The combination's target dialog: the first cut listed is the target, then OK.
+void ChooseFirstTarget(QWidget* dialog)
+{
+    auto* targets = Child<QListWidget>(dialog, "targetList");
+    QVERIFY(targets != nullptr);
+    QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                      targets->visualItemRect(targets->item(0)).center());
+    ClickOk(dialog);
+}
+
+// The window on a copy of the selection part, with the cuts made (once the program's services
+// are in place) added and selected.
+struct CWindow : CShownProgram
+{
+    explicit CWindow(const std::function<CCutArray()>& make)
+        : CShownProgram(ReadBytes(kSelectionPart), "selection.MirvexPart")
+    {
+        cuts = make();
+        CMirvexDoc& document = Document();
+        document.SetSelectMode(true);
+        for (const CSharedPointerWContainer& cut : cuts)
+            document.AddCut(cut, -1);
+        document.ClearSelection(false);
+        for (const CSharedPointerWContainer& cut : cuts)
+            document.SelectCut(cut, false, false);
+        document.UpdateAllViews(EViewHint::Full, nullptr);
+        frame.UpdateFromDocument();
+        before = FileText(document);
+        steps = document.GetCommandManager().GetUndoCount();
+    }
+
+    CCutArray cuts;
+    std::string before;
+    int steps = 0;
+};
+
+// The rectangle minus the grid, as a file may hold it: no command counted its holes.
+CCutArray Panel(int columns, int rows)
+{
+    CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
+    CCombinedCut::CreateIn(combination, {MakeRectangle()}, {MakeGrid(columns, rows)},
+                           CBooleanOps::OPERATION_SUBTRACT)
+        .SetName("Panel");
+    combination->GetCut()->AssignNewGUID();
+    return {combination};
+}
+
+// Fifty rows of holes, one column more than Combine takes.
+int ColumnsPastTheLimit()
+{
+    return static_cast<int>(HoleRoadRow(EHoleRoad::Combine).limit / 50) + 1;
+}
+
+QString PastTheLimit(const char* named, const char* command)
+{
+    return QStringLiteral("%1 %2 holes, more than the %3 that %4 can take.")
+        .arg(QLatin1String(named))
+        .arg(ColumnsPastTheLimit() * 50)
+        .arg(HoleRoadRow(EHoleRoad::Combine).limit)
+        .arg(QLatin1String(command));
+}
+
+}  // namespace
+
+class TestDrillPatternRoads : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
+        RegisterPartFileClasses();
+    }
+
+    // Combinations > Add on a sheet and a grid of more holes than a combination takes: the
+    // message names the grid, its holes and the limit, and the document is as it was.
+    void combineRefusesAPatternPastItsLimit()
+    {
+        CWindow window([] {
+            return CCutArray{MakeRectangle(), MakeGrid(ColumnsPastTheLimit(), 50)};
+        });
+        QString message;
+        CDialogScript script;
+        script.Then(ChooseFirstTarget).Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        ClickCategory(window.Ribbon(), QStringLiteral("Combinations"));
+        ClickElement(window.Ribbon(), kAdd);
+        QVERIFY(script.IsDone());
+        QVERIFY2(message.contains(PastTheLimit("The drill pattern Grid has", "Combine")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // Advanced > Offset Cut on a combination holding such a grid (as a file may hold one): Apply
+    // is refused with the message that names the combination, and nothing is added.
+    void offsetRefusesAPatternPastItsLimit()
+    {
+        CWindow window([] { return Panel(ColumnsPastTheLimit(), 50); });
+        CRibbonBar& ribbon = window.Ribbon();
+        ClickCategory(ribbon, QStringLiteral("Advanced"));
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetCut);
+        QVERIFY(qobject_cast<COffsetCutEditor*>(window.View().GetActiveEditor()) != nullptr);
+        EnterInBox(VisibleBox(ribbon, RIBBON_COMMAND::kOffsetDistance), QLocale().toString(0.1));
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        ClickElement(ribbon, RIBBON_COMMAND::kOffsetApply);
+        QVERIFY(script.IsDone());
+        QVERIFY2(message.contains(PastTheLimit("The cut Panel holds drill patterns of", "Offset")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // Combinations > Add on a sheet and a grid within the limit, with the memory running out
+    // while the combination's area is made: the user is told which command ran out, the file is
+    // the same to the byte, nothing enters the history, and the window goes on.
+    void combineThatRunsOutOfMemoryIsNamedAndUndone()
+    {
+        CWindow window([] { return CCutArray{MakeRectangle(), MakeGrid(60, 60)}; });
+        std::optional<CAllocationFailure> failure;
+        QString message;
+        CDialogScript script;
+        script
+            .Then([&failure](QWidget* dialog) {
+                ChooseFirstTarget(dialog);
+                // From here on the memory runs out once the combination has taken a megabyte:
+                // 3,600 flattened holes take far more.
+                failure.emplace(1024 * 1024);
+            })
+            .Then([&message](QWidget* dialog) {
+                message = TextOf(dialog);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        ClickCategory(window.Ribbon(), QStringLiteral("Combinations"));
+        ClickElement(window.Ribbon(), kAdd);
+        QVERIFY(script.IsDone());
+        QVERIFY(failure.has_value() && failure->HasFailed());
+        failure.reset();
+        QVERIFY2(message.contains(QStringLiteral("There was not enough memory for \"")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Grid\".")), qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
+        QVERIFY(window.View().GetActiveEditor() == nullptr);
+    }
+
+    // Advanced > Convert on a grid within the limit, with the memory running out while the lines
+    // are made, before the command's first run: the window names the command it ran, and the
+    // document is as it was.
+    void conversionThatRunsOutOfMemoryIsNamed()
+    {
+        CWindow window([] { return CCutArray{MakeGrid(60, 60)}; });
+        // The notice that a pattern's lines are not an outline's has been seen before.
+        GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        ClickCategory(window.Ribbon(), QStringLiteral("Advanced"));
+        bool failed = false;
+        {
+            // 3,600 line cuts take far more than a megabyte.
+            const CAllocationFailure failure(1024 * 1024);
+            ClickElement(window.Ribbon(), RIBBON_COMMAND::kConvert);
+            failed = failure.HasFailed();
+        }
+        QVERIFY(failed);
+        QVERIFY(script.IsDone());
+        QVERIFY2(message.contains(QStringLiteral("There was not enough memory for \"Convert\".")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // A render that runs out of memory while a cut is drawn ends the drawing, not the program:
+    // the user is told once the render has returned, and the document is as it was.
+    void renderThatRunsOutOfMemoryIsTold()
+    {
+        CWindow window([] { return Panel(60, 60); });
+        const CSharedPointerWContainer combination = window.cuts.front();
+        // Its area is made again at the next drawing: 3,600 flattened holes.
+        combination->GetCut()->SetValid(false);
+        bool failed = false;
+        {
+            const CAllocationFailure failure(256 * 1024);
+            window.View().Render();
+            failed = failure.HasFailed();
+        }
+        QVERIFY(failed);
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        // The message was sent for after the render.
+        RunSentCommands();
+        QVERIFY(script.IsDone());
+        QVERIFY2(message.contains(QStringLiteral("could not be drawn in the memory there is")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), window.before);
+        // The next render draws it whole.
+        window.View().Render();
+        QVERIFY(!combination->GetCut()->IsOutlineEmpty());
+    }
+};
+
+QTEST_MAIN(TestDrillPatternRoads)
+#include "test_drillpatternroads.moc"
