@@ -5,16 +5,27 @@
 //
 // Picking a drill cut of a grid of 1000 by 1000 holes, upright and turned, as a click in the
 // design view does: on a hole's line, inside a hole and between holes. Reports picks per second.
+//
+// What the design view asks of a drill pattern besides: the bounds of a group holding a grid (its
+// outline built anew), the pattern's area (Remove Small Cuts), and a paint of the pattern at the
+// scale that fits a 48 inch part into 1,000 pixels, on a canvas that only counts its calls; each
+// for grids of 100 by 100 and 1,000 by 1,000 holes 0.046 inch apart and a ring of 5,000 holes.
+// Reports the peak resident memory of a round and, for the paint, the drawing calls.
 #include "core/applicationservices.h"
+#include "core/canvas.h"
 #include "cuts/drillcut.h"
+#include "cuts/groupcut.h"
+#include "geometry/axisalignedrect.h"
 #include "geometry/circle.h"
 #include "geometry/ellipse.h"
+#include "geometry/matrix3dslow.h"
 #include "geometry/oval.h"
 #include "geometry/point2darray.h"
 #include "geometry/primative2d.h"
 #include "geometry/rect.h"
 #include "geometry/rectrounded.h"
 #include "geometry/regularpolygon.h"
+#include "residentmemory.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
@@ -146,6 +157,123 @@ void BM_PickDrillGrid(benchmark::State& state)
 }
 
 BENCHMARK(BM_PickDrillGrid)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The patterns of the rows: 0 a grid of 100 by 100 holes, 1 a grid of 1,000 by 1,000, 2 a ring of
+// 5,000; holes of 0.125 inch, as the reported parts have them (specified: the benchmarks have no
+// part and so no tool).
+void MakePattern(CDrillCut& drill, std::int64_t pattern)
+{
+    DrillCutData::COptions options = drill.GetOptions();
+    if (pattern == 2) {
+        options.LayoutStyle = EDrillLayoutStyle::Radial;
+        options.Radial.SetCount(5000);
+        options.Radial.SetRadius(9.0);
+    } else {
+        const int side = pattern == 0 ? 100 : 1000;
+        options.LayoutStyle = EDrillLayoutStyle::Grid;
+        options.Grid.SetColumnCount(side);
+        options.Grid.SetRowCount(side);
+        options.Grid.SetColumnSpacing(0.046);
+        options.Grid.SetRowSpacing(0.046);
+    }
+    options.UseSpecified = true;
+    options.Diameter = 0.125;
+    drill.SetOptions(options);
+    drill.SetReferencePoint(CDPoint2D(0, 0), false);
+}
+
+void PatternArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+}
+
+void BM_GroupedPatternBounds(benchmark::State& state)
+{
+    const CSharedPointerWContainer group(std::make_unique<CGroupCut>());
+    const CSharedPointerWContainer drill(std::make_unique<CDrillCut>());
+    MakePattern(dynamic_cast<CDrillCut&>(*drill->GetCut()), state.range(0));
+    dynamic_cast<CGroupCut&>(*group->GetCut()).AddChild(drill);
+    CPeakRound round;
+    double peak = 0.0;
+    for (auto _ : state) {
+        if (!round.Start(state)) break;
+        group->GetCut()->SetValid(false);
+        benchmark::DoNotOptimize(group->GetCut()->GetAxisAlignedRect().GetWidth());
+        peak = round.End();
+    }
+    state.counters["peakMB"] = peak;
+}
+
+BENCHMARK(BM_GroupedPatternBounds)->Apply(PatternArgs);
+
+void BM_PatternArea(benchmark::State& state)
+{
+    CDrillCut drill;
+    MakePattern(drill, state.range(0));
+    CPeakRound round;
+    double peak = 0.0;
+    for (auto _ : state) {
+        if (!round.Start(state)) break;
+        benchmark::DoNotOptimize(drill.GetArea());
+        peak = round.End();
+    }
+    state.counters["peakMB"] = peak;
+}
+
+BENCHMARK(BM_PatternArea)->Apply(PatternArgs);
+
+// A canvas that counts its calls and draws nothing.
+class CCountingCanvas final : public CCanvas
+{
+  public:
+    bool DrawLine(const CCanvasPen&, CCanvasPoint, CCanvasPoint) override { return Count(); }
+    bool DrawLines(const CCanvasPen&, const std::vector<CCanvasPoint>&) override { return Count(); }
+    bool DrawBeziers(const CCanvasPen&, const std::vector<CCanvasPoint>&) override
+    {
+        return Count();
+    }
+    bool DrawEllipse(const CCanvasPen&, int, int, int, int) override { return Count(); }
+    bool FillRectangle(const CCanvasBrush&, int, int, int, int) override { return Count(); }
+
+    std::int64_t calls = 0;
+
+  private:
+    bool Count()
+    {
+        ++calls;
+        return true;
+    }
+};
+
+void BM_PaintPattern(benchmark::State& state)
+{
+    CDrillCut drill;
+    MakePattern(drill, state.range(0));
+    // 48 inches into 1,000 pixels, y down, the part's centre in the middle.
+    constexpr double kPixelsPerInch = 1000.0 / 48.0;
+    CMatrix3DSlow view;
+    view.SetScale(kPixelsPerInch, -kPixelsPerInch, 1.0);
+    view.m[3][0] = 500.0;
+    view.m[3][1] = 500.0;
+    const CDAxisAlignedRect visible(CDPoint2D(-24, -24), CDPoint2D(24, 24));
+    // The outline is built once, as the view's first drawing does.
+    benchmark::DoNotOptimize(drill.GetOutline().GetPrimitiveCount());
+    CCountingCanvas canvas;
+    CPeakRound round;
+    double peak = 0.0;
+    std::int64_t calls = 0;
+    for (auto _ : state) {
+        if (!round.Start(state)) break;
+        canvas.calls = 0;
+        benchmark::DoNotOptimize(drill.Draw(&canvas, CCanvasPen(), view, visible));
+        calls = canvas.calls;
+        peak = round.End();
+    }
+    state.counters["peakMB"] = peak;
+    state.counters["calls"] = static_cast<double>(calls);
+}
+
+BENCHMARK(BM_PaintPattern)->Apply(PatternArgs);
 
 }  // namespace
 

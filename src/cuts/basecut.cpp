@@ -8,6 +8,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
 #include "geometry/point2d.h"
+#include "geometry/point2darray.h"
 #include "geometry/primative2d.h"
 #include "machine/toolsupport.h"
 
@@ -141,6 +142,23 @@ double CBaseCut::GetArea() const
             area += polygon.GetArea();
     }
     return area;
+}
+
+void CBaseCut::AppendRawHullPoints(CDPoint2DArray& out) const
+{
+    std::vector<CCutPolygonRep> representations;
+    GetPolygonRepresentations(representations, EToleranceKind::Coarse, false);
+    for (const CCutPolygonRep& representation : representations) {
+        for (const CDPolygonWithHoles& polygon : representation.Polygons) {
+            const CDPoint2DArray& outer = polygon.GetOuter().GetPoints();
+            out.insert(out.end(), outer.begin(), outer.end());
+        }
+    }
+}
+
+void CBaseCut::AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const
+{
+    if (!IsOutlineEmpty()) GetOutline().GetPolygonPoints(out, units);
 }
 
 // ---------------------------------------------------------------------------------------------

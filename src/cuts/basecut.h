@@ -49,6 +49,7 @@ class CDAxisAlignedRect;
 class CDBoundingRect;
 class CDDelta2D;
 class CDPoint2D;
+class CDPoint2DArray;
 class CDScale2D;
 class CMatrix3DSlow;
 class CCutLookup;
@@ -193,8 +194,17 @@ class CBaseCut
     // The sizes of a cut too small to be a shape as a message names them ("its radius is
     // 0.008 in"), in the part's length unit; asked only of a cut IsTooSmallToBeShape.
     [[nodiscard]] virtual std::string DescribeTooSmallSize() const { return {}; }
-    // The summed area of the filled raw polygons (tolerance kind Coarse).
-    [[nodiscard]] double GetArea() const;
+    // The summed area of the filled raw polygons (tolerance kind Coarse): polygons that overlap
+    // each count whole. A kind that knows its polygons without making them (a drill pattern)
+    // answers from what it knows, the same sum.
+    [[nodiscard]] virtual double GetArea() const;
+    // Appends points whose convex hull is that of the outer boundaries of the raw polygons
+    // (GetPolygonRepresentations, Coarse): by default those boundaries' points; a kind whose
+    // hull is known from fewer points (a drill pattern's outermost holes) gives only those.
+    virtual void AppendRawHullPoints(CDPoint2DArray& out) const;
+    // Appends points whose convex hull is that of the outline flattened coarsely in units
+    // (CDOutline::GetPolygonPoints): by default those points; nothing for an empty outline.
+    virtual void AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const;
     // Appends offset copies (distance >= 0, inward or outward), each in a new container, placed
     // on the current layer; false when no copy can be made.
     virtual bool Offset(CCutArray& out, double distance, bool inward) const = 0;

@@ -1,5 +1,6 @@
 #include "cuts/drillcut.h"
 
+#include "core/programmingerror.h"
 #include "core/stringtable.h"
 #include "core/units.h"
 #include "core/xmlmarkup.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -258,8 +260,70 @@ void CDrillCut::RebuildOutline(CDOutline& outline) const
     if (!IsDefined()) return;
     CDrillHoles holes = GetHoles();
     if (holes.IsEmpty()) return;
-    outline.AddPrimitive(std::make_unique<CDrillHolesOutline>(std::move(holes), GetHoleRadius(),
-                                                              GetToolPathConfig().GetPartUnits()));
+    std::optional<CDrillHolesOutline::CRing> ring;
+    const int onTheRing = m_radial.GetCount() - (m_radial.GetIncludeCenter() ? 1 : 0);
+    if (m_layoutStyle == EDrillLayoutStyle::Radial && onTheRing > 1)
+        ring = CDrillHolesOutline::CRing{m_radial.GetOrigin(), m_radial.GetRadius()};
+    outline.AddPrimitive(std::make_unique<CDrillHolesOutline>(
+        std::move(holes), GetHoleRadius(), GetToolPathConfig().GetPartUnits(), ring));
+}
+
+bool CDrillCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                     const CDAxisAlignedRect& visible) const
+{
+    assert(canvas != nullptr && "drawing without a canvas");
+    if (canvas == nullptr) return false;
+    if (IsOutlineEmpty() || !IsWithinVisible(visible)) return true;
+    return HolesOutline().DrawVisible(canvas, pen, view, visible);
+}
+
+const CDrillHolesOutline& CDrillCut::HolesOutline() const
+{
+    // RebuildOutline gives a non-empty outline this one primitive.
+    const auto* holes = dynamic_cast<const CDrillHolesOutline*>(GetOutline().GetPrimitive(0));
+    Require(holes != nullptr, "a drill cut's outline is its holes");
+    return *holes;
+}
+
+double CDrillCut::GetArea() const
+{
+    // Every raw polygon is the same circle moved onto a hole, and overlapping holes each count.
+    if (!IsDefined()) return 0.0;
+    const CDPoint2DArray circle = RawHoleCircle(EToleranceKind::Coarse);
+    if (circle.empty()) return 0.0;
+    return static_cast<double>(GetHoles().GetCount()) * ShapePolygon(*this, circle, true).GetArea();
+}
+
+void CDrillCut::AppendRawHullPoints(CDPoint2DArray& out) const
+{
+    if (!IsDefined()) return;
+    const CDPoint2DArray circle = RawHoleCircle(EToleranceKind::Coarse);
+    if (circle.empty()) return;
+    CDPoint2DArray hull;
+    GetHoles().GetHull(hull);
+    // Each point as the hole's polygon has it: the circle about the origin moved onto the hole.
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const CHullHoleDirections outward(hull, i);
+        for (const CDPoint2D& offset : circle) {
+            if (!outward.Contains(offset)) continue;
+            CDPoint2D point = offset;
+            point.Translate(CDDelta2D(hull[i]));
+            out.push_back(point);
+        }
+    }
+}
+
+void CDrillCut::AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const
+{
+    if (!IsOutlineEmpty()) HolesOutline().AppendHullPoints(out, EToleranceKind::Coarse, units);
+}
+
+CDPoint2DArray CDrillCut::RawHoleCircle(EToleranceKind approximation) const
+{
+    CDPoint2DArray circle;
+    CDCircle(CDPoint2D(0, 0), m_diameter / 2.0)
+        .GetPolygon(circle, approximation, GetToolPathConfig().GetPartUnits(), false);
+    return circle;
 }
 
 void CDrillCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
@@ -308,9 +372,7 @@ void CDrillCut::AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind 
 {
     // Every hole is the same circle moved: flattened once about the origin and moved onto each
     // centre, it gives the numbers of the circle flattened at the hole.
-    CDPoint2DArray circle;
-    CDCircle(CDPoint2D(0, 0), m_diameter / 2.0)
-        .GetPolygon(circle, approximation, GetToolPathConfig().GetPartUnits(), false);
+    const CDPoint2DArray circle = RawHoleCircle(approximation);
     if (circle.empty()) return;
     const CCutToolPathConfig onTheLine = OnTheLineConfig(GetToolPathConfig());
     const CDrillHoles holes = GetHoles();

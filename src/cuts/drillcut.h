@@ -20,7 +20,9 @@
 // - The outline is one primitive of the whole pattern (cuts/drillholesoutline.h): a grid of
 //   millions of holes is drawn and measured without a shape of its own per hole, and hit (the
 //   base cut's test of its outline) within the hole radius of a hole, edge included, looking
-//   only at the holes near the point.
+//   only at the holes near the point. Drawn, only the holes in view, and where they are too small
+//   on the screen the area the pattern covers; its area and its hull points (for a group's
+//   outline) come from the pattern, not from a polygon per hole.
 // - Converting to line cuts and offsetting tell the user, once per program run until the user
 //   opts out, that the result is not what a plain outline operation gives; offset copies always
 //   have a specified diameter and a fresh id.
@@ -32,6 +34,8 @@
 
 #include <memory>
 #include <string>
+
+class CDrillHolesOutline;
 
 // Which layout a drill cut uses; files store the number.
 enum class EDrillLayoutStyle : int
@@ -142,6 +146,19 @@ class CDrillCut final : public CBaseCut
     // See the contract; the configuration copies are set to follow the line.
     void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                             bool forceFilled, bool raw) const override;
+    // The holes' count times the area of one hole's raw polygon: the sum of the raw polygons'
+    // areas, overlapping holes each counted whole, without a polygon per hole.
+    [[nodiscard]] double GetArea() const override;
+    // Of the raw circles only those of the holes on the hull, and of each only the arc facing out
+    // (CHullHoleDirections).
+    void AppendRawHullPoints(CDPoint2DArray& out) const override;
+    // Of the outline's circles only the arcs facing out of the hull holes'.
+    void AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const override;
+    // As the base cut, but only the holes that may meet visible, and the pattern as the area it
+    // covers where its holes are too small on the screen or too many in view
+    // (cuts/drillholesoutline.h): a paint costs what is in view, not what the pattern holds.
+    bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+              const CDAxisAlignedRect& visible) const override;
     // The base step, then invalidation (the hole radius follows the new tool).
     void SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs) override;
 
@@ -191,6 +208,10 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] double InchesInPartUnits(double inches) const;
     // Whether the active pattern has a single hole.
     [[nodiscard]] bool HasSingleHole() const;
+    // The outline's one primitive (the outline must not be empty).
+    [[nodiscard]] const CDrillHolesOutline& HolesOutline() const;
+    // A hole's raw polygon about the origin: the circle of the diameter, flattened.
+    [[nodiscard]] CDPoint2DArray RawHoleCircle(EToleranceKind approximation) const;
     // The raw geometry: a polygon representation of each of the first holes (at most count),
     // in the pattern's order.
     void AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind approximation,

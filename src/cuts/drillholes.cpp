@@ -1,10 +1,12 @@
 #include "cuts/drillholes.h"
 
 #include "core/programmingerror.h"
+#include "geometry/calipers.h"
 #include "geometry/transforms.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 CDrillHoles::CDrillHoles(CDPoint2DArray centres) : m_holes(std::move(centres)) {}
@@ -127,6 +129,60 @@ void CDrillHoles::GetOutermost(CDPoint2DArray& out) const
     }
 }
 
+void CDrillHoles::GetHull(CDPoint2DArray& out) const
+{
+    CDPoint2DArray outermost;
+    GetOutermost(outermost);
+    CADPoint2DPointers hull;
+    hull.reserve(outermost.size());
+    for (CDPoint2D& hole : outermost)
+        hull.push_back(&hole);
+    ConvexHull(hull, hull);
+    out.clear();
+    out.reserve(hull.size());
+    for (const CDPoint2D* hole : hull)
+        out.push_back(*hole);
+}
+
+std::size_t CDrillHoles::CountHolesNear(const CDPoint2D& p, double reach) const
+{
+    if (std::holds_alternative<CDPoint2DArray>(m_holes)) {
+        std::size_t count = 0;
+        ForEachHoleNear(p, reach, [&count](const CDPoint2D&) { ++count; });
+        return count;
+    }
+    const CGridWindow window = GridWindowNear(std::get<CTurnedGrid>(m_holes), p, reach);
+    if (window.firstColumn > window.lastColumn || window.firstRow > window.lastRow) return 0;
+    return (window.lastColumn - window.firstColumn + 1) * (window.lastRow - window.firstRow + 1);
+}
+
+bool CDrillHoles::GetGridCorners(double margin, CDPoint2DArray& out) const
+{
+    out.clear();
+    const auto* turned = std::get_if<CTurnedGrid>(&m_holes);
+    if (turned == nullptr) return false;
+    const CDPoint2D& origin = turned->grid.origin;
+    const double x = turned->half.GetX() + margin;
+    const double y = turned->half.GetY() + margin;
+    for (const CDPoint2D& corner :
+         {CDPoint2D(-x, -y), CDPoint2D(x, -y), CDPoint2D(x, y), CDPoint2D(-x, y)}) {
+        CDPoint2D point = origin + corner;
+        if (turned->grid.angle) turned->turn.TransformPoint(point);
+        out.push_back(point);
+    }
+    return true;
+}
+
+double CDrillHoles::GetGridPitch() const
+{
+    double pitch = std::numeric_limits<double>::infinity();
+    const auto* turned = std::get_if<CTurnedGrid>(&m_holes);
+    if (turned == nullptr) return pitch;
+    if (turned->grid.columns > 1) pitch = std::min(pitch, std::fabs(turned->grid.columnSpacing));
+    if (turned->grid.rows > 1) pitch = std::min(pitch, std::fabs(turned->grid.rowSpacing));
+    return pitch;
+}
+
 void CDrillHoles::Translate(const CDDelta2D& delta)
 {
     if (auto* listed = std::get_if<CDPoint2DArray>(&m_holes)) {
@@ -146,4 +202,43 @@ bool CDrillHoles::operator==(const CDrillHoles& other) const
     if (listed != nullptr || otherListed != nullptr)
         return listed != nullptr && otherListed != nullptr && *listed == *otherListed;
     return std::get<CTurnedGrid>(m_holes).grid == std::get<CTurnedGrid>(other.m_holes).grid;
+}
+
+namespace {
+
+// The outward normal of a counter-clockwise hull's edge from a to b.
+CDPoint2D OutwardNormal(const CDPoint2D& a, const CDPoint2D& b)
+{
+    return {b.y - a.y, a.x - b.x};
+}
+
+double Cross(const CDPoint2D& a, const CDPoint2D& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+// How far, relative to the lengths, a direction may lie outside and still count: far above the
+// rounding of a flattened outline, far below any turn between two of its points.
+constexpr double kDirectionSlack = 1e-9;
+
+}  // namespace
+
+CHullHoleDirections::CHullHoleDirections(const CDPoint2DArray& hull, std::size_t index)
+{
+    Require(index < hull.size(), "a hull hole was asked for past the hull");
+    const std::size_t count = hull.size();
+    m_all = count <= WHOLE_OUTLINE_HOLES;
+    if (m_all) return;
+    const CDPoint2D& previous = hull[(index + count - 1) % count];
+    const CDPoint2D& next = hull[(index + 1) % count];
+    m_from = OutwardNormal(previous, hull[index]);
+    m_to = OutwardNormal(hull[index], next);
+}
+
+bool CHullHoleDirections::Contains(const CDPoint2D& offset) const
+{
+    if (m_all) return true;
+    const double length = std::hypot(offset.x, offset.y);
+    return Cross(m_from, offset) >= -kDirectionSlack * std::hypot(m_from.x, m_from.y) * length &&
+           Cross(offset, m_to) >= -kDirectionSlack * std::hypot(m_to.x, m_to.y) * length;
 }

@@ -16,6 +16,8 @@
 // - AnyHoleNear finds the holes near a point without walking the pattern: a grid turns the point
 //   back into its own frame and reads the columns and rows off it, so a pick on a grid of
 //   millions of holes tests a handful.
+// - ForEachHoleNear and CountHolesNear walk the same holes as AnyHoleNear, so that a drawing of
+//   the holes in view works out a grid's columns and rows in view instead of walking the pattern.
 // - Equality compares the defining numbers exactly. A plain value; one thread at a time.
 #pragma once
 
@@ -69,6 +71,21 @@ class CDrillHoles
     // promised order; the search stops at the first true.
     template <class Test>
     [[nodiscard]] bool AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) const;
+    // Empties out, then appends the outermost holes that lie on their convex hull, in the hull's
+    // order (geometry/calipers.h: holes within 0.001 of another count once).
+    void GetHull(CDPoint2DArray& out) const;
+    // Calls visit(hole centre) for every hole AnyHoleNear would test for p and reach.
+    template <class Visit>
+    void ForEachHoleNear(const CDPoint2D& p, double reach, Visit&& visit) const;
+    // How many holes ForEachHoleNear would visit, counted without visiting a grid's holes.
+    [[nodiscard]] std::size_t CountHolesNear(const CDPoint2D& p, double reach) const;
+    // Empties out, then appends the four corners, counter-clockwise, of the rectangle round a
+    // grid's centres grown by margin on every side, turned with the grid; false (out empty) for
+    // a list of centres.
+    bool GetGridCorners(double margin, CDPoint2DArray& out) const;
+    // The least spacing of a grid along an axis of several holes; infinity for a list of centres
+    // and a grid of one hole.
+    [[nodiscard]] double GetGridPitch() const;
     // Moves every hole by delta.
     void Translate(const CDDelta2D& delta);
 
@@ -102,6 +119,31 @@ class CDrillHoles
     std::variant<CDPoint2DArray, CTurnedGrid> m_holes;
 };
 
+// The directions from a hole of a pattern's hull (CDrillHoles::GetHull, counter-clockwise) in
+// which that hole lies outermost: between the outward normals of the hull's two edges at it (a
+// half-plane for a hull of two holes), widened by a hair for the rounding of the points. Of one
+// outline drawn round every hole, only the points of the hull holes' outlines in these directions
+// can lie on the hull of them all: a ring's holes each give an arc rather than a whole circle.
+// A hull of at most WHOLE_OUTLINE_HOLES holes takes every direction, so that the hull and the
+// smallest rectangle of its whole outlines come out point for point as those of every hole's
+// (the hull merges points within 0.001 of the point before them, and the rectangle of a round
+// hull turns on a hair).
+class CHullHoleDirections
+{
+  public:
+    static constexpr std::size_t WHOLE_OUTLINE_HOLES = 64;
+
+    // index < hull.size().
+    CHullHoleDirections(const CDPoint2DArray& hull, std::size_t index);
+    // Whether the direction of offset (from the hole) is among them.
+    [[nodiscard]] bool Contains(const CDPoint2D& offset) const;
+
+  private:
+    bool m_all = false;
+    CDPoint2D m_from;
+    CDPoint2D m_to;
+};
+
 template <class Test>
 bool CDrillHoles::AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) const
 {
@@ -122,4 +164,14 @@ bool CDrillHoles::AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) con
         }
     }
     return false;
+}
+
+template <class Visit>
+void CDrillHoles::ForEachHoleNear(const CDPoint2D& p, double reach, Visit&& visit) const
+{
+    // Every hole tested is visited; answering false keeps the search going.
+    (void)AnyHoleNear(p, reach, [&visit](const CDPoint2D& hole) {
+        visit(hole);
+        return false;
+    });
 }

@@ -9,12 +9,17 @@
 #include "geometry/point2darray.h"
 
 #include <cassert>
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <utility>
 
-CDrillHolesOutline::CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units)
+CDrillHolesOutline::CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units,
+                                       std::optional<CRing> ring)
     : m_holes(std::move(holes)),
       m_radius(radius),
-      m_units(units)
+      m_units(units),
+      m_ring(ring)
 {}
 
 CDCircle CDrillHolesOutline::HoleCircle(const CDPoint2D& hole) const
@@ -56,11 +61,101 @@ bool CDrillHolesOutline::Draw(CCanvas* canvas, const CCanvasPen& pen,
     if (canvas == nullptr) return false;
     bool drawn = true;
     const std::size_t count = m_holes.GetCount();
+    for (std::size_t i = 0; i < count; ++i)
+        drawn = DrawHole(canvas, pen, view, m_holes.GetHole(i)) && drawn;
+    return drawn;
+}
+
+bool CDrillHolesOutline::DrawHole(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                                  const CDPoint2D& hole) const
+{
+    bool drawn = HoleCircle(hole).Draw(canvas, pen, view);
+    drawn = HoleAcross(hole).Draw(canvas, pen, view) && drawn;
+    return HoleUp(hole).Draw(canvas, pen, view) && drawn;
+}
+
+namespace {
+
+// The pixels a unit length of the part takes on the screen: the view's scale in the plane.
+double PixelsPerUnit(const CMatrix3DSlow& view)
+{
+    return std::sqrt(std::fabs(view.m[0][0] * view.m[1][1] - view.m[0][1] * view.m[1][0]));
+}
+
+// Pixels a circle may stand outside the visible box and still show: its pen's width.
+constexpr double kPenMarginPixels = 2.0;
+
+}  // namespace
+
+bool CDrillHolesOutline::DrawVisible(CCanvas* canvas, const CCanvasPen& pen,
+                                     const CMatrix3DSlow& view,
+                                     const CDAxisAlignedRect& visible) const
+{
+    assert(canvas != nullptr && "drawing without a canvas");
+    if (canvas == nullptr) return false;
+    const double pixelsPerUnit = PixelsPerUnit(view);
+    // The holes near the box: those within the circle round it, grown by a hole and a pen.
+    const double reach = m_radius + (pixelsPerUnit > 0.0 ? kPenMarginPixels / pixelsPerUnit : 0.0);
+    CDPoint2D centre;
+    double within = std::numeric_limits<double>::infinity();
+    if (visible.IsSet()) {
+        centre = visible.GetCenter();
+        within = std::hypot(visible.GetWidth(), visible.GetHeight()) / 2.0 + reach;
+    }
+    const std::size_t inView =
+        visible.IsSet() ? m_holes.CountHolesNear(centre, within) : m_holes.GetCount();
+    const bool blurred =
+        m_radius * pixelsPerUnit < MIN_HOLE_PIXELS && Pitch() * pixelsPerUnit < MIN_PITCH_PIXELS;
+    if (CanDrawArea() && (blurred || inView > MAX_DRAWN_HOLES)) return DrawArea(canvas, pen, view);
+    if (!visible.IsSet()) return Draw(canvas, pen, view);
+    bool drawn = true;
+    const CDAxisAlignedRect grown(visible.GetCenter(), visible.GetWidth() + 2.0 * reach,
+                                  visible.GetHeight() + 2.0 * reach);
+    m_holes.ForEachHoleNear(centre, within, [&](const CDPoint2D& hole) {
+        if (grown.Contains(hole)) drawn = DrawHole(canvas, pen, view, hole) && drawn;
+    });
+    return drawn;
+}
+
+double CDrillHolesOutline::Pitch() const
+{
+    // Neighbours on a ring stand a chord of the angle between them apart (a centre hole counted
+    // among them makes it a hair shorter).
+    const std::size_t count = m_holes.GetCount();
+    if (m_ring && count > 1)
+        return 2.0 * m_ring->radius * std::sin(std::numbers::pi / static_cast<double>(count));
+    return m_holes.GetGridPitch();
+}
+
+bool CDrillHolesOutline::CanDrawArea() const
+{
+    CDPoint2DArray corners;
+    return m_holes.GetCount() > 1 && (m_ring.has_value() || m_holes.GetGridCorners(0.0, corners));
+}
+
+bool CDrillHolesOutline::DrawArea(CCanvas* canvas, const CCanvasPen& pen,
+                                  const CMatrix3DSlow& view) const
+{
+    bool drawn = true;
+    CDPoint2DArray corners;
+    if (m_holes.GetGridCorners(m_radius, corners)) {
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            const CDLine2D edge(corners[k], corners[(k + 1) % corners.size()]);
+            drawn = edge.Draw(canvas, pen, view) && drawn;
+        }
+        return drawn;
+    }
+    drawn = CDCircle(m_ring->centre, m_ring->radius + m_radius).Draw(canvas, pen, view);
+    if (m_ring->radius > m_radius)
+        drawn =
+            CDCircle(m_ring->centre, m_ring->radius - m_radius).Draw(canvas, pen, view) && drawn;
+    // The ring's centre hole, where there is one, is drawn as itself: the ring's circles do not
+    // show it.
+    const std::size_t count = m_holes.GetCount();
     for (std::size_t i = 0; i < count; ++i) {
         const CDPoint2D hole = m_holes.GetHole(i);
-        drawn = HoleCircle(hole).Draw(canvas, pen, view) && drawn;
-        drawn = HoleAcross(hole).Draw(canvas, pen, view) && drawn;
-        drawn = HoleUp(hole).Draw(canvas, pen, view) && drawn;
+        if (std::hypot(hole.x - m_ring->centre.x, hole.y - m_ring->centre.y) < m_ring->radius / 2)
+            drawn = DrawHole(canvas, pen, view, hole) && drawn;
     }
     return drawn;
 }
@@ -93,18 +188,30 @@ void CDrillHolesOutline::GetPolygon(CDPoint2DArray& points, EToleranceKind toler
     }
 }
 
+void CDrillHolesOutline::AppendHullPoints(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                                          ELengthUnit units) const
+{
+    CDPoint2DArray hull;
+    m_holes.GetHull(hull);
+    // A circle is flattened about the origin and moved onto its centre: flattened once and moved
+    // onto each hole, it gives each hole's numbers.
+    CDPoint2DArray circle;
+    HoleCircle(CDPoint2D(0, 0)).GetPolygon(circle, toleranceKind, units, false);
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const CHullHoleDirections outward(hull, i);
+        for (const CDPoint2D& offset : circle) {
+            if (!outward.Contains(offset)) continue;
+            CDPoint2D point = offset;
+            point.Translate(CDDelta2D(hull[i]));
+            points.push_back(point);
+        }
+    }
+}
+
 CDPoint2DArray CDrillHolesOutline::OutermostCirclePoints() const
 {
-    CDPoint2DArray outermost;
-    m_holes.GetOutermost(outermost);
-    CADPoint2DPointers hull;
-    hull.reserve(outermost.size());
-    for (CDPoint2D& hole : outermost)
-        hull.push_back(&hole);
-    ConvexHull(hull, hull);
     CDPoint2DArray points;
-    for (const CDPoint2D* hole : hull)
-        HoleCircle(*hole).GetPolygon(points, EToleranceKind::Coarse, m_units, true);
+    AppendHullPoints(points, EToleranceKind::Coarse, m_units);
     return points;
 }
 
@@ -121,6 +228,7 @@ CDBoundingRect CDrillHolesOutline::GetBoundingRect() const
 CDPrimative2D& CDrillHolesOutline::Translate(const CDDelta2D& d)
 {
     m_holes.Translate(d);
+    if (m_ring) m_ring->centre.Translate(d);
     return *this;
 }
 
@@ -145,7 +253,7 @@ bool CDrillHolesOutline::IsEqual(const CDPrimative2D& other) const
 {
     const auto* holes = dynamic_cast<const CDrillHolesOutline*>(&other);
     return holes != nullptr && holes->m_holes == m_holes && holes->m_radius == m_radius &&
-           holes->m_units == m_units;
+           holes->m_units == m_units && holes->m_ring == m_ring;
 }
 
 CResultWMessages CDrillHolesOutline::LoadXML(CXmlMarkup& /*xml*/)

@@ -10,6 +10,14 @@
 //   or a nearness test looks only at the holes near the point (CDrillHoles::AnyHoleNear).
 // - Bounds: those of the circles of the outermost holes flattened coarsely in the part's unit
 //   given at construction, which are those of every circle (the crosses lie inside them).
+// - Drawing within a visible box (DrawVisible) draws only the holes whose circles may meet it: a
+//   grid works out its columns and rows in view. Where a hole would be drawn less than
+//   MIN_HOLE_PIXELS across its radius and neighbours less than MIN_PITCH_PIXELS apart (dots that
+//   run together), or more than MAX_DRAWN_HOLES holes are in view (an unset box: the pattern's
+//   holes), a grid of several holes is drawn as the rectangle round its holes' circles, and a
+//   ring (given at construction) as the two circles that bound its holes, with a centre hole
+//   drawn as ever: the pattern reads as the area it covers, in a few calls whatever its
+//   size.
 // - Only moves are supported: rotations, mirrors, transforms, a spline form, reading and writing
 //   are programming errors that stop the program (the cut builds its outline anew after a
 //   change of its layout and stores the layout). Never stored.
@@ -20,7 +28,9 @@
 #include "cuts/drillholes.h"
 #include "geometry/primative2d.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDCircle;
@@ -29,7 +39,34 @@ class CDLine2D;
 class CDrillHolesOutline final : public CDPrimative2D
 {
   public:
-    CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units);
+    // The circle the holes of a ring stand on.
+    struct CRing
+    {
+        CDPoint2D centre;
+        double radius = 0.0;
+
+        [[nodiscard]] bool operator==(const CRing&) const = default;
+    };
+
+    // Below this radius on the screen (pixels) a hole is a dot.
+    static constexpr double MIN_HOLE_PIXELS = 2.0;
+    // Below this pitch on the screen (pixels) neighbouring holes that small run together.
+    static constexpr double MIN_PITCH_PIXELS = 4.0;
+    // The most holes drawn one by one in a drawing (three calls each).
+    static constexpr std::size_t MAX_DRAWN_HOLES = 20000;
+
+    CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units,
+                       std::optional<CRing> ring = std::nullopt);
+
+    // Draws what of the holes may meet visible (an unset box limits nothing), as the contract
+    // says.
+    bool DrawVisible(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                     const CDAxisAlignedRect& visible) const;
+    // Appends points whose convex hull is that of the holes' circles flattened with
+    // toleranceKind in units: of the circles of the holes on the hull, the points facing out
+    // (CHullHoleDirections), a ring's five thousand holes an arc each.
+    void AppendHullPoints(CDPoint2DArray& points, EToleranceKind toleranceKind,
+                          ELengthUnit units) const;
 
     // --- the primitive interface --------------------------------------------------------------
     void Copy(const CDPrimative2D& other) override;
@@ -62,8 +99,18 @@ class CDrillHolesOutline final : public CDPrimative2D
     [[nodiscard]] CDLine2D HoleUp(const CDPoint2D& hole) const;
     // The flattened circles of the outermost holes.
     [[nodiscard]] CDPoint2DArray OutermostCirclePoints() const;
+    // A hole's circle and cross.
+    bool DrawHole(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                  const CDPoint2D& hole) const;
+    // The area the pattern covers, in a few calls; false when the pattern has no such drawing (a
+    // list that is no ring, a grid of one hole).
+    [[nodiscard]] bool CanDrawArea() const;
+    // The least distance between neighbouring holes of a grid or ring; infinity otherwise.
+    [[nodiscard]] double Pitch() const;
+    bool DrawArea(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view) const;
 
     CDrillHoles m_holes;
     double m_radius = 0.0;
     ELengthUnit m_units = ELengthUnit::Inches;
+    std::optional<CRing> m_ring;
 };

@@ -193,26 +193,15 @@ std::unique_ptr<CBaseCut> CGroupCut::Clone() const
 
 void CGroupCut::RebuildOutline(CDOutline& outline) const
 {
-    std::vector<CCutPolygonRep> representations;
-    for (const CSharedPointerWContainer& member : m_members) {
-        if (const CBaseCut* cut = member->PeekCut())
-            cut->GetPolygonRepresentations(representations, EToleranceKind::Coarse, false);
-    }
     CDPoint2DArray points;
-    for (const CCutPolygonRep& representation : representations) {
-        for (const CDPolygonWithHoles& polygon : representation.Polygons) {
-            const CDPoint2DArray& outer = polygon.GetOuter().GetPoints();
-            points.insert(points.end(), outer.begin(), outer.end());
-        }
-    }
+    AppendRawHullPoints(points);
     if (points.empty()) {
         // Members that are machined as points (drill holes) give no polygon; their own outlines
         // still place the group, so that it can be seen, hit and selected.
         const ELengthUnit units = GetToolPathConfig().GetPartUnits();
         for (const CSharedPointerWContainer& member : m_members) {
-            const CBaseCut* cut = member->PeekCut();
-            if (cut != nullptr && !cut->IsOutlineEmpty())
-                cut->GetOutline().GetPolygonPoints(points, units);
+            if (const CBaseCut* cut = member->PeekCut())
+                cut->AppendOutlineHullPoints(points, units);
         }
     }
     CADPoint2DPointers hull;
@@ -222,6 +211,22 @@ void CGroupCut::RebuildOutline(CDOutline& outline) const
     ConvexHull(hull, hull);
     if (hull.empty()) return;
     outline.AddPrimitive(std::make_unique<CDPointSequence>(hull, true, true));
+}
+
+void CGroupCut::AppendRawHullPoints(CDPoint2DArray& out) const
+{
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (const CBaseCut* cut = member->PeekCut()) cut->AppendRawHullPoints(out);
+    }
+}
+
+double CGroupCut::GetArea() const
+{
+    double area = 0.0;
+    for (const CSharedPointerWContainer& member : m_members) {
+        if (const CBaseCut* cut = member->PeekCut()) area += cut->GetArea();
+    }
+    return area;
 }
 
 void CGroupCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,

@@ -7,8 +7,10 @@
 // - The first member added through AddChild/AddChildren gives the group its colour, tool-path
 //   configuration (holding tabs off) and layer; later members change nothing of the group.
 // - The outline is the convex hull (counter-clockwise, closed, filled) of the outlines of the
-//   members' polygon representations; its bounds are what drawing, hit tests and box selection
-//   use. Members without polygon points leave the outline empty.
+//   members' polygon representations, taken from the points each member gives for its hull
+//   (CBaseCut::AppendRawHullPoints), so that a drill pattern of millions of holes gives its
+//   outermost holes only; its bounds are what drawing, hit tests and box selection use. Members
+//   without polygon points are placed by their outlines' hull points; none leave it empty.
 // - Use member tool paths (set for a new group): each member is machined with its own
 //   configuration. Cleared: every member is machined with the group's configuration, its own
 //   filled state (filled when forced) and without holding tabs; the tool-path representations
@@ -86,6 +88,9 @@ class CGroupCut final : public CBaseCutWithChildren
     // See the contract.
     void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                             bool forceFilled, bool raw) const override;
+    // The raw polygons are the members': the sum of the members' areas, and their hull points.
+    [[nodiscard]] double GetArea() const override;
+    void AppendRawHullPoints(CDPoint2DArray& out) const override;
     // False without members or outside the hull's rectangle; otherwise whether some member is
     // hit.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -21,7 +22,11 @@ void AppendClosedOutline(CDPoint2DArray& points, const CDPoint2DArray& outline, 
     assert((append || points.empty()) && "a new outline expects an empty array");
     const bool skipFirst = append && !points.empty() &&
                            points.back().IsNear(outline.front(), CLOSED_SHAPE_JOIN_TOLERANCE);
-    points.reserve(points.size() + outline.size());
+    // Room for at least twice what is held: an array that outlines are appended to one by one
+    // (the circles of many holes) is then copied a bounded number of times per point, where room
+    // for exactly one more outline would copy everything held at every append.
+    const std::size_t needed = points.size() + outline.size();
+    if (needed > points.capacity()) points.reserve(std::max(needed, 2 * points.capacity()));
     points.insert(points.end(), outline.begin() + (skipFirst ? 1 : 0), outline.end());
 }
 

@@ -30,7 +30,8 @@ inline constexpr int MAX_OUTLINE_STEPS_PER_QUARTER = 100000;
 // Appends outline to points by the closed shapes' rule: without append every point is added
 // (points must be empty: programming error otherwise, the points are added all the same); with
 // append the first point is left out when points is not empty and its last point lies within
-// CLOSED_SHAPE_JOIN_TOLERANCE of it.
+// CLOSED_SHAPE_JOIN_TOLERANCE of it. The array grows geometrically, so appending many outlines one
+// by one costs time and copies linear in the points.
 void AppendClosedOutline(CDPoint2DArray& points, const CDPoint2DArray& outline, bool append);
 
 // The first quarter of the ellipse of semi-axes a and b about the origin, in n steps (n + 1

@@ -6,6 +6,7 @@
 #include "geometry/transforms.h"
 #include "support/allocatedbytes.h"
 #include "support/recordingcanvas.h"
+#include "toolpath/allocationcount.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,134 @@ TEST_F(DrillCut, AMillionHolesAreHeldAsTheirPattern)
         EXPECT_EQ(pattern->Holes.GetCount(), 1'000'000U);
         EXPECT_EQ(pattern->Round.has_value(), specified);
         EXPECT_LT(AllocatedBytes() - before, std::size_t{1} << 20);
+    }
+}
+
+// A pattern's area is the sum of its raw polygons' areas, each hole counted whole where holes
+// overlap, as summing every hole's polygon gives it; a grid of a million holes answers without a
+// polygon a hole.
+TEST_F(DrillCut, AnAreaIsEveryHolesPolygonSummedWithoutMakingThem)
+{
+    auto overlapping = MakeGridDrill(3, 2, true, 1.5);
+    auto unplaced = std::make_unique<CDrillCut>();
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<CDrillCut> drill;
+    } cases[] = {
+        {"a grid of specified holes", MakeGridDrill(3, 2, true, 0.5)},
+        {"a plunged grid", MakeGridDrill(4, 3, false, 1)},
+        {"overlapping holes", std::move(overlapping)},
+        {"a ring", MakeDrill(EDrillLayoutStyle::Radial, true, 0.6, {2, -1})},
+        {"a single plunged hole", MakeDrill(EDrillLayoutStyle::Single, false, 1, {-1, 3})},
+        {"an undefined cut", std::move(unplaced)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CCutPolygonRep> representations;
+        c.drill->GetPolygonRepresentations(representations, EToleranceKind::Coarse, true);
+        double summed = 0.0;
+        for (const CCutPolygonRep& representation : representations)
+            for (const CDPolygonWithHoles& polygon : representation.Polygons)
+                summed += polygon.GetArea();
+        EXPECT_NEAR(c.drill->GetArea(), summed, 1e-9 * std::max(1.0, summed));
+    }
+
+    auto million = MakeGridDrill(1000, 1000, true, 0.5);
+    const double one = MakeDrill(EDrillLayoutStyle::Single, true, 0.5, {0, 0})->GetArea();
+    const CAllocationCount count;
+    EXPECT_NEAR(million->GetArea(), 1e6 * one, 1e-9 * 1e6 * one);
+    EXPECT_LT(count.GetPeak(), std::size_t{1} << 20);
+}
+
+// A paint draws the holes in view, hole by hole while they can be told apart on the screen, and
+// the area the pattern covers in a few calls where they cannot or are too many: a grid of a
+// million holes costs what the screen shows, not what the grid holds. A selected pattern is drawn
+// the same way with its own pen.
+TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
+{
+    auto upright = MakeGridDrill(1000, 1000, false, 1);
+    auto turned = MakeGridDrill(1000, 1000, true, 0.5);
+    DrillCutData::COptions options = turned->GetOptions();
+    options.Grid.SetAngle(0.4);
+    turned->SetOptions(options);
+    auto ring = MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0});
+    options = ring->GetOptions();
+    options.Radial.SetCount(5000);
+    options.Radial.SetRadius(500.0);
+    ring->SetOptions(options);
+    auto centred = MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0});
+    options.Radial.SetIncludeCenter(true);
+    centred->SetOptions(options);
+    CCanvasPen selected;
+    selected.argb = 0xff0000ff;
+    // The whole grid (1,000 units across) in 1,000 pixels: a hole is a fraction of a pixel.
+    const CMatrix3DSlow fit = ScaleMatrix2D(CDScale2D(1.0, -1.0), {0, 0});
+    const CDAxisAlignedRect all(CDPoint2D(-600, -600), CDPoint2D(600, 600));
+    // Twenty pixels a unit over a view 40 units across round the grid's first hole: some hundreds
+    // of holes, each a few pixels across.
+    const CMatrix3DSlow near = ScaleMatrix2D(CDScale2D(20.0, -20.0), {0, 0});
+    const CDAxisAlignedRect few(CDPoint2D(-20, -20), CDPoint2D(20, 20));
+    const struct
+    {
+        const char* name;
+        const CDrillCut& drill;
+        const CMatrix3DSlow& view;
+        const CDAxisAlignedRect& visible;
+        std::size_t most;
+    } cases[] = {
+        {"an upright grid fitted", *upright, fit, all, 4},
+        {"a turned grid fitted", *turned, fit, all, 4},
+        {"a ring fitted", *ring, fit, all, 2},
+        {"a ring and its centre fitted", *centred, fit, all, 2 + 3},
+        {"an upright grid near", *upright, near, few, 3 * 43 * 43},
+        {"a turned grid near", *turned, near, few, 3 * 60 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const CCanvasPen& pen : {CCanvasPen(), selected}) {
+            CRecordingCanvas canvas;
+            EXPECT_TRUE(c.drill.Draw(&canvas, pen, c.view, c.visible));
+            EXPECT_GT(canvas.calls.size(), 0U);
+            EXPECT_LE(canvas.calls.size(), c.most);
+            for (const CCanvasCall& call : canvas.calls)
+                EXPECT_EQ(call.pen, pen);
+        }
+    }
+
+    // Near, every hole whose circle meets the view is among them.
+    CRecordingCanvas canvas;
+    EXPECT_TRUE(upright->Draw(&canvas, CCanvasPen(), near, few));
+    std::size_t circles = 0;
+    for (const CCanvasCall& call : canvas.calls)
+        circles += call.kind == CCanvasCall::EKind::Ellipse ? 1 : 0;
+    CDPoint2DArray holes;
+    upright->GetHolePositions(holes);
+    const double radius = upright->GetHoleRadius();
+    const auto inView = std::count_if(holes.begin(), holes.end(), [&](const CDPoint2D& hole) {
+        return std::fabs(hole.x) <= 20 + radius && std::fabs(hole.y) <= 20 + radius;
+    });
+    EXPECT_EQ(circles, static_cast<std::size_t>(inView));
+
+    // Fitted, the grid reads as the rectangle round its holes' circles: its ends on the edges of
+    // the grid's box (a pixel a unit, y turned down).
+    canvas.calls.clear();
+    EXPECT_TRUE(upright->Draw(&canvas, CCanvasPen(), fit, all));
+    ASSERT_EQ(canvas.calls.size(), 4U);
+    const CDAxisAlignedRect box = upright->GetAxisAlignedRect();
+    const auto onEdge = [](double at, double low, double high) {
+        return std::min(std::fabs(at - low), std::fabs(at - high)) <= 1.0;
+    };
+    for (const CCanvasCall& call : canvas.calls) {
+        EXPECT_EQ(call.kind, CCanvasCall::EKind::Line);
+        for (const CCanvasPoint& end : call.points) {
+            EXPECT_TRUE(onEdge(end.x, box.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+                               box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT)))
+                << end.x;
+            EXPECT_TRUE(onEdge(-end.y, box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM),
+                               box.GetEdge(CDAxisAlignedRect::EDGE_TOP)))
+                << end.y;
+        }
     }
 }
 

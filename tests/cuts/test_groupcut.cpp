@@ -5,15 +5,22 @@
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/groupcut.h"
+#include "geometry/calipers.h"
+#include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
+#include "geometry/pointsequence.h"
 #include "parentcutfixtures.h"
 #include "support/recordingcanvas.h"
 #include "support/toolpathconfigsupport.h"
+#include "toolpath/allocationcount.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -336,6 +343,121 @@ TEST_F(GroupCut, MembersMachinedAsPointsStillPlaceTheGroup)
     ASSERT_FALSE(group.IsOutlineEmpty());
     EXPECT_DOUBLE_EQ(group.GetAxisAlignedRect().GetWidth(), 4.5);
     EXPECT_TRUE(group.IsHit({4.1, 4.1}));
+}
+
+// A drill pattern in a group: placed, specified or plunged, upright or turned, a grid or a ring.
+struct CGroupedPatternCase
+{
+    const char* name;
+    EDrillLayoutStyle style;
+    int side;  // a grid's columns and rows, a ring's holes
+    bool specified;
+    double angle;
+    // Whether the hull is the hull of every polygon point for point.
+    bool exact = true;
+};
+
+CSharedPointerWContainer MakePattern(const CGroupedPatternCase& c)
+{
+    CSharedPointerWContainer holder(std::make_unique<CDrillCut>());
+    auto& drill = dynamic_cast<CDrillCut&>(*holder->GetCut());
+    DrillCutData::COptions options = drill.GetOptions();
+    options.LayoutStyle = c.style;
+    options.Grid.SetColumnCount(c.side);
+    options.Grid.SetRowCount(c.side);
+    options.Grid.SetAngle(c.angle);
+    options.Radial.SetCount(c.side);
+    options.Radial.SetRadius(3.0);
+    options.UseSpecified = c.specified;
+    options.Diameter = 0.5;
+    drill.SetOptions(options);
+    drill.SetReferencePoint({1, 2}, false);
+    return holder;
+}
+
+// The group's hull is the hull of every raw polygon of its members, point for point, though a
+// pattern gives only the circles of its outermost holes.
+TEST_F(GroupCut, APatternsHullIsThatOfItsHolesPolygons)
+{
+    const CGroupedPatternCase cases[] = {
+        {"a grid", EDrillLayoutStyle::Grid, 4, true, 0.0},
+        {"a plunged grid", EDrillLayoutStyle::Grid, 3, false, 0.0},
+        {"a turned grid", EDrillLayoutStyle::Grid, 3, true, 0.4, false},
+        {"a ring", EDrillLayoutStyle::Radial, 7, true, 0.0},
+        {"a single hole", EDrillLayoutStyle::Single, 1, true, 0.0},
+    };
+    for (const CGroupedPatternCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSharedPointerWContainer drill = MakePattern(c);
+        const CSharedPointerWContainer circle = MakeCircle({-4, 0}, 1.0, "circle");
+        CDPoint2DArray points;
+        for (const CSharedPointerWContainer& member : {drill, circle}) {
+            std::vector<CCutPolygonRep> representations;
+            member->GetCut()->GetPolygonRepresentations(representations, EToleranceKind::Coarse,
+                                                        false);
+            for (const CCutPolygonRep& representation : representations)
+                for (const CDPolygonWithHoles& polygon : representation.Polygons)
+                    points.insert(points.end(), polygon.GetOuter().GetPoints().begin(),
+                                  polygon.GetOuter().GetPoints().end());
+        }
+        CADPoint2DPointers hull;
+        for (CDPoint2D& point : points)
+            hull.push_back(&point);
+        ConvexHull(hull, hull);
+        CDPoint2DArray expected;
+        for (const CDPoint2D* point : hull)
+            expected.push_back(*point);
+
+        const CSharedPointerWContainer holder = MakeGroupCut();
+        ASSERT_TRUE(GroupCutOf(holder).AddChildren({drill, circle}));
+        const CDOutline& outline = holder->GetCut()->GetOutline();
+        ASSERT_EQ(outline.GetPrimitiveCount(), 1);
+        const auto* sequence = dynamic_cast<const CDPointSequence*>(outline.GetPrimitive(0));
+        ASSERT_NE(sequence, nullptr);
+        if (c.exact) {
+            EXPECT_EQ(sequence->GetPoints(), expected);
+            continue;
+        }
+        // A turned grid's middle holes round to a hair off the line of its corners' circles,
+        // where the hull of every polygon kept them: the hull is the same, its points the
+        // outermost circles' own.
+        const CDPoint2DArray& hullPoints = sequence->GetPoints();
+        for (const CDPoint2D& point : hullPoints)
+            EXPECT_NE(std::find(expected.begin(), expected.end(), point), expected.end());
+        for (const CDPoint2D& point : expected) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i < hullPoints.size(); ++i)
+                nearest = std::min(
+                    nearest,
+                    std::sqrt(CDLine2D(hullPoints[i], hullPoints[(i + 1) % hullPoints.size()])
+                                  .GetDistanceSquared(point)));
+            EXPECT_LT(nearest, 1e-9);
+        }
+    }
+}
+
+// A grid of a million holes in a group: the group's outline and bounds are worked out from the
+// pattern's corners in well under a megabyte, and bound the pattern as the pattern does itself.
+TEST_F(GroupCut, AGroupedPatternOfAMillionHolesIsBoundedByItsCorners)
+{
+    for (const double angle : {0.0, 0.3}) {
+        SCOPED_TRACE(angle);
+        const CSharedPointerWContainer drill =
+            MakePattern({"", EDrillLayoutStyle::Grid, 1000, true, angle});
+        const CSharedPointerWContainer holder = MakeGroupCut();
+        ASSERT_TRUE(GroupCutOf(holder).AddChild(drill));
+        const CDAxisAlignedRect own = drill->GetCut()->GetAxisAlignedRect();
+        CDAxisAlignedRect box;
+        {
+            const CAllocationCount count;
+            box = holder->GetCut()->GetAxisAlignedRect();
+            EXPECT_LT(count.GetPeak(), std::size_t{1} << 20);
+        }
+        for (const int edge : {CDAxisAlignedRect::EDGE_LEFT, CDAxisAlignedRect::EDGE_RIGHT,
+                               CDAxisAlignedRect::EDGE_TOP, CDAxisAlignedRect::EDGE_BOTTOM})
+            EXPECT_NEAR(box.GetEdge(edge), own.GetEdge(edge), 1e-9) << edge;
+        EXPECT_DOUBLE_EQ(holder->GetCut()->GetArea(), drill->GetCut()->GetArea());
+    }
 }
 
 TEST_F(GroupCut, FollowsItsMovedMembers)

@@ -17,6 +17,7 @@ struct CThreadCount
     bool on = false;
     std::ptrdiff_t balance = 0;
     std::ptrdiff_t peak = 0;
+    std::size_t taken = 0;
 };
 thread_local CThreadCount t_count;
 
@@ -34,6 +35,7 @@ void Taken(std::size_t bytes)
 {
     if (!t_count.on) return;
     t_count.balance += static_cast<std::ptrdiff_t>(bytes);
+    t_count.taken += bytes;
     t_count.peak = std::max(t_count.peak, t_count.balance);
 }
 
@@ -190,7 +192,7 @@ void operator delete[](void* pointer, std::size_t) noexcept
 CAllocationCount::CAllocationCount()
 {
     ListenToTheAllocator();
-    t_count = {true, 0, 0};
+    t_count = {true, 0, 0, 0};
 }
 
 CAllocationCount::~CAllocationCount()
@@ -201,6 +203,11 @@ CAllocationCount::~CAllocationCount()
 std::size_t CAllocationCount::GetPeak() const
 {
     return static_cast<std::size_t>(t_count.peak);
+}
+
+std::size_t CAllocationCount::GetTaken() const
+{
+    return t_count.taken;
 }
 
 CAllocationFailure::CAllocationFailure(std::size_t limit)

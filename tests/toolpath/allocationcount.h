@@ -10,6 +10,8 @@
 //   counted, nor memory taken with an alignment above the default.
 // - The peak is the most the thread held at once since the count began, above what it held then;
 //   releases of memory taken before may bring the balance below zero.
+// - The bytes taken are every allocation's since the count began, whatever was released since: the
+//   work of an array copied again and again shows there, where its peak stays small.
 // - One count per thread at a time.
 // CAllocationFailure: memory running out on purpose, where a test must see what a program does
 // when an allocation fails midway through its work.
@@ -33,6 +35,8 @@ class CAllocationCount
 
     // The most held at once since the count began (bytes).
     [[nodiscard]] std::size_t GetPeak() const;
+    // The bytes of every allocation since the count began.
+    [[nodiscard]] std::size_t GetTaken() const;
 };
 
 class CAllocationFailure

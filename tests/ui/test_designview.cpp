@@ -6,11 +6,16 @@
 // The reference pictures live in tests/data/ui; run the test with MIRVEX_UPDATE_REFERENCE=1 to
 // write them anew (and look at them before committing them).
 #include "cuts/circlecut.h"
+#include "cuts/drillcut.h"
+#include "cuts/drillholesoutline.h"
 #include "cuts/parts/registerparts.h"
 #include "designviewfixture.h"
 #include "document/mirvexdoc.h"
 #include "geometry/matrix3dslow.h"
+#include "ui/base/commandids.h"
 #include "ui/dialogs/gridoptionsdlg.h"
+#include "ui/editors/sizemoveeditor.h"
+#include "ui/editors/sizetracker.h"
 #include "ui/views/designview.h"
 
 #include <QFontMetrics>
@@ -20,6 +25,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <set>
 
@@ -445,6 +451,62 @@ class CDesignViewTest : public QObject
             QVERIFY(!view.IsRenderPending());
         }
         QCOMPARE(view.GetCachedPicture(), fitted);
+    }
+
+    // A grid of 2.25 million holes fitted into the view, selected by a click, dragged an inch by
+    // the Size tool's frame and the drag undone, then zoomed in on: every paint draws what the
+    // screen shows, the pattern as the area it covers while its holes are too small to tell apart,
+    // hole by hole (no more than a paint may draw) once they show.
+    void paintsAPatternOfMillionsOfHolesAsTheScreenShowsIt()
+    {
+        CViewedDocument shown(false, fs::path(MIRVEX_TEST_DATA_DIR) / "document" /
+                                         "drill-grid-million-holes.MirvexPart");
+        CDesignView& view = *shown.view;
+        CMirvexDoc& document = shown.Document();
+        constexpr std::size_t kAreaCalls = 16;
+        constexpr std::size_t kHoleCalls = 3 * CDrillHolesOutline::MAX_DRAWN_HOLES + kAreaCalls;
+        auto& drill = dynamic_cast<CDrillCut&>(*document.GetCutList().front()->GetCut());
+        QCOMPARE(drill.GetHoles().GetCount(), std::size_t{1500 * 1500});
+        // The default library's first tool is too wide for the reported holes of a quarter inch.
+        DrillCutData::COptions options = drill.GetOptions();
+        options.Diameter = 0.5;
+        drill.SetOptions(options);
+        QVERIFY(drill.IsDefined());
+        view.Render();
+        QVERIFY(view.GetCutDrawingCalls() > 0);
+        QVERIFY(view.GetCutDrawingCalls() <= kAreaCalls);
+
+        const CDPoint2D hole = drill.GetHoles().GetHole(std::size_t{750} * 1500 + 750);
+        shown.Click(shown.At(hole));
+        QCOMPARE(document.GetSelectedCuts().size(), std::size_t{1});
+        QVERIFY(view.GetCutDrawingCalls() <= kAreaCalls);
+        CDPoint2D before;
+        QVERIFY(drill.GetReferencePoint(before));
+        // Edit > Size, and the frame dragged an inch by its middle.
+        view.GetGrid().SetSnap(false);
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSize));
+        const auto* editor = qobject_cast<CSizeMoveEditor*>(view.GetMouseEditor());
+        QVERIFY(editor != nullptr);
+        view.viewport()->repaint();
+        const CClientBox frame = editor->GetTracker().GetRect();
+        const QPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+        shown.Drag(middle, middle + shown.At(hole + CDPoint2D(1, 0)) - shown.At(hole));
+        const auto& moved =
+            dynamic_cast<const CDrillCut&>(*document.GetCutList().front()->GetCut());
+        CDPoint2D after;
+        QVERIFY(moved.GetReferencePoint(after));
+        QVERIFY(after.x > before.x + 0.5);
+        QVERIFY(view.GetCutDrawingCalls() <= kAreaCalls);
+        document.UndoRedo(true, 1);
+        QVERIFY(view.GetCutDrawingCalls() <= kAreaCalls);
+
+        // Back in the select tool the view draws the selected pattern itself.
+        QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSelect));
+        for (int step = 0; step < 60; ++step)
+            view.Zoom(true);
+        view.Render();
+        QVERIFY(view.GetCutDrawingCalls() > kAreaCalls);
+        QVERIFY(view.GetCutDrawingCalls() <= kHoleCalls);
     }
 
     // New cuts are drawn over the picture as it is: a layer hidden since the last render still

@@ -56,6 +56,7 @@ void CQtCanvas::UsePen(const CCanvasPen& pen)
 
 bool CQtCanvas::DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint to)
 {
+    ++m_calls;
     UsePen(pen);
     m_painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
     return true;
@@ -63,6 +64,7 @@ bool CQtCanvas::DrawLine(const CCanvasPen& pen, CCanvasPoint from, CCanvasPoint 
 
 bool CQtCanvas::DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
 {
+    ++m_calls;
     UsePen(pen);
     m_painter.drawPolyline(ToPolygon(points));
     return true;
@@ -70,6 +72,7 @@ bool CQtCanvas::DrawLines(const CCanvasPen& pen, const std::vector<CCanvasPoint>
 
 bool CQtCanvas::DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoint>& points)
 {
+    ++m_calls;
     if (points.empty()) return true;
     UsePen(pen);
     QPainterPath path(QPointF(points[0].x, points[0].y));
@@ -82,6 +85,7 @@ bool CQtCanvas::DrawBeziers(const CCanvasPen& pen, const std::vector<CCanvasPoin
 
 bool CQtCanvas::DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height)
 {
+    ++m_calls;
     UsePen(pen);
     m_painter.drawEllipse(left, top, width, height);
     return true;
@@ -89,6 +93,7 @@ bool CQtCanvas::DrawEllipse(const CCanvasPen& pen, int left, int top, int width,
 
 bool CQtCanvas::FillRectangle(const CCanvasBrush& brush, int left, int top, int width, int height)
 {
+    ++m_calls;
     m_painter.fillRect(left, top, width, height, ToColor(brush.argb));
     return true;
 }

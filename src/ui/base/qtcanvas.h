@@ -9,6 +9,7 @@
 
 #include <QPen>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -27,11 +28,15 @@ class CQtCanvas final : public CCanvas
     bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                        int height) override;
 
+    // The drawing calls made so far: what a render cost, told by the view that owns the canvas.
+    [[nodiscard]] std::size_t GetCallCount() const { return m_calls; }
+
   private:
     void UsePen(const CCanvasPen& pen);
 
     QPainter& m_painter;
     double m_penScale;
+    std::size_t m_calls = 0;
     // The pen set last, as asked and as made.
     std::optional<CCanvasPen> m_lastPen;
     QPen m_qpen;

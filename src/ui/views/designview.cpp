@@ -533,6 +533,7 @@ void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
             selected.insert(each->GetCut());
         if (!cut.IsNull()) {
             DrawCut(canvas, cut, modelToPicture, visible, selected);
+            m_cutDrawingCalls = canvas.GetCallCount();
             return;
         }
         for (const CSharedPointerWContainer& each : m_document.GetCutList())
@@ -541,6 +542,7 @@ void CDesignView::RenderCuts(const CSharedPointerWContainer& cut)
         for (const CSharedPointerWContainer& member : m_document.GetSelectedCuts())
             if (!member->GetCut()->GetParent().IsNull() && !m_document.IsEditedCut(member))
                 member->GetCut()->Draw(&canvas, kSelectionPen, modelToPicture, visible);
+        m_cutDrawingCalls = canvas.GetCallCount();
     } catch (const std::bad_alloc&) {
         TellDrawingOutOfMemory();
     }

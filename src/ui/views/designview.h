@@ -74,6 +74,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -180,6 +181,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // The device pixels per client pixel of the cached picture.
     [[nodiscard]] double GetPictureRatio() const { return m_pictureRatio; }
     [[nodiscard]] bool IsRenderPending() const { return m_renderPending; }
+    // The drawing calls the cuts made in the last render of cuts (all of them or one): what a
+    // paint cost, which a pattern of millions of holes must hold to what the screen shows.
+    [[nodiscard]] std::size_t GetCutDrawingCalls() const { return m_cutDrawingCalls; }
 
     // --- document -----------------------------------------------------------------------------
     // While one lives, the renders the document's updates and size changes ask for wait: the
@@ -459,6 +463,7 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     CTextDialogValues m_textDialogValues;
     std::unique_ptr<QPrinter> m_printer;
     QImage m_testPicture;
+    std::size_t m_cutDrawingCalls = 0;
     // Last: the runs report to the members above until they are joined.
     std::vector<std::unique_ptr<CTestingThread>> m_selfTests;
 };
