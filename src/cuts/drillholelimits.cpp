@@ -33,9 +33,9 @@ constexpr std::array<CHoleRoadRow, 5> kRoads{{
     // A pattern is offset as a pattern, and a group member by member; only a combination's
     // holes are built, for the boolean operation its offset starts from.
     {kOffset, kPolygonHoles, false, false},
-    // A pattern's area comes from its layout; a group's and a combination's from their raw
-    // polygons, every hole among them.
-    {kCleanCuts, kPolygonHoles, false, true},
+    // A pattern's area comes from its layout and a group's from its members'; a combination's
+    // from its raw polygons, every hole among them.
+    {kCleanCuts, kPolygonHoles, false, false},
     // Each hole a line cut of four curves, flattened again for its own outline.
     {kConvertToLines, kPolygonHoles, true, true},
     // The export turns each cut into lines as Convert to lines does.

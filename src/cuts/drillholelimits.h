@@ -11,8 +11,8 @@
 //   roads that combine it or turn it into lines, not by those that offset or measure it as a
 //   pattern (CDrillCut::Offset copies the pattern; its area comes from its layout). Inside a
 //   combination every hole is built, on every road, since the boolean operation needs them all.
-//   Inside a group, a road that offsets the group offsets each member as it is; every other road
-//   takes the group's raw polygons, every hole among them.
+//   Inside a group, a road that offsets or measures the group takes each member as it is; every
+//   other road takes the group's raw polygons, every hole among them.
 // - CountHolesBuilt is that count for one cut and its members at any depth; CheckHoles the
 //   verdict over all the cuts a command takes together (their holes add up in one command's
 //   memory): a failed result whose error names the one cut that passes the limit on its own, or

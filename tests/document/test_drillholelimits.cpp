@@ -105,7 +105,8 @@ class DrillHoleLimits : public CDocumentTest
 
 // Each road, with the pattern where the road builds its holes: Combine and the conversions take
 // a pattern itself; Offset builds the holes of a combination (a pattern alone is offset as a
-// pattern); Clean Cuts the holes in a group (whose area comes from its raw polygons).
+// pattern); Clean Cuts the holes in a combination (whose area comes from its raw polygons; a
+// group's is its members').
 TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
 {
     struct CCase
@@ -146,15 +147,15 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
          "The cut Panel holds drill patterns of"},
         {"clean cuts", EHoleRoad::CleanCuts,
          [](DrillHoleLimits& test, const CSharedPointerWContainer& grid) {
-             // A filled speck beside the group, for the cleaning to remove.
+             // A filled speck beside the combination, for the cleaning to remove.
              const CSharedPointerWContainer speck = MakeCircle(4, 3, 0.01, "Speck");
              speck->GetCut()->SetFilled(true);
-             return test.Add({MakeGroup({grid}, "Drilling"), speck});
+             return test.Add({MakeCombination(grid), speck});
          },
          [](DrillHoleLimits& test, const CCutArray& /*cuts*/) {
              return test.Do(std::make_unique<UNDO::CRemoveSmallCutsCommand>(test.document, 0.01));
          },
-         "The cut Drilling holds drill patterns of"},
+         "The cut Panel holds drill patterns of"},
         {"convert to lines", EHoleRoad::ConvertToLines, alone,
          [](DrillHoleLimits& test, const CCutArray& cuts) {
              return test.Do(std::make_unique<UNDO::CConvertCutToLinesCommand>(test.document, cuts));

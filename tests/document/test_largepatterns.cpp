@@ -212,5 +212,28 @@ TEST_F(LargePattern, RemoveSmallCutsMeasuresAPatternByItsHoles)
     EXPECT_EQ(NamesOf(document.GetCutList()), std::vector<std::string>{"drill"});
 }
 
+// A group's area is its members': Remove Small Cuts keeps a group of a filled grid of a million
+// holes, measured by its holes, within a few hundred kilobytes, and removes a small circle.
+TEST_F(LargePattern, RemoveSmallCutsMeasuresAGroupedPatternByItsHoles)
+{
+    document.SetPart(MakePart(24.0, 24.0));
+    const CSharedPointerWContainer large = AddGrid(1000, true);
+    large->GetCut()->SetFilled(true);
+    auto grouping = std::make_unique<UNDO::CGroupCutsCommand>(document, CCutArray{large});
+    const UNDO::CGroupCutsCommand& command = *grouping;
+    ASSERT_TRUE(Do(std::move(grouping)));
+    const CSharedPointerWContainer group = command.GetGroup();
+    const CSharedPointerWContainer circle = MakeCircle(8, 8, 0.1, "circle");
+    circle->GetCut()->SetFilled(true);
+    document.AddCut(circle, -1);
+
+    const CAllocationCount count;
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CRemoveSmallCutsCommand>(document, 0.3)));
+    EXPECT_LT(count.GetPeak(), kPatternBytes);
+    ASSERT_EQ(document.GetCutList().size(), 1U);
+    EXPECT_EQ(document.GetCutList().front()->GetCut()->GetName(false),
+              group->GetCut()->GetName(false));
+}
+
 }  // namespace
 }  // namespace DOCUMENT_TEST
