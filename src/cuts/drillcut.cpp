@@ -302,15 +302,7 @@ void CDrillCut::AppendRawHullPoints(CDPoint2DArray& out) const
     CDPoint2DArray hull;
     GetHoles().GetHull(hull);
     // Each point as the hole's polygon has it: the circle about the origin moved onto the hole.
-    for (std::size_t i = 0; i < hull.size(); ++i) {
-        const CHullHoleDirections outward(hull, i);
-        for (const CDPoint2D& offset : circle) {
-            if (!outward.Contains(offset)) continue;
-            CDPoint2D point = offset;
-            point.Translate(CDDelta2D(hull[i]));
-            out.push_back(point);
-        }
-    }
+    AppendHullOutlinePoints(out, hull, circle);
 }
 
 void CDrillCut::AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const

@@ -242,3 +242,17 @@ bool CHullHoleDirections::Contains(const CDPoint2D& offset) const
     return Cross(m_from, offset) >= -kDirectionSlack * std::hypot(m_from.x, m_from.y) * length &&
            Cross(offset, m_to) >= -kDirectionSlack * std::hypot(m_to.x, m_to.y) * length;
 }
+
+void AppendHullOutlinePoints(CDPoint2DArray& out, const CDPoint2DArray& hull,
+                             const CDPoint2DArray& outline)
+{
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const CHullHoleDirections outward(hull, i);
+        for (const CDPoint2D& offset : outline) {
+            if (!outward.Contains(offset)) continue;
+            CDPoint2D point = offset;
+            point.Translate(CDDelta2D(hull[i]));
+            out.push_back(point);
+        }
+    }
+}

@@ -144,6 +144,12 @@ class CHullHoleDirections
     CDPoint2D m_to;
 };
 
+// Appends, for each hole of a pattern's hull (CDrillHoles::GetHull), the points of outline (a
+// hole's outline about the origin) that lie in the hole's outermost directions, moved onto the
+// hole: the points of every hole's outline that its hull can be made of.
+void AppendHullOutlinePoints(CDPoint2DArray& out, const CDPoint2DArray& hull,
+                             const CDPoint2DArray& outline);
+
 template <class Test>
 bool CDrillHoles::AnyHoleNear(const CDPoint2D& p, double reach, Test&& test) const
 {

@@ -197,15 +197,7 @@ void CDrillHolesOutline::AppendHullPoints(CDPoint2DArray& points, EToleranceKind
     // onto each hole, it gives each hole's numbers.
     CDPoint2DArray circle;
     HoleCircle(CDPoint2D(0, 0)).GetPolygon(circle, toleranceKind, units, false);
-    for (std::size_t i = 0; i < hull.size(); ++i) {
-        const CHullHoleDirections outward(hull, i);
-        for (const CDPoint2D& offset : circle) {
-            if (!outward.Contains(offset)) continue;
-            CDPoint2D point = offset;
-            point.Translate(CDDelta2D(hull[i]));
-            points.push_back(point);
-        }
-    }
+    AppendHullOutlinePoints(points, hull, circle);
 }
 
 CDPoint2DArray CDrillHolesOutline::OutermostCirclePoints() const

@@ -11,10 +11,9 @@
 #include "commands/toolpathcommands.h"
 #include "core/stringtable.h"
 #include "cuts/combinedcut.h"
-#include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
-#include "cuts/rectanglecut.h"
 #include "filters/aioutput.h"
+#include "support/patterncuts.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -33,42 +32,12 @@ namespace {
 // circle with its settings: far below what a pattern's holes built would take.
 constexpr std::size_t kFewBytes = 256 * 1024;
 
-// A grid of columns x rows holes 0.3 wide, 0.35 apart, about the part's centre.
-CSharedPointerWContainer MakeGrid(int columns, int rows)
-{
-    auto grid = std::make_unique<CDrillCut>();
-    DrillCutData::COptions options = grid->GetOptions();
-    options.LayoutStyle = EDrillLayoutStyle::Grid;
-    options.Grid.SetColumnCount(columns);
-    options.Grid.SetRowCount(rows);
-    options.Grid.SetColumnSpacing(0.35);
-    options.Grid.SetRowSpacing(0.35);
-    options.UseSpecified = true;
-    options.Diameter = 0.3;
-    grid->SetOptions(options);
-    grid->SetReferencePoint({0, 0}, false);
-    grid->SetName("Grid");
-    grid->AssignNewGUID();
-    return CSharedPointerWContainer(std::move(grid));
-}
-
-CSharedPointerWContainer MakeRectangle()
-{
-    auto rectangle = std::make_unique<CRectangleCut>();
-    rectangle->SetCenter({0, 0});
-    rectangle->SetWidth(6);
-    rectangle->SetHeight(4);
-    rectangle->SetName("Sheet");
-    rectangle->AssignNewGUID();
-    return CSharedPointerWContainer(std::move(rectangle));
-}
-
 // The rectangle minus the grid, made as a file's reader makes it: no command counted its holes.
 CSharedPointerWContainer MakeCombination(const CSharedPointerWContainer& grid)
 {
     CSharedPointerWContainer holder(std::unique_ptr<CBaseCut>{});
-    CCombinedCut& combination =
-        CCombinedCut::CreateIn(holder, {MakeRectangle()}, {grid}, CBooleanOps::OPERATION_SUBTRACT);
+    CCombinedCut& combination = CCombinedCut::CreateIn(holder, {MakePatternSheet()}, {grid},
+                                                       CBooleanOps::OPERATION_SUBTRACT);
     combination.SetName("Panel");
     combination.AssignNewGUID();
     return holder;
@@ -128,7 +97,7 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
     const CCase cases[] = {
         {"combine", EHoleRoad::Combine,
          [](DrillHoleLimits& test, const CSharedPointerWContainer& grid) {
-             return test.Add({MakeRectangle(), grid});
+             return test.Add({MakePatternSheet(), grid});
          },
          [](DrillHoleLimits& test, const CCutArray& cuts) {
              return test.Do(std::make_unique<UNDO::CCombineCutsCommand>(
@@ -178,7 +147,7 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(HoleRoadRow(c.road).limit, limit);
         {
-            const CCutArray cuts = c.place(*this, MakeGrid(columns, 50));
+            const CCutArray cuts = c.place(*this, MakePatternGrid(columns, 50));
             const std::string before = XmlOf(document);
             services->reportedResults.clear();
             bool done = true;
@@ -205,7 +174,7 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
         RemoveAll();
         {
             // Within the limit the road goes as before.
-            const CCutArray cuts = c.place(*this, MakeGrid(3, 3));
+            const CCutArray cuts = c.place(*this, MakePatternGrid(3, 3));
             services->reportedResults.clear();
             EXPECT_TRUE(c.run(*this, cuts));
             EXPECT_TRUE(services->reportedResults.empty());
@@ -221,7 +190,7 @@ TEST_F(DrillHoleLimits, PatternsOfOneCommandCountTogether)
 {
     const std::size_t limit = HoleRoadRow(EHoleRoad::Combine).limit;
     const int columns = static_cast<int>(limit / 100) + 1;
-    const CCutArray grids = Add({MakeGrid(columns, 50), MakeGrid(columns, 50)});
+    const CCutArray grids = Add({MakePatternGrid(columns, 50), MakePatternGrid(columns, 50)});
     const std::string before = XmlOf(document);
     EXPECT_FALSE(Do(std::make_unique<UNDO::CCombineCutsCommand>(
         document, CCutArray{grids[0]}, CCutArray{grids[1]}, CBooleanOps::OPERATION_ADD)));
@@ -241,7 +210,7 @@ TEST_F(DrillHoleLimits, TabsAreLaidOnTheFirstHoleAlone)
     const int columns = static_cast<int>(HoleRoadRow(EHoleRoad::Combine).limit / 50) + 1;
     for (const bool grouped : {false, true}) {
         SCOPED_TRACE(grouped ? "in a group" : "alone");
-        const CSharedPointerWContainer grid = MakeGrid(columns, 50);
+        const CSharedPointerWContainer grid = MakePatternGrid(columns, 50);
         const CSharedPointerWContainer cut = grouped ? MakeGroup({grid}, "Drilling") : grid;
         Add({cut});
         bool done = false;
@@ -267,7 +236,8 @@ TEST_F(DrillHoleLimits, TabsAreLaidOnTheFirstHoleAlone)
 // command ran out.
 TEST_F(DrillHoleLimits, ACombinationThatRunsOutOfMemoryLeavesTheDocumentAsItWas)
 {
-    const CCutArray cuts = Add({MakeRectangle(), MakeGrid(20, 20), MakeCircle(4, 3, 0.5, "Dot")});
+    const CCutArray cuts =
+        Add({MakePatternSheet(), MakePatternGrid(20, 20), MakeCircle(4, 3, 0.5, "Dot")});
     const std::string before = XmlOf(document);
     const CCutList list = document.GetCutList();
     bool done = true;

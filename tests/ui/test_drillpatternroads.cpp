@@ -5,13 +5,12 @@
 #include "allocationcount.h"
 #include "core/applicationservices.h"
 #include "cuts/combinedcut.h"
-#include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/rectanglecut.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "support/patterncuts.h"
 #include "ui/base/commandids.h"
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/mainframe/tabbedview.h"
@@ -33,36 +32,6 @@
 namespace {
 
 constexpr int kAdd = 32997;
-
-// A grid of columns x rows holes 0.3 wide, 0.35 apart, about the part's centre.
-CSharedPointerWContainer MakeGrid(int columns, int rows)
-{
-    auto grid = std::make_unique<CDrillCut>();
-    DrillCutData::COptions options = grid->GetOptions();
-    options.LayoutStyle = EDrillLayoutStyle::Grid;
-    options.Grid.SetColumnCount(columns);
-    options.Grid.SetRowCount(rows);
-    options.Grid.SetColumnSpacing(0.35);
-    options.Grid.SetRowSpacing(0.35);
-    options.UseSpecified = true;
-    options.Diameter = 0.3;
-    grid->SetOptions(options);
-    grid->SetReferencePoint({0, 0}, false);
-    grid->SetName("Grid");
-    grid->AssignNewGUID();
-    return CSharedPointerWContainer(std::move(grid));
-}
-
-CSharedPointerWContainer MakeRectangle()
-{
-    auto rectangle = std::make_unique<CRectangleCut>();
-    rectangle->SetCenter({0, 0});
-    rectangle->SetWidth(6);
-    rectangle->SetHeight(4);
-    rectangle->SetName("Sheet");
-    rectangle->AssignNewGUID();
-    return CSharedPointerWContainer(std::move(rectangle));
-}
 
 // Every text a message shows: its labels and its pages.
 QString TextOf(const QWidget* dialog)
@@ -115,7 +84,7 @@ struct CWindow : CShownProgram
 CCutArray Panel(int columns, int rows)
 {
     CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
-    CCombinedCut::CreateIn(combination, {MakeRectangle()}, {MakeGrid(columns, rows)},
+    CCombinedCut::CreateIn(combination, {MakePatternSheet()}, {MakePatternGrid(columns, rows)},
                            CBooleanOps::OPERATION_SUBTRACT)
         .SetName("Panel");
     combination->GetCut()->AssignNewGUID();
@@ -155,7 +124,7 @@ class TestDrillPatternRoads : public QObject
     void combineRefusesAPatternPastItsLimit()
     {
         CWindow window([] {
-            return CCutArray{MakeRectangle(), MakeGrid(ColumnsPastTheLimit(), 50)};
+            return CCutArray{MakePatternSheet(), MakePatternGrid(ColumnsPastTheLimit(), 50)};
         });
         QString message;
         CDialogScript script;
@@ -201,7 +170,7 @@ class TestDrillPatternRoads : public QObject
     // the same to the byte, nothing enters the history, and the window goes on.
     void combineThatRunsOutOfMemoryIsNamedAndUndone()
     {
-        CWindow window([] { return CCutArray{MakeRectangle(), MakeGrid(60, 60)}; });
+        CWindow window([] { return CCutArray{MakePatternSheet(), MakePatternGrid(60, 60)}; });
         std::optional<CAllocationFailure> failure;
         QString message;
         CDialogScript script;
@@ -234,7 +203,7 @@ class TestDrillPatternRoads : public QObject
     // document is as it was.
     void conversionThatRunsOutOfMemoryIsNamed()
     {
-        CWindow window([] { return CCutArray{MakeGrid(60, 60)}; });
+        CWindow window([] { return CCutArray{MakePatternGrid(60, 60)}; });
         // The notice that a pattern's lines are not an outline's has been seen before.
         GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
         QString message;
