@@ -5,14 +5,19 @@
 #include "allocationcount.h"
 #include "core/applicationservices.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
+#include "cuts/groupcut.h"
 #include "cuts/parts/registerparts.h"
+#include "cuts/rectanglecut.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
 #include "support/patterncuts.h"
 #include "ui/base/commandids.h"
 #include "ui/editors/offsetcuteditor.h"
+#include "ui/editors/sizemoveeditor.h"
+#include "ui/editors/sizetracker.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
@@ -24,6 +29,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,12 +61,13 @@ void ChooseFirstTarget(QWidget* dialog)
     ClickOk(dialog);
 }
 
-// The window on a copy of the selection part, with the cuts made (once the program's services
-// are in place) added and selected.
+// The window on a copy of a part (the selection part unless given), with the cuts made (once the
+// program's services are in place) added and selected.
 struct CWindow : CShownProgram
 {
-    explicit CWindow(const std::function<CCutArray()>& make)
-        : CShownProgram(ReadBytes(kSelectionPart), "selection.MirvexPart")
+    explicit CWindow(const std::function<CCutArray()>& make,
+                     const std::string& partText = ReadBytes(kSelectionPart))
+        : CShownProgram(partText, "selection.MirvexPart")
     {
         cuts = make();
         CMirvexDoc& document = Document();
@@ -104,6 +112,32 @@ QString PastTheLimit(const char* named, const char* command)
         .arg(ColumnsPastTheLimit() * 50)
         .arg(HoleRoadRow(EHoleRoad::Combine).limit)
         .arg(QLatin1String(command));
+}
+
+// The part of a grid of 1,500 by 1,500 drill holes over most of its 48 inch square. Its holes of
+// a quarter inch are drilled at half an inch: the default library's first tool is too wide for
+// them.
+std::string MillionHolesPart()
+{
+    std::string text = ReadBytes(std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "document" /
+                                 "drill-grid-million-holes.MirvexPart");
+    Replace(text, R"(<Diameter UseSpecified="1">0.25</Diameter>)",
+            R"(<Diameter UseSpecified="1">0.5</Diameter>)");
+    return text;
+}
+
+// A rectangle on the part's first cut layer, beside the grid (which ends an inch in from the
+// part's right edge).
+CSharedPointerWContainer RectangleBesideTheGrid()
+{
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->SetCenter({23.4, 0});
+    rectangle->SetWidth(0.6);
+    rectangle->SetHeight(2);
+    rectangle->SetLayer(1);
+    rectangle->SetName("Beside");
+    rectangle->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(rectangle));
 }
 
 }  // namespace
@@ -258,6 +292,95 @@ class TestDrillPatternRoads : public QObject
         // The next render draws it whole.
         window.View().Render();
         QVERIFY(!combination->GetCut()->IsOutlineEmpty());
+    }
+
+    // A part of a grid of millions of holes, with a rectangle beside it, worked as a user works
+    // it: a click on the grid selects it, Edit > Size drags its frame and moves it, Ctrl+Z gives
+    // the file back to the byte, and Ctrl+A with Combinations > Create groups the two, undone by
+    // Ctrl+Z as well. After each step the view draws the grid as the area it covers, in a
+    // handful of drawing calls, not three for each of its 2,250,000 holes.
+    void aPatternOfMillionsOfHolesIsWorkedAsItIsDrawn()
+    {
+        // Opening it tells that the pattern's tool, not in this program's library, was reset.
+        QString opened;
+        CDialogScript script;
+        script.Then([&opened](QWidget* dialog) {
+            opened = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        CWindow window([] { return CCutArray{RectangleBesideTheGrid()}; }, MillionHolesPart());
+        QVERIFY(script.IsDone());
+        QVERIFY2(opened.contains(QStringLiteral("drill - ")), qPrintable(opened));
+        CMirvexDoc& document = window.Document();
+        CDesignView& view = window.View();
+        CRibbonBar& ribbon = window.Ribbon();
+        const auto pattern = [&document] { return FirstCut(document, "CDrillCut"); };
+        const auto& drill = dynamic_cast<const CDrillCut&>(*pattern()->GetCut());
+        QCOMPARE(drill.GetHoles().GetCount(), std::size_t{1500 * 1500});
+        QVERIFY(drill.IsDefined());
+        // What the screen shows once the window has painted, and the view rendered whole.
+        constexpr std::size_t kAreaCalls = 16;
+        const auto drawnAsAnArea = [&view] {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QVERIFY2(view.GetCutDrawingCalls() <= kAreaCalls,
+                     qPrintable(QString::number(view.GetCutDrawingCalls())));
+            view.Render();
+            QVERIFY(view.GetCutDrawingCalls() > 0);
+            QVERIFY2(view.GetCutDrawingCalls() <= kAreaCalls,
+                     qPrintable(QString::number(view.GetCutDrawingCalls())));
+        };
+        drawnAsAnArea();
+
+        const CDPoint2D hole = drill.GetHoles().GetHole(std::size_t{750} * 1500 + 750);
+        window.Click(window.At(hole));
+        QCOMPARE(document.GetSelectedCuts().size(), std::size_t{1});
+        QVERIFY(document.GetSelectedCuts().front()->GetCut() == pattern()->GetCut());
+        drawnAsAnArea();
+
+        CDPoint2D before;
+        QVERIFY(drill.GetReferencePoint(before));
+        window.frame.UpdateFromDocument();
+        ClickCategory(ribbon, QStringLiteral("Edit"));
+        ClickElement(ribbon, RIBBON_COMMAND::kSize);
+        const auto* editor = qobject_cast<CSizeMoveEditor*>(view.GetMouseEditor());
+        QVERIFY(editor != nullptr);
+        view.viewport()->repaint();
+        const CClientBox frame = editor->GetTracker().GetRect();
+        const QPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+        window.Drag(middle, middle + window.At(hole + CDPoint2D(1, 0)) - window.At(hole));
+        CDPoint2D after;
+        QVERIFY(dynamic_cast<const CDrillCut&>(*pattern()->GetCut()).GetReferencePoint(after));
+        QVERIFY(after.x > before.x + 0.5);
+        drawnAsAnArea();
+        window.PressShortcut(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), window.before);
+        drawnAsAnArea();
+
+        // Done with the size tool, on its own page.
+        window.frame.UpdateFromDocument();
+        ClickElement(ribbon, RIBBON_COMMAND::kDone);
+        QVERIFY(qobject_cast<CSizeMoveEditor*>(view.GetMouseEditor()) == nullptr);
+        QTest::keyClick(&window.frame, Qt::Key_A, Qt::ControlModifier);
+        RunSentCommands();
+        QCOMPARE(document.GetSelectedCuts().size(), std::size_t{2});
+        window.frame.UpdateFromDocument();
+        ClickCategory(ribbon, QStringLiteral("Combinations"));
+        ClickElement(ribbon, RIBBON_COMMAND::kGroupCreate);
+        QCOMPARE(document.GetCutList().size(), std::size_t{1});
+        const auto* group = dynamic_cast<const CGroupCut*>(document.GetCutList().front()->GetCut());
+        QVERIFY(group != nullptr);
+        CCutArray members;
+        group->GetChildren(members, false);
+        QCOMPARE(members.size(), std::size_t{2});
+        // The new group opens in its editor; done with it, as after the size tool.
+        window.frame.UpdateFromDocument();
+        ClickElement(ribbon, RIBBON_COMMAND::kDone);
+        QVERIFY(view.GetActiveEditor() == nullptr);
+        drawnAsAnArea();
+        window.PressShortcut(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), window.before);
+        drawnAsAnArea();
     }
 };
 
