@@ -147,7 +147,7 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(HoleRoadRow(c.road).limit, limit);
         {
-            const CCutArray cuts = c.place(*this, MakePatternGrid(columns, 50));
+            const CCutArray cuts = c.place(*this, MakePatternGrid({columns, 50}));
             const std::string before = XmlOf(document);
             services->reportedResults.clear();
             bool done = true;
@@ -174,7 +174,7 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
         RemoveAll();
         {
             // Within the limit the road goes as before.
-            const CCutArray cuts = c.place(*this, MakePatternGrid(3, 3));
+            const CCutArray cuts = c.place(*this, MakePatternGrid({3, 3}));
             services->reportedResults.clear();
             EXPECT_TRUE(c.run(*this, cuts));
             EXPECT_TRUE(services->reportedResults.empty());
@@ -190,7 +190,7 @@ TEST_F(DrillHoleLimits, PatternsOfOneCommandCountTogether)
 {
     const std::size_t limit = HoleRoadRow(EHoleRoad::Combine).limit;
     const int columns = static_cast<int>(limit / 100) + 1;
-    const CCutArray grids = Add({MakePatternGrid(columns, 50), MakePatternGrid(columns, 50)});
+    const CCutArray grids = Add({MakePatternGrid({columns, 50}), MakePatternGrid({columns, 50})});
     const std::string before = XmlOf(document);
     EXPECT_FALSE(Do(std::make_unique<UNDO::CCombineCutsCommand>(
         document, CCutArray{grids[0]}, CCutArray{grids[1]}, CBooleanOps::OPERATION_ADD)));
@@ -210,7 +210,7 @@ TEST_F(DrillHoleLimits, TabsAreLaidOnTheFirstHoleAlone)
     const int columns = static_cast<int>(HoleRoadRow(EHoleRoad::Combine).limit / 50) + 1;
     for (const bool grouped : {false, true}) {
         SCOPED_TRACE(grouped ? "in a group" : "alone");
-        const CSharedPointerWContainer grid = MakePatternGrid(columns, 50);
+        const CSharedPointerWContainer grid = MakePatternGrid({columns, 50});
         const CSharedPointerWContainer cut = grouped ? MakeGroup({grid}, "Drilling") : grid;
         Add({cut});
         bool done = false;
@@ -237,7 +237,7 @@ TEST_F(DrillHoleLimits, TabsAreLaidOnTheFirstHoleAlone)
 TEST_F(DrillHoleLimits, ACombinationThatRunsOutOfMemoryLeavesTheDocumentAsItWas)
 {
     const CCutArray cuts =
-        Add({MakePatternSheet(), MakePatternGrid(20, 20), MakeCircle(4, 3, 0.5, "Dot")});
+        Add({MakePatternSheet(), MakePatternGrid({20, 20}), MakeCircle(4, 3, 0.5, "Dot")});
     const std::string before = XmlOf(document);
     const CCutList list = document.GetCutList();
     bool done = true;

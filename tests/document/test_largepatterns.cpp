@@ -14,6 +14,7 @@
 #include "geometry/matrix3dslow.h"
 #include "geometry/transforms.h"
 #include "mixedcutsfixture.h"
+#include "support/patterncuts.h"
 #include "support/recordingcanvas.h"
 #include "toolpath/allocationcount.h"
 
@@ -51,18 +52,8 @@ class LargePattern : public CDocumentTest
     // the fixture's tool (0.25 across, the diameter its raw polygons are given too) or of 0.5.
     CSharedPointerWContainer AddGrid(int side, bool specified = false)
     {
-        auto drill = std::make_unique<CDrillCut>();
-        DrillCutData::COptions options = drill->GetOptions();
-        options.LayoutStyle = EDrillLayoutStyle::Grid;
-        options.Grid.SetColumnCount(side);
-        options.Grid.SetRowCount(side);
-        options.Grid.SetColumnSpacing(0.02);
-        options.Grid.SetRowSpacing(0.02);
-        options.UseSpecified = specified;
-        options.Diameter = specified ? 0.5 : 0.25;
-        drill->SetOptions(options);
-        drill->SetReferencePoint({0, 0}, false);
-        CSharedPointerWContainer cut = Adopt(std::move(drill), "drill");
+        CSharedPointerWContainer cut =
+            MakePatternGrid({side, side, 0.02, specified ? 0.5 : 0.25, specified, "drill"});
         document.AddCut(cut, -1);
         return cut;
     }

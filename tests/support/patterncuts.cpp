@@ -6,22 +6,22 @@
 #include <memory>
 #include <utility>
 
-CSharedPointerWContainer MakePatternGrid(int columns, int rows)
+CSharedPointerWContainer MakePatternGrid(const CPatternGrid& grid)
 {
-    auto grid = std::make_unique<CDrillCut>();
-    DrillCutData::COptions options = grid->GetOptions();
+    auto drill = std::make_unique<CDrillCut>();
+    DrillCutData::COptions options = drill->GetOptions();
     options.LayoutStyle = EDrillLayoutStyle::Grid;
-    options.Grid.SetColumnCount(columns);
-    options.Grid.SetRowCount(rows);
-    options.Grid.SetColumnSpacing(0.35);
-    options.Grid.SetRowSpacing(0.35);
-    options.UseSpecified = true;
-    options.Diameter = 0.3;
-    grid->SetOptions(options);
-    grid->SetReferencePoint({0, 0}, false);
-    grid->SetName("Grid");
-    grid->AssignNewGUID();
-    return CSharedPointerWContainer(std::move(grid));
+    options.Grid.SetColumnCount(grid.columns);
+    options.Grid.SetRowCount(grid.rows);
+    options.Grid.SetColumnSpacing(grid.spacing);
+    options.Grid.SetRowSpacing(grid.spacing);
+    options.UseSpecified = grid.specified;
+    options.Diameter = grid.diameter;
+    drill->SetOptions(options);
+    drill->SetReferencePoint({0, 0}, false);
+    drill->SetName(grid.name);
+    drill->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(drill));
 }
 
 CSharedPointerWContainer MakePatternSheet()

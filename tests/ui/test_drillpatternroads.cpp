@@ -92,7 +92,7 @@ struct CWindow : CShownProgram
 CCutArray Panel(int columns, int rows)
 {
     CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
-    CCombinedCut::CreateIn(combination, {MakePatternSheet()}, {MakePatternGrid(columns, rows)},
+    CCombinedCut::CreateIn(combination, {MakePatternSheet()}, {MakePatternGrid({columns, rows})},
                            CBooleanOps::OPERATION_SUBTRACT)
         .SetName("Panel");
     combination->GetCut()->AssignNewGUID();
@@ -158,7 +158,7 @@ class TestDrillPatternRoads : public QObject
     void combineRefusesAPatternPastItsLimit()
     {
         CWindow window([] {
-            return CCutArray{MakePatternSheet(), MakePatternGrid(ColumnsPastTheLimit(), 50)};
+            return CCutArray{MakePatternSheet(), MakePatternGrid({ColumnsPastTheLimit(), 50})};
         });
         QString message;
         CDialogScript script;
@@ -204,7 +204,7 @@ class TestDrillPatternRoads : public QObject
     // the same to the byte, nothing enters the history, and the window goes on.
     void combineThatRunsOutOfMemoryIsNamedAndUndone()
     {
-        CWindow window([] { return CCutArray{MakePatternSheet(), MakePatternGrid(60, 60)}; });
+        CWindow window([] { return CCutArray{MakePatternSheet(), MakePatternGrid({60, 60})}; });
         std::optional<CAllocationFailure> failure;
         QString message;
         CDialogScript script;
@@ -237,7 +237,7 @@ class TestDrillPatternRoads : public QObject
     // document is as it was.
     void conversionThatRunsOutOfMemoryIsNamed()
     {
-        CWindow window([] { return CCutArray{MakePatternGrid(60, 60)}; });
+        CWindow window([] { return CCutArray{MakePatternGrid({60, 60})}; });
         // The notice that a pattern's lines are not an outline's has been seen before.
         GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
         QString message;
