@@ -25,7 +25,6 @@
 #include "widgetclicks.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -49,16 +48,6 @@ QString TextOf(const QWidget* dialog)
     for (const QTextBrowser* page : dialog->findChildren<QTextBrowser*>())
         text += page->toPlainText() + QLatin1Char('\n');
     return text;
-}
-
-// The combination's target dialog: the first cut listed is the target, then OK.
-void ChooseFirstTarget(QWidget* dialog)
-{
-    auto* targets = Child<QListWidget>(dialog, "targetList");
-    QVERIFY(targets != nullptr);
-    QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
-                      targets->visualItemRect(targets->item(0)).center());
-    ClickOk(dialog);
 }
 
 // The window on a copy of a part (the selection part unless given), with the cuts made (once the

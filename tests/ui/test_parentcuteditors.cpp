@@ -67,16 +67,6 @@ std::vector<int> ShownCategories(const CRibbonBar& ribbon)
     return ids;
 }
 
-// The combination's target dialog: the first cut listed is the target, then OK.
-void ChooseFirstTarget(QWidget* dialog)
-{
-    auto* targets = Child<QListWidget>(dialog, "targetList");
-    QVERIFY(targets != nullptr);
-    QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
-                      targets->visualItemRect(targets->item(0)).center());
-    ClickOk(dialog);
-}
-
 // The main window on a copy of the selection part, shown, in select mode on layer 1.
 struct CWindow : CShownProgram
 {

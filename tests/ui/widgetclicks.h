@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -78,6 +79,16 @@ inline void ClickOk(QWidget* dialog)
 }
 
 // Types text into a line edit, replacing what it held.
+// The combination's target dialog: the first cut listed is the target, then OK.
+inline void ChooseFirstTarget(QWidget* dialog)
+{
+    auto* targets = Child<QListWidget>(dialog, "targetList");
+    QVERIFY(targets != nullptr);
+    QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                      targets->visualItemRect(targets->item(0)).center());
+    ClickOk(dialog);
+}
+
 inline void TypeInto(QLineEdit* edit, const QString& text)
 {
     QVERIFY(edit != nullptr);
