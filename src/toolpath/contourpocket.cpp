@@ -127,9 +127,11 @@ bool LeavesStockBetween(const CPolygonObjectsArray& outward, const CPolygonObjec
     const CPolygonObjectsArray nearInward =
         OffsetRegion(inward, radius + slack, false, tolerance, cancel);
     CPolygonObjectsArray left;
+    // Where the check itself fails, the outline is cut as a level too: one ring more never
+    // gouges, a ring missing leaves stock.
     if (!CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, farFromEdge, nearInward, left,
                                true))
-        return false;
+        return true;
     double area = 0.0;
     for (const CDPolygonWithHoles& piece : left)
         area += piece.GetArea();
