@@ -106,10 +106,13 @@ CBox BoxOf(const CDPolygonWithHoles& polygon)
     return box;
 }
 
-bool IsFinite(const CBox& box)
+// Whether the box lies within the clipper's range at 6 decimals (about 4.6e12): the order of the
+// batches is worked out on such boxes; a polygon beyond it fails the one pass, as it must.
+bool IsWithinReach(const CBox& box)
 {
-    return std::isfinite(box.left) && std::isfinite(box.bottom) && std::isfinite(box.right) &&
-           std::isfinite(box.top);
+    constexpr double kReach = 4.6e12;
+    return std::fabs(box.left) < kReach && std::fabs(box.bottom) < kReach &&
+           std::fabs(box.right) < kReach && std::fabs(box.top) < kReach;
 }
 
 // Whether the polygon encloses its area once: outline not clockwise, no hole counter-clockwise.
@@ -155,10 +158,9 @@ bool IsWorthBatching(const CPolygonList& operand)
     std::vector<CBox> boxes;
     boxes.reserve(operand.size());
     for (const CDPolygonWithHoles* polygon : operand) {
-        // A coordinate that is no number fails the single pass, as it must.
         if (!EnclosesOnce(*polygon)) return false;
         boxes.push_back(BoxOf(*polygon));
-        if (!IsFinite(boxes.back())) return false;
+        if (!IsWithinReach(boxes.back())) return false;
     }
     return MeetInPairs(boxes, operand.size());
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ enum class EAnswer
     Failed,
     OutOfMemory,
 };
+
+void PrintTo(EAnswer answer, std::ostream* os)
+{
+    *os << (answer == EAnswer::Whole    ? "its whole result"
+            : answer == EAnswer::Failed ? "a failure"
+                                        : "memory running out");
+}
 
 // The answer of an operation that says whether it gave its whole result.
 EAnswer Answer(const std::function<bool()>& operation)
