@@ -11,6 +11,7 @@
 #include "cuts/linecut.h"
 #include "cuts/rectanglecut.h"
 #include "heappolicybenchmain.h"
+#include "vertexcount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,16 +61,6 @@ CSharedPointerWContainer MakeCombination()
 const CCombinedCut& AsCombination(const CSharedPointerWContainer& holder)
 {
     return dynamic_cast<const CCombinedCut&>(*holder->GetCut());
-}
-
-std::int64_t VertexCount(const CPolygonObjectsArray& polygons)
-{
-    std::int64_t n = 0;
-    for (const CDPolygonWithHoles& polygon : polygons) {
-        for (const CDPointSequence& ring : polygon.GetSequences())
-            n += static_cast<std::int64_t>(ring.GetPoints().size());
-    }
-    return n;
 }
 
 // The segments of every line cut in the cut and below it.

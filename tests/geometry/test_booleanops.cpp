@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -271,9 +272,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BooleanOpsProperties, testing::Range(1U, 61U));
 // ---- many overlapping polygons --------------------------------------------------------------
 
 // The operands combined by one pass of the clipper, as the program always combined them.
-CPolygonObjectsArray OnePass(ClipperLib::ClipType type, const CPolygonObjectsArray& first,
+CPolygonObjectsArray OnePass(int operation, const CPolygonObjectsArray& first,
                              const CPolygonObjectsArray& second)
 {
+    const ClipperLib::ClipType type = operation == kAdd        ? ClipperLib::ctUnion
+                                      : operation == kSubtract ? ClipperLib::ctDifference
+                                                               : ClipperLib::ctIntersection;
     ClipperLib::Clipper clipper;
     for (const auto& [operand, role] :
          {std::pair{&first, ClipperLib::ptSubject}, std::pair{&second, ClipperLib::ptClip}}) {
@@ -291,6 +295,21 @@ CPolygonObjectsArray OnePass(ClipperLib::ClipType type, const CPolygonObjectsArr
     CPolygonObjectsArray polygons;
     FromClipper(polygons, records, true, true, CDPoint2DArray::CLIPPER_DECIMALS);
     return polygons;
+}
+
+// Two operands combined.
+struct CCrowdCase
+{
+    std::string name;
+    int operation;
+    const CPolygonObjectsArray& first;
+    const CPolygonObjectsArray& second;
+};
+
+// The case combined by the operations under test, and by one pass.
+std::pair<CPolygonObjectsArray, CPolygonObjectsArray> BothWays(const CCrowdCase& c)
+{
+    return {Apply(c.operation, c.first, c.second), OnePass(c.operation, c.first, c.second)};
 }
 
 double Perimeter(const CPolygonObjectsArray& polygons)
@@ -334,24 +353,16 @@ TEST_P(BooleanOpsCrowds, AreasAreThoseOfOnePass)
     const CPolygonObjectsArray sheet = Operand({Polygon(
         Rectangle(bounds.minX + inset, bounds.minY + inset, bounds.maxX - inset, bounds.maxY))});
     const CPolygonObjectsArray none;
-    const struct
-    {
-        std::string name;
-        int operation;
-        ClipperLib::ClipType type;
-        const CPolygonObjectsArray& first;
-        const CPolygonObjectsArray& second;
-    } cases[] = {
-        {"CrowdAlone", kAdd, ClipperLib::ctUnion, crowd, none},
-        {"SheetPlusCrowd", kAdd, ClipperLib::ctUnion, sheet, crowd},
-        {"SheetMinusCrowd", kSubtract, ClipperLib::ctDifference, sheet, crowd},
-        {"CrowdMinusSheet", kSubtract, ClipperLib::ctDifference, crowd, sheet},
-        {"SheetAndCrowd", kIntersection, ClipperLib::ctIntersection, sheet, crowd},
+    const CCrowdCase cases[] = {
+        {"CrowdAlone", kAdd, crowd, none},
+        {"SheetPlusCrowd", kAdd, sheet, crowd},
+        {"SheetMinusCrowd", kSubtract, sheet, crowd},
+        {"CrowdMinusSheet", kSubtract, crowd, sheet},
+        {"SheetAndCrowd", kIntersection, sheet, crowd},
     };
-    for (const auto& c : cases) {
+    for (const CCrowdCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CPolygonObjectsArray combined = Apply(c.operation, c.first, c.second);
-        const CPolygonObjectsArray onePass = OnePass(c.type, c.first, c.second);
+        const auto [combined, onePass] = BothWays(c);
         ASSERT_FALSE(onePass.empty());
         ExpectNormalised(combined, true);
         EXPECT_NEAR(TotalArea(combined), TotalArea(onePass), 1e-6 * Perimeter(onePass));
@@ -375,23 +386,15 @@ TEST(BooleanOpsCrowds, OnePassWhereItCostsLittle)
     turned[50].GetOuter().GetPoints().Reverse();
     const CPolygonObjectsArray sheet = Operand({Polygon(Square(-2, -2, 30))});
     const CPolygonObjectsArray none;
-    const struct
-    {
-        std::string name;
-        int operation;
-        ClipperLib::ClipType type;
-        const CPolygonObjectsArray& first;
-        const CPolygonObjectsArray& second;
-    } cases[] = {
-        {"FewOverlapping", kAdd, ClipperLib::ctUnion, few, none},
-        {"ManyApart", kAdd, ClipperLib::ctUnion, apart, none},
-        {"SheetMinusManyApart", kSubtract, ClipperLib::ctDifference, sheet, apart},
-        {"ManyOneTurned", kAdd, ClipperLib::ctUnion, turned, none},
+    const CCrowdCase cases[] = {
+        {"FewOverlapping", kAdd, few, none},
+        {"ManyApart", kAdd, apart, none},
+        {"SheetMinusManyApart", kSubtract, sheet, apart},
+        {"ManyOneTurned", kAdd, turned, none},
     };
-    for (const auto& c : cases) {
+    for (const CCrowdCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CPolygonObjectsArray combined = Apply(c.operation, c.first, c.second);
-        const CPolygonObjectsArray onePass = OnePass(c.type, c.first, c.second);
+        const auto [combined, onePass] = BothWays(c);
         ASSERT_EQ(combined.size(), onePass.size());
         for (std::size_t i = 0; i < combined.size(); ++i) {
             ASSERT_EQ(combined[i].GetHoleCount(), onePass[i].GetHoleCount());
