@@ -6,11 +6,11 @@
 // lines. Reports the vertices of the area built and, for Offset and Convert, the segments of the
 // line cuts made.
 #include "cuts/combinedcut.h"
-#include "cuts/drillcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "cuts/rectanglecut.h"
 #include "heappolicybenchmain.h"
+#include "support/patterncuts.h"
 #include "vertexcount.h"
 
 #include <benchmark/benchmark.h>
@@ -35,26 +35,16 @@ CSharedPointerWContainer MakeRectangle()
     return CSharedPointerWContainer(std::move(rectangle));
 }
 
-CSharedPointerWContainer MakeRing()
-{
-    auto drill = std::make_unique<CDrillCut>();
-    DrillCutData::COptions options = drill->GetOptions();
-    options.LayoutStyle = EDrillLayoutStyle::Radial;
-    options.Radial.SetCount(kRingHoles);
-    options.Radial.SetRadius(kRingRadius);
-    options.UseSpecified = true;
-    options.Diameter = kHoleDiameter;
-    drill->SetOptions(options);
-    drill->SetReferencePoint({7, 7}, false);
-    drill->SetName("drill");
-    return CSharedPointerWContainer(std::move(drill));
-}
-
 // The rectangle and the ring combined by Add, the combination in a holder of its own.
 CSharedPointerWContainer MakeCombination()
 {
     CSharedPointerWContainer holder(std::unique_ptr<CBaseCut>{});
-    CCombinedCut::CreateIn(holder, {MakeRectangle()}, {MakeRing()}, CBooleanOps::OPERATION_ADD);
+    CCombinedCut::CreateIn(holder, {MakeRectangle()},
+                           {MakePatternRing({.count = kRingHoles,
+                                             .radius = kRingRadius,
+                                             .diameter = kHoleDiameter,
+                                             .centre = {7, 7}})},
+                           CBooleanOps::OPERATION_ADD);
     return holder;
 }
 

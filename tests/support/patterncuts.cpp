@@ -24,6 +24,22 @@ CSharedPointerWContainer MakePatternGrid(const CPatternGrid& grid)
     return CSharedPointerWContainer(std::move(drill));
 }
 
+CSharedPointerWContainer MakePatternRing(const CPatternRing& ring)
+{
+    auto drill = std::make_unique<CDrillCut>();
+    DrillCutData::COptions options = drill->GetOptions();
+    options.LayoutStyle = EDrillLayoutStyle::Radial;
+    options.Radial.SetCount(ring.count);
+    options.Radial.SetRadius(ring.radius);
+    options.UseSpecified = true;
+    options.Diameter = ring.diameter;
+    drill->SetOptions(options);
+    drill->SetReferencePoint(ring.centre, false);
+    drill->SetName(ring.name);
+    drill->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(drill));
+}
+
 CSharedPointerWContainer MakePatternSheet()
 {
     auto rectangle = std::make_unique<CRectangleCut>();
