@@ -116,7 +116,8 @@ CPolygonObjectsArray OffsetRegion(const CPolygonObjectsArray& region, double dis
 // it. The levels outside are the outline grown, which fills its narrow bays and its crotches,
 // those inside the outline shrunk, which loses its thin strokes, so where both happen nothing
 // runs between the two. The offsets of the check round corners within tolerance; stock thinner
-// than twice that is not told from their rounding.
+// than twice that is not told from their rounding. A check the clipper fails on answers that
+// stock is left.
 bool LeavesStockBetween(const CPolygonObjectsArray& outward, const CPolygonObjectsArray& inward,
                         double radius, double tolerance, CCancelToken cancel)
 {
@@ -127,8 +128,7 @@ bool LeavesStockBetween(const CPolygonObjectsArray& outward, const CPolygonObjec
     const CPolygonObjectsArray nearInward =
         OffsetRegion(inward, radius + slack, false, tolerance, cancel);
     CPolygonObjectsArray left;
-    // Where the check itself fails, the outline is cut as a level too: one ring more never
-    // gouges, a ring missing leaves stock.
+    // The outline cut as a level too never gouges; left out, it may leave stock.
     if (!CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, farFromEdge, nearInward, left,
                                true))
         return true;
