@@ -8,7 +8,6 @@
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
-#include "cuts/rectanglecut.h"
 #include "heappolicybenchmain.h"
 #include "support/patterncuts.h"
 #include "vertexcount.h"
@@ -25,21 +24,11 @@ constexpr double kRingRadius = 4.0;
 constexpr double kHoleDiameter = 0.25;
 constexpr double kOffsetDistance = 0.1;
 
-CSharedPointerWContainer MakeRectangle()
-{
-    auto rectangle = std::make_unique<CRectangleCut>();
-    rectangle->SetCenter({2, 1.5});
-    rectangle->SetWidth(2);
-    rectangle->SetHeight(1);
-    rectangle->SetName("rect");
-    return CSharedPointerWContainer(std::move(rectangle));
-}
-
 // The rectangle and the ring combined by Add, the combination in a holder of its own.
 CSharedPointerWContainer MakeCombination()
 {
     CSharedPointerWContainer holder(std::unique_ptr<CBaseCut>{});
-    CCombinedCut::CreateIn(holder, {MakeRectangle()},
+    CCombinedCut::CreateIn(holder, {MakePatternSheet({2, 1.5}, 2, 1)},
                            {MakePatternRing({.count = kRingHoles,
                                              .radius = kRingRadius,
                                              .diameter = kHoleDiameter,

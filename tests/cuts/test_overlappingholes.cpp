@@ -4,7 +4,6 @@
 // of megabytes and runs for minutes; the combination's area, its offset and its conversion into
 // lines each hold little beyond the holes' own polygons.
 #include "cuts/combinedcut.h"
-#include "cuts/rectanglecut.h"
 #include "parentcutfixtures.h"
 #include "support/patterncuts.h"
 #include "support/toolpathconfigsupport.h"
@@ -39,13 +38,9 @@ constexpr std::size_t kMostHeld = std::size_t{320} << 20;
 
 CSharedPointerWContainer RectangleAndDenseRing()
 {
-    auto rectangle = std::make_unique<CRectangleCut>();
-    rectangle->SetCenter({2, 1.5});
-    rectangle->SetWidth(2);
-    rectangle->SetHeight(1);
     CSharedPointerWContainer holder(std::unique_ptr<CBaseCut>{});
     CCombinedCut::CreateIn(
-        holder, {CSharedPointerWContainer(std::move(rectangle))},
+        holder, {MakePatternSheet({2, 1.5}, 2, 1)},
         {MakePatternRing({.count = 5000, .radius = 4, .diameter = 0.25, .centre = {7, 7}})},
         CBooleanOps::OPERATION_ADD);
     return holder;

@@ -37,5 +37,6 @@ struct CPatternRing
 // The ring as a drill cut in a container of its own, with a fresh id.
 [[nodiscard]] CSharedPointerWContainer MakePatternRing(const CPatternRing& ring);
 
-// A rectangle named "Sheet", 6 x 4, about the origin.
-[[nodiscard]] CSharedPointerWContainer MakePatternSheet();
+// A rectangle named "Sheet", width x height about the centre (6 x 4 about the origin).
+[[nodiscard]] CSharedPointerWContainer MakePatternSheet(const CDPoint2D& centre = {0, 0},
+                                                        double width = 6, double height = 4);
