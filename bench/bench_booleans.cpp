@@ -12,6 +12,7 @@
 #include "geometry/clipperbridge.h"
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
+#include "vertexcount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,16 +114,6 @@ ClipperLib::Paths ToPaths(const CPolygonObjectsArray& polygons)
             paths.push_back(std::move(hole));
     }
     return paths;
-}
-
-std::int64_t VertexCount(const CPolygonObjectsArray& polygons)
-{
-    std::int64_t n = 0;
-    for (const CDPolygonWithHoles& polygon : polygons) {
-        for (const CDPointSequence& ring : polygon.GetSequences())
-            n += static_cast<std::int64_t>(ring.GetPoints().size());
-    }
-    return n;
 }
 
 // ---- booleans -------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "commands/offsetcutcommand.h"
 
 #include "commands/cutexchange.h"
+#include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/drillholelimits.h"
+#include "geometry/clipfailure.h"
 
 #include <cassert>
 #include <utility>
@@ -11,7 +13,8 @@ namespace UNDO {
 
 namespace {
 
-constexpr unsigned kOffset = 651;  // "Offset"
+constexpr unsigned kOffset = 651;         // "Offset"
+constexpr unsigned kOffsetFailed = 1383;  // "The offset could not be made: %1"
 
 }  // namespace
 
@@ -46,8 +49,14 @@ CCutArray CCreateOffsetCutCommand::MakeCopies() const
 
 bool CCreateOffsetCutCommand::PrepareRun()
 {
-    if (m_created.empty() && m_distance >= kMinDistance && CheckSourceHoles().Succeeded())
-        m_created = MakeCopies();
+    if (m_created.empty() && m_distance >= kMinDistance && CheckSourceHoles().Succeeded()) {
+        try {
+            m_created = MakeCopies();
+        } catch (const CClipFailure& failure) {
+            // A source whose copy is missing would pass unnoticed: none is made.
+            m_clipFailure = GetResourceStringWithArguments(kOffsetFailed, {failure.what()});
+        }
+    }
     return true;
 }
 
@@ -63,6 +72,12 @@ bool CCreateOffsetCutCommand::Execute(bool silent)
     if (!(m_distance >= kMinDistance)) return false;
     if (CResultWMessages holes = CheckSourceHoles(); holes.Failed())
         return Refuse(std::move(holes));
+    if (!m_clipFailure.empty()) {
+        CResultWMessages failure;
+        failure.SetTitle(GetName());
+        failure.AddError(m_clipFailure);
+        return Refuse(std::move(failure));
+    }
     if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;

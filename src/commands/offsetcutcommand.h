@@ -9,8 +9,9 @@
 //   them to the end of the cut list; a source whose kind makes no copy (an inside offset larger
 //   than the cut) is left out. A run fails, changing nothing, when the distance is below
 //   kMinDistance or no source gave a copy, and is refused with a message when a copy would lie
-//   beyond the lengths a file may hold (commands/cutexchange.h), or when the sources hold more
-//   drill holes than an offset builds (cuts/drillholelimits.h): then no copy is made at all.
+//   beyond the lengths a file may hold (commands/cutexchange.h), when the sources hold more
+//   drill holes than an offset builds (cuts/drillholelimits.h), or when the clipping of a
+//   source's polygons failed (CClipFailure): then no copy is made at all.
 // - Undo takes the copies out again; redo puts the very same cut objects back (their ids and
 //   anything later commands refer to stay valid) instead of offsetting anew.
 // - Description: "Offset" and the source's name, or "Offset Cuts" for several sources.
@@ -21,6 +22,8 @@
 #include "commands/command.h"
 #include "commands/commandtarget.h"
 #include "core/result.h"
+
+#include <string>
 
 namespace UNDO {
 
@@ -57,6 +60,8 @@ class CCreateOffsetCutCommand final : public CCommand
     CCommandTarget& m_document;
     CCutArray m_sources;
     CCutArray m_created;
+    // Why no copy was made when the clipping of a source's polygons failed; empty otherwise.
+    std::string m_clipFailure;
     EOffsetSide m_side;
     double m_distance;
 };

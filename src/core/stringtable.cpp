@@ -722,6 +722,13 @@ constexpr CStringEntry kStrings[] = {
                        "try again."},
     CStringEntry{1375, "The drawing could not be drawn in the memory there is: some cuts are not "
                        "shown. Close other programs, or zoom in on fewer cuts."},
+    CStringEntry{1380, "The letters of this text could not be made into areas: the clipping of "
+                       "their outlines failed. The text gives no tool path."},
+    CStringEntry{1381, "the clipping of the polygons of its offset outline failed."},
+    CStringEntry{1382, "the clipping of its outline where it crosses itself failed."},
+    CStringEntry{1383, "The offset could not be made: %1"},
+    CStringEntry{1384, "The drawing could not be imported: the clipping of the polygons of its "
+                       "areas failed."},
     CStringEntry{1391, "The file %1 is left changed: its old text could not be put back (%2) and "
                        "is kept in %3."},
     CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "

@@ -206,7 +206,8 @@ class CBaseCut
     // (CDOutline::GetPolygonPoints): by default those points; nothing for an empty outline.
     virtual void AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) const;
     // Appends offset copies (distance >= 0, inward or outward), each in a new container, placed
-    // on the current layer; false when no copy can be made.
+    // on the current layer; false when no copy can be made. A clipping of polygons that fails of
+    // its own accord throws CClipFailure (geometry/clipfailure.h), naming it.
     virtual bool Offset(CCutArray& out, double distance, bool inward) const = 0;
     // Replaces this cut inside its own container by equivalent line cuts. This object is deleted
     // by the exchange: the caller must not touch it afterwards.

@@ -183,12 +183,13 @@ class CTextCut : public CBaseCut, public CRotatableCut
     // One polygon representation: filled (or forceFilled) texts give per letter the union of its
     // contours, so inner contours become holes; letters are not united with each other.
     // Unfilled texts give every contour as an unfilled counter-clockwise polygon. raw makes no
-    // difference.
+    // difference. When the union of a letter fails in the clipper, the representation holds no
+    // polygon and its EmptyWarning says why; memory running out throws std::bad_alloc.
     void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                             bool forceFilled, bool raw) const override;
     // Offsets every contour; one result is a line cut named "<name>-Offset", several a
     // combination of that name (counter-clockwise results added, clockwise ones subtracted).
-    // False without letters or results.
+    // False without letters or results; a clipping that fails throws CClipFailure.
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     // Replaces the text by line cuts: one contour gives one line cut, several a group (a letter
     // of several contours a group of its own inside it); no letters give one empty line cut.

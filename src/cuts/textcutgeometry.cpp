@@ -22,6 +22,7 @@ namespace {
 
 constexpr unsigned kLineName = 586;
 constexpr unsigned kOffsetName = 651;
+constexpr unsigned kLettersNotUnited = 1380;  // "The letters of this text could not be made ..."
 
 // The points of a contour's segments flattened one after the other.
 CDPoint2DArray FlattenContour(const CTextCut::CContour& contour, EToleranceKind approximation,
@@ -87,7 +88,13 @@ void CTextCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind a
                 contours.push_back(std::move(polygon));
             }
             CPolygonObjectsArray united;
-            CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, {}, contours, united, filled);
+            if (!CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, {}, contours, united, filled)) {
+                // A text missing some of its letters would be cut as if it were whole: none is
+                // cut, and the job says why.
+                representation->Polygons.clear();
+                representation->EmptyWarning = GetResourceString(kLettersNotUnited);
+                break;
+            }
             for (CDPolygonWithHoles& polygon : united)
                 representation->Polygons.push_back(std::move(polygon));
         } else {

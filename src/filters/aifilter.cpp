@@ -4,6 +4,7 @@
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "cuts/linecut.h"
+#include "geometry/clipfailure.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "geometry/matrix3dslow.h"
@@ -145,7 +146,14 @@ EImportCode CAIFilter::ImportStream(std::istream& in, CCutArray& cuts, CResultWM
     SetFlatness(GetLibraryServices().GetTolerance(EToleranceKind::Machine, units) / unitsPerPoint);
 
     CCutArray built;
-    if (!BuildCuts(built, messages)) return EImportCode::Unreadable;
+    try {
+        if (!BuildCuts(built, messages)) return EImportCode::Unreadable;
+    } catch (const CClipFailure& failure) {
+        // Holes cut out of the wrong areas, or areas merged that do not touch, would be a
+        // drawing other than the file's.
+        messages.AddError(failure.what());
+        return EImportCode::Unreadable;
+    }
     if (built.empty() && m_bHoldsPicture) {
         // Nothing but pictures: telling the user the colours were too light would mislead.
         messages.AddError(kRasterPicture);

@@ -290,7 +290,7 @@ class CPlacedCuts
         m_placed[targetIndex].box = box;
         CPolygonObjectsArray& area = AreaOf(targetIndex, geometry);
         if (others.empty())
-            CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area, true);
+            CAIImportGeometry::Combine(CBooleanOps::OPERATION_SUBTRACT, area, holePolygons, area);
         else
             area = geometry.Polygons(*combination);
         m_grid.Add(targetIndex, box);

@@ -4,6 +4,7 @@
 #include "cuts/cutrepresentation.h"
 #include "cuts/linecut.h"
 #include "geometry/booleanops.h"
+#include "geometry/clipfailure.h"
 #include "geometry/cubicspline.h"
 #include "geometry/line2d.h"
 #include "geometry/pathsequence.h"
@@ -114,7 +115,7 @@ CPolygonObjectsArray CAIImportGeometry::Polygons(const CBaseCut& cut) const
             if (const CBaseCut* member = clip->PeekCut()) Append(clips, Polygons(*member));
         const int operation = combination->GetClips().empty() ? CBooleanOps::OPERATION_ADD
                                                               : combination->GetCombineType();
-        CBooleanOps().Execute(operation, targets, clips, polygons, true);
+        Combine(operation, targets, clips, polygons);
         return polygons;
     }
     std::vector<CCutPolygonRep> representations;
@@ -157,8 +158,15 @@ bool CAIImportGeometry::Overlaps(const CPolygonObjectsArray& a, const CPolygonOb
 {
     if (a.empty() || b.empty()) return false;
     CPolygonObjectsArray common;
-    CBooleanOps().Execute(CBooleanOps::OPERATION_INTERSECTION, a, b, common, true);
+    Combine(CBooleanOps::OPERATION_INTERSECTION, a, b, common);
     return !common.empty();
+}
+
+void CAIImportGeometry::Combine(int operation, const CPolygonObjectsArray& first,
+                                const CPolygonObjectsArray& second, CPolygonObjectsArray& result)
+{
+    if (!CBooleanOps().Execute(operation, first, second, result, true))
+        throw CClipFailure(COMBINATION_FAILED);
 }
 
 int CAIImportGeometry::Orientation(const CLineCut& line) const

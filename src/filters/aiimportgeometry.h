@@ -15,6 +15,9 @@
 //   counter-clockwise.
 // - A curve gives at most MAX_CURVE_PIECES pieces and a contour keeps at most
 //   CDPathSequence::MAX_POINTS points, so damaged or huge coordinates cost bounded work.
+// - A boolean that fails (the clipper's failure, or coordinates it cannot take) throws
+//   CClipFailure with the text COMBINATION_FAILED, so that no decision is taken on an area that
+//   is missing; the import fails naming it. Memory running out throws std::bad_alloc.
 // Stateless apart from the tolerance; safe to use from one thread at a time.
 #pragma once
 
@@ -30,6 +33,8 @@ class CAIImportGeometry
   public:
     // The most pieces one curve is flattened into.
     static constexpr int MAX_CURVE_PIECES = 1024;
+    // "The drawing could not be imported: the clipping of the polygons of its areas failed."
+    static constexpr unsigned COMBINATION_FAILED = 1384;
 
     // flatness: the largest distance, in points, between a curve and its flattened pieces
     // (clamped to a small positive value).
@@ -51,6 +56,9 @@ class CAIImportGeometry
     // +1 when a closed line cut runs counter-clockwise, -1 clockwise, 0 when it encloses no area
     // or is open.
     [[nodiscard]] int Orientation(const CLineCut& line) const;
+    // result = first (operation) second, as CBooleanOps::Execute gives it, or CClipFailure.
+    static void Combine(int operation, const CPolygonObjectsArray& first,
+                        const CPolygonObjectsArray& second, CPolygonObjectsArray& result);
 
   private:
     double m_flatness;

@@ -15,9 +15,19 @@
 //   it (an island inside a hole is a polygon of its own); outline counter-clockwise, holes
 //   clockwise, every ring closed, no closing point repeated, Filled as the caller asks. Their
 //   order is the clipper's.
-// - Failure (a coordinate that is not finite or lies outside the clipper's range, or a refusal
-//   of the clipper) leaves the result empty, as does an empty answer; no clipper exception leaves
-//   these operations.
+// - Failure (a coordinate that is not finite or lies outside the clipper's range, or the clipper
+//   failing of its own accord) leaves the result empty, as does an empty answer; no clipper
+//   exception leaves these operations. Memory running out, even inside the clipper (which
+//   catches it itself), throws std::bad_alloc, so that a false is never taken for want of
+//   memory (core/memoryshortage.h).
+// - Cost: an operand of many polygons whose boxes overlap (at least 64 polygons, meeting in at
+//   least as many pairs as they number, every outline counter-clockwise and every hole
+//   clockwise) is united in small batches of neighbours first, merged pairwise, and then
+//   combined: no one pass of the clipper carries the edges of all its polygons at once, which
+//   for thousands of overlapping circles would take minutes. For polygons whose holes lie inside
+//   their outlines the area is the one a single pass gives, up to the grid's rounding of the
+//   crossings; the points and the order of the result polygons may differ. Every other call is
+//   one pass, as it always was.
 // Stateless: every call builds and discards its own clipper, so calls on different threads with
 // different arrays are independent.
 #pragma once
@@ -42,8 +52,9 @@ class CBooleanOps
     // Any other code is a programming error and runs as intersection. Every result polygon is
     // closed, with the Filled flag `filled` whatever the operands' flags. The result may be one
     // of the operands (it is replaced only once both have been read). False when the operands
-    // could not be handed to the clipper or it failed, with the result empty; true otherwise,
-    // an empty result then meaning that nothing remains.
+    // could not be handed to the clipper or it failed of its own accord, with the result empty;
+    // true otherwise, an empty result then meaning that nothing remains. Throws std::bad_alloc
+    // when memory runs out.
     bool Execute(int operation, const CPolygonObjectsArray& first,
                  const CPolygonObjectsArray& second, CPolygonObjectsArray& result,
                  bool filled) const;

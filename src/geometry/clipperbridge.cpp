@@ -1,5 +1,7 @@
 #include "geometry/clipperbridge.h"
 
+#include "core/memoryshortage.h"
+
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -157,4 +159,39 @@ void PolyTreeToExPolygons(const ClipperLib::PolyTree& tree, CClipperExPolygons& 
         }
         out.push_back(std::move(record));
     }
+}
+
+// ---- running the clipper --------------------------------------------------------------------
+
+namespace {
+
+template <class TSolution>
+bool RunClipperInto(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
+                    TSolution& solution, ClipperLib::PolyFillType fillRule)
+{
+    const CMemoryShortageWatch memory;
+    bool answered = false;
+    try {
+        answered = clipper.Execute(clipType, solution, fillRule, fillRule);
+    } catch (const ClipperLib::clipperException&) {
+        answered = false;
+    }
+    // The clipper catches std::bad_alloc inside its sweep and answers false: told apart here,
+    // memory running out is thrown again as what it is.
+    if (!answered) memory.ThrowIfRunShort();
+    return answered;
+}
+
+}  // namespace
+
+bool RunClipper(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
+                ClipperLib::PolyTree& solution, ClipperLib::PolyFillType fillRule)
+{
+    return RunClipperInto(clipper, clipType, solution, fillRule);
+}
+
+bool RunClipper(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
+                ClipperLib::Paths& solution, ClipperLib::PolyFillType fillRule)
+{
+    return RunClipperInto(clipper, clipType, solution, fillRule);
 }

@@ -12,7 +12,7 @@
 //   the conversion fail, so such a value never reaches the clipper (which would throw).
 // - decimals must be 1 to 15 for FromClipperPolygon and a scaling FromClipper (programming error
 //   otherwise; the computation still runs with the value given).
-// - No clipper exception leaves these functions.
+// - No clipper exception leaves these functions; std::bad_alloc does, where memory runs out.
 // Stateless: every call works on its arguments only.
 #pragma once
 
@@ -62,11 +62,35 @@ void FromClipper(CPolygonObjectsArray& polygons, const CClipperExPolygons& in, b
 // record, placed after the record whose hole holds it. Open paths are left out.
 void PolyTreeToExPolygons(const ClipperLib::PolyTree& tree, CClipperExPolygons& out);
 
+// --- running the clipper ---------------------------------------------------------------------
+// The clipper's Execute with one fill rule for subject and clip: true when it answered; false when
+// it failed of its own accord (it could not order the crossings of a scan beam, or threw
+// clipperException). Memory running out inside it, which the clipper catches and answers as a
+// failure, is thrown as std::bad_alloc (told apart by core/memoryshortage.h); so is memory
+// running out while it builds its answer.
+[[nodiscard]] bool RunClipper(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
+                              ClipperLib::PolyTree& solution, ClipperLib::PolyFillType fillRule);
+[[nodiscard]] bool RunClipper(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
+                              ClipperLib::Paths& solution, ClipperLib::PolyFillType fillRule);
+
 // --- booleans (defined in booleanops.cpp) ----------------------------------------------------
+// How a combination ended: with the clipper's answer; refused before the clipper, a coordinate
+// not finite or out of its range; or failed in the clipper of its own accord. Memory running out
+// is none of these: it is thrown (std::bad_alloc).
+enum class EClipOutcome
+{
+    Answered,
+    Unconvertible,
+    Failed,
+};
+
 // The clipper run behind CBooleanOps::Execute with the clip type and the fill rule (for subject
-// and clip alike) chosen by the caller; otherwise as Execute. The offset of polygons with holes
-// uses the positive rule, which keeps only the area its outline encloses more often than its
-// holes.
-bool ClipperCombine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
-                    const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
-                    CPolygonObjectsArray& result, bool filled);
+// and clip alike) chosen by the caller; otherwise as Execute, the result empty unless Answered.
+// The offset of polygons with holes uses the positive rule, which keeps only the area its
+// outline encloses more often than its holes; only under the non-zero rule are many
+// overlapping polygons united in batches.
+[[nodiscard]] EClipOutcome ClipperCombine(ClipperLib::ClipType clipType,
+                                          ClipperLib::PolyFillType fillRule,
+                                          const CPolygonObjectsArray& first,
+                                          const CPolygonObjectsArray& second,
+                                          CPolygonObjectsArray& result, bool filled);

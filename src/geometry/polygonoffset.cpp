@@ -1,5 +1,6 @@
 // CDPolygonWithHoles::Offset: how outline and holes are offset together, how a self-crossing
 // outline is taken apart first, and how the pieces become polygons with holes again.
+#include "geometry/clipfailure.h"
 #include "geometry/clipperbridge.h"
 #include "geometry/polygonwithholes.h"
 
@@ -70,9 +71,16 @@ bool OffsetRings(const CDPolygonWithHoles& polygon, CPolygonObjectsArray& out, d
             rings.AddHole().GetPoints() = std::move(offset);
     }
     if (cancel.IsCancelled()) return false;
-    return ClipperCombine(ClipperLib::ctUnion, ClipperLib::pftPositive, raw, CPolygonObjectsArray(),
-                          out, polygon.IsFilled()) &&
-           !out.empty();
+    switch (ClipperCombine(ClipperLib::ctUnion, ClipperLib::pftPositive, raw,
+                           CPolygonObjectsArray(), out, polygon.IsFilled())) {
+    case EClipOutcome::Answered:
+        return !out.empty();
+    case EClipOutcome::Unconvertible:
+        return false;
+    case EClipOutcome::Failed:
+        break;
+    }
+    throw CClipFailure(CLIP_FAILURE_OFFSET);
 }
 
 // The simple counter-clockwise rings of a self-crossing outline, each offset on its own and

@@ -306,10 +306,8 @@ bool CDPolygonWithHoles::MakeSimple(CPolygonObjectsArray& out, bool outlineOnly)
         if (!clippingObject.AddPath(polyClean.outer, ClipperLib::ptSubject, true)) return true;
         for (const ClipperLib::Path& iterHoles : polyClean.holes)
             clippingObject.AddPath(iterHoles, ClipperLib::ptClip, true);
-        if (!clippingObject.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd,
-                                    ClipperLib::pftEvenOdd)) {
+        if (!RunClipper(clippingObject, ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd))
             return false;
-        }
     } catch (const ClipperLib::clipperException&) {
         return false;
     }

@@ -17,7 +17,8 @@
 // - Integer polygons: the clipper works on coordinates × 10^CLIPPER_DECIMALS (6), halves away
 //   from zero, with repeated points and a closing point dropped, and gives them back at the same
 //   scale. A coordinate that is not finite or leaves the clipper's range makes every operation
-//   built on it fail; no clipper exception leaves this file.
+//   built on it fail; no clipper exception leaves this file. Memory running out in the clipper
+//   throws std::bad_alloc, and an offset whose clipping fails of its own accord CClipFailure.
 // - Degenerate rings never fail: they give winding 2 and area 0.
 // Plain values, used by one thread at a time; nothing is cached.
 #pragma once
@@ -109,7 +110,8 @@ class CDPolygonWithHoles
     // run clockwise (one of no determined winding, such as a ring out and back along a line, is
     // taken); without outlineOnly it must have no holes (programming errors). An outline that
     // encloses nothing (fewer than 3 points, or all on one line) gives an empty out and true;
-    // false, with out empty, when the coordinates cannot be handed to the clipper.
+    // false, with out empty, when the coordinates cannot be handed to the clipper or it fails of
+    // its own accord. Memory running out in the clipper throws std::bad_alloc.
     bool MakeSimple(CPolygonObjectsArray& out, bool outlineOnly) const;
 
     // --- offset (defined in polygonoffset.cpp) ------------------------------------------------
@@ -122,7 +124,10 @@ class CDPolygonWithHoles
     // without keepWhole, an outline that is not simple is split into simple counter-clockwise
     // rings first and each is offset on its own, the results appended in turn (not united).
     // cancel may be set to non-zero by another thread (null: never); once seen set the answer
-    // is false with out empty. True when out holds at least one polygon.
+    // is false with out empty. True when out holds at least one polygon. The clipper failing of
+    // its own accord in the union throws CClipFailure (geometry/clipfailure.h), memory running
+    // out std::bad_alloc: false is kept for a shape of which nothing remains, or that cannot be
+    // offset at all (not finite, out of the clipper's range).
     bool Offset(CPolygonObjectsArray& out, double distance, bool inward, double tolerance,
                 bool keepWhole, CCancelToken cancel = {}) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "geometry/boundingrect.h"
+#include "geometry/clipfailure.h"
 #include "geometry/clipperbridge.h"
 #include "geometry/line2d.h"
 #include "geometry/simplepolygon.h"
@@ -11,7 +12,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <exception>
 #include <utility>
 #include <vector>
 
@@ -190,22 +190,23 @@ class COffsetBuilder
 };
 
 // The union of one closed integer polygon with itself under the fill rule: what remains of it
-// once loops and overlaps are resolved. False, with solution empty, when the clipper refuses.
+// once loops and overlaps are resolved. False, with solution empty, when the clipper refuses the
+// coordinates. The clipper failing of its own accord throws CClipFailure naming the operation
+// (a string number of geometry/clipfailure.h): the callers' false means that nothing remains.
 bool UnionOfOne(const ClipperLib::Path& subject, ClipperLib::PolyFillType fill, bool strictlySimple,
-                ClipperLib::Paths& solution)
+                ClipperLib::Paths& solution, unsigned operation)
 {
     solution.clear();
+    ClipperLib::Clipper clipper;
+    clipper.StrictlySimple(strictlySimple);
     try {
-        ClipperLib::Clipper clipper;
-        clipper.StrictlySimple(strictlySimple);
         clipper.AddPath(subject, ClipperLib::ptSubject, true);
-        if (clipper.Execute(ClipperLib::ctUnion, solution, fill, fill)) return true;
-    } catch (const std::exception&) {
-        // The clipper reports coordinates out of its range by clipperException; running out of
-        // memory on a huge input is a failure like any other here.
+    } catch (const ClipperLib::clipperException&) {
+        return false;  // coordinates out of its range
     }
+    if (RunClipper(clipper, ClipperLib::ctUnion, solution, fill)) return true;
     solution.clear();
-    return false;
+    throw CClipFailure(operation);
 }
 
 // The integer polygon as doubles, still in integer units.
@@ -425,7 +426,7 @@ bool UniteOffsetChain(const CDPoint2DArray& aOffset, int w, CContours& contours,
         CDPoint2D(static_cast<double>(polygon.front().X), static_cast<double>(polygon.front().Y)));
     ClipperLib::Paths solution;
     if (!UnionOfOne(polygon, w == 1 ? ClipperLib::pftPositive : ClipperLib::pftNegative, false,
-                    solution)) {
+                    solution, CLIP_FAILURE_OFFSET)) {
         return false;
     }
 
@@ -628,7 +629,7 @@ bool CDPoint2DArray::OffsetPolygon(std::vector<CDPoint2DArray>& out, double dist
     if (!ToClipperPolygon(aOffset, polygon, true, true, kDecimals)) return false;
     ClipperLib::Paths solution;
     if (!UnionOfOne(polygon, w == 1 ? ClipperLib::pftPositive : ClipperLib::pftNegative, false,
-                    solution) ||
+                    solution, CLIP_FAILURE_OFFSET) ||
         cancel.IsCancelled()) {
         return false;
     }
@@ -690,7 +691,8 @@ bool CDPoint2DArray::SplitIntoSimplePolygons(std::vector<CDPoint2DArray>& out,
     if (!ToClipperPolygon(copy, polygon, false, false, kDecimals)) return false;
     ClipperLib::Paths solution;
     // Strictly simple: pieces that only touch at a point come back apart.
-    if (!UnionOfOne(polygon, ClipperLib::pftEvenOdd, true, solution)) return false;
+    if (!UnionOfOne(polygon, ClipperLib::pftEvenOdd, true, solution, CLIP_FAILURE_SPLIT))
+        return false;
     out.reserve(solution.size());
     for (const ClipperLib::Path& path : solution) {
         CDPoint2DArray& ring = out.emplace_back();

@@ -41,7 +41,10 @@
 //   every stage. Once it is seen set the operation fails (false), whatever it had done; a raw
 //   offset keeps the points it had made. A null pointer means never cancelled.
 // - Coordinates that are not finite, or that leave the clipper's range at 6 decimals, make the
-//   operation fail; no clipper exception leaves these operations.
+//   operation fail; no clipper exception leaves these operations. The clipper failing of its
+//   own accord in the union of OffsetPolygon, OffsetPolyline or the split throws CClipFailure
+//   (geometry/clipfailure.h) naming the offset or the split, since their false means that
+//   nothing remains; memory running out in it throws std::bad_alloc.
 // The operations keep no state; they may run at the same time on different arrays.
 #pragma once
 

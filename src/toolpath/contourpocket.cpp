@@ -116,7 +116,8 @@ CPolygonObjectsArray OffsetRegion(const CPolygonObjectsArray& region, double dis
 // it. The levels outside are the outline grown, which fills its narrow bays and its crotches,
 // those inside the outline shrunk, which loses its thin strokes, so where both happen nothing
 // runs between the two. The offsets of the check round corners within tolerance; stock thinner
-// than twice that is not told from their rounding.
+// than twice that is not told from their rounding. A check the clipper fails on answers that
+// stock is left.
 bool LeavesStockBetween(const CPolygonObjectsArray& outward, const CPolygonObjectsArray& inward,
                         double radius, double tolerance, CCancelToken cancel)
 {
@@ -127,9 +128,10 @@ bool LeavesStockBetween(const CPolygonObjectsArray& outward, const CPolygonObjec
     const CPolygonObjectsArray nearInward =
         OffsetRegion(inward, radius + slack, false, tolerance, cancel);
     CPolygonObjectsArray left;
+    // The outline cut as a level too never gouges; left out, it may leave stock.
     if (!CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, farFromEdge, nearInward, left,
                                true))
-        return false;
+        return true;
     double area = 0.0;
     for (const CDPolygonWithHoles& piece : left)
         area += piece.GetArea();

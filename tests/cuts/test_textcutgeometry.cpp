@@ -6,10 +6,12 @@
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 #include "textcutfixtures.h"
+#include "toolpath/allocationcount.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -83,6 +85,52 @@ TEST_F(TextGeometry, FilledLettersAreUnitedUnfilledContoursStaySeparate)
         cut->GetCut()->GetRepresentations(forced, EToleranceKind::Coarse, true, false);
         EXPECT_EQ(OnlyRepresentation(forced)->Polygons[0].GetHoleCount(), 1);
     }
+}
+
+// A letter's contours are united by the clipper: memory running out inside it is thrown, never a
+// text that goes on without the letter.
+TEST_F(TextGeometry, MemoryRunningOutWhileLettersAreUnitedIsThrown)
+{
+    const CSharedPointerWContainer cut = MakeText("O8");
+    const auto represent = [&] {
+        CCutRepresentationArray out;
+        cut->GetCut()->GetRepresentations(out, EToleranceKind::Machine, false, false);
+        return out;
+    };
+    std::size_t peak = 0;
+    {
+        const CAllocationCount count;
+        static_cast<void>(represent());
+        peak = count.GetPeak();
+    }
+    struct COutcome
+    {
+        bool outOfMemory = false;
+        CCutRepresentationArray representations;
+    };
+    const std::size_t shortages = RunOutAtEveryStep(
+        peak / 300 + 1, 600,
+        [&] {
+            COutcome outcome;
+            try {
+                outcome.representations = represent();
+            } catch (const std::bad_alloc&) {
+                outcome.outOfMemory = true;
+            }
+            return outcome;
+        },
+        [](const COutcome& outcome, bool failed) {
+            if (failed) {
+                EXPECT_TRUE(outcome.outOfMemory);
+                return;
+            }
+            const auto letters = OnlyRepresentation(outcome.representations);
+            ASSERT_NE(letters, nullptr);
+            ASSERT_EQ(letters->Polygons.size(), 2U);
+            EXPECT_EQ(letters->Polygons[0].GetHoleCount() + letters->Polygons[1].GetHoleCount(), 3);
+        });
+    EXPECT_GT(shortages, 0U);
+    EXPECT_LT(shortages, 600U);
 }
 
 TEST_F(TextGeometry, OverlappingLettersAreNotUnited)

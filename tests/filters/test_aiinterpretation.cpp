@@ -6,12 +6,14 @@
 #include "filters/importsupport.h"
 #include "geometry/cubicspline.h"
 #include "support/testservices.h"
+#include "toolpath/allocationcount.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <istream>
 #include <limits>
+#include <new>
 #include <streambuf>
 #include <string>
 
@@ -527,6 +529,68 @@ TEST(Interpretation, FilledSquareHasFourSegmentsWithTheClosingOne)
     const auto* line = dynamic_cast<const CLineCut*>(imported.cuts[0]->GetCut());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetSegmentCount(), 4);
+}
+
+// A disc of the radius about (cx, cy) as four Bezier quarters, ended by the painting operator.
+std::string Disc(double cx, double cy, double radius, const std::string& paint = "f")
+{
+    const auto p = [](double a, double b) { return std::to_string(a) + " " + std::to_string(b); };
+    const double k = 0.5523 * radius;
+    const double x0 = cx - radius;
+    const double x1 = cx + radius;
+    const double y0 = cy - radius;
+    const double y1 = cy + radius;
+    return p(x1, cy) + " m\n" + p(x1, cy + k) + " " + p(cx + k, y1) + " " + p(cx, y1) + " c\n" +
+           p(cx - k, y1) + " " + p(x0, cy + k) + " " + p(x0, cy) + " c\n" + p(x0, cy - k) + " " +
+           p(cx - k, y0) + " " + p(cx, y0) + " c\n" + p(cx + k, y0) + " " + p(x1, cy - k) + " " +
+           p(x1, cy) + " c\n" + paint + "\n";
+}
+
+// The areas that decide where holes go are booleans: memory running out inside the clipper ends
+// the import as running out of memory, never in a drawing whose holes went elsewhere.
+TEST(Interpretation, MemoryRunningOutWhileHolesAreCutIsThrown)
+{
+    CScopedTestServices services;
+    const std::string drawing = kBlack + Disc(0, 0, 500) + kWhite + Disc(-200, 0, 150) +
+                                Disc(200, 0, 150) + Disc(0, 250, 100);
+    const std::string expected = "Subtract(Line closed filled | Line closed filled, Line closed "
+                                 "filled, Line closed filled)";
+    ASSERT_EQ(Describe(ImportText(drawing).cuts), expected);
+    struct COutcome
+    {
+        bool outOfMemory = false;
+        EImportCode code = EImportCode::NotMine;
+        std::string cuts;
+    };
+    std::size_t peak = 0;
+    {
+        const CAllocationCount count;
+        static_cast<void>(ImportText(drawing));
+        peak = count.GetPeak();
+    }
+    const std::size_t shortages = RunOutAtEveryStep(
+        peak / 400 + 1, 800,
+        [&] {
+            COutcome outcome;
+            try {
+                CImported imported = ImportText(drawing);
+                outcome.code = imported.code;
+                outcome.cuts = Describe(imported.cuts);
+            } catch (const std::bad_alloc&) {
+                outcome.outOfMemory = true;
+            }
+            return outcome;
+        },
+        [&](const COutcome& outcome, bool failed) {
+            if (failed) {
+                EXPECT_TRUE(outcome.outOfMemory) << outcome.cuts;
+            } else {
+                EXPECT_EQ(outcome.code, EImportCode::Handled);
+                EXPECT_EQ(outcome.cuts, expected);
+            }
+        });
+    EXPECT_GT(shortages, 0U);
+    EXPECT_LT(shortages, 800U);
 }
 
 // A 72-point square drawn by a converter is one inch, or 25.4 mm, whatever unit the part has.

@@ -1,13 +1,17 @@
 #include "geometry/booleanops.h"
+#include "geometry/clipperbridge.h"
 #include "geometry/polygonfixtures.h"
+#include "toolpath/allocationcount.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,5 +268,168 @@ TEST_P(BooleanOpsProperties, AreasAddUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooleanOpsProperties, testing::Range(1U, 61U));
+
+// ---- many overlapping polygons --------------------------------------------------------------
+
+// The operands combined by one pass of the clipper, as the program always combined them.
+CPolygonObjectsArray OnePass(int operation, const CPolygonObjectsArray& first,
+                             const CPolygonObjectsArray& second)
+{
+    const ClipperLib::ClipType type = operation == kAdd        ? ClipperLib::ctUnion
+                                      : operation == kSubtract ? ClipperLib::ctDifference
+                                                               : ClipperLib::ctIntersection;
+    ClipperLib::Clipper clipper;
+    for (const auto& [operand, role] :
+         {std::pair{&first, ClipperLib::ptSubject}, std::pair{&second, ClipperLib::ptClip}}) {
+        for (const CDPolygonWithHoles& polygon : *operand) {
+            CClipperExPolygon rings;
+            EXPECT_TRUE(ToClipper(polygon, rings, true, true, CDPoint2DArray::CLIPPER_DECIMALS));
+            clipper.AddPath(rings.outer, role, true);
+            clipper.AddPaths(rings.holes, role, true);
+        }
+    }
+    ClipperLib::PolyTree tree;
+    EXPECT_TRUE(clipper.Execute(type, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero));
+    CClipperExPolygons records;
+    PolyTreeToExPolygons(tree, records);
+    CPolygonObjectsArray polygons;
+    FromClipper(polygons, records, true, true, CDPoint2DArray::CLIPPER_DECIMALS);
+    return polygons;
+}
+
+// Two operands combined.
+struct CCrowdCase
+{
+    std::string name;
+    int operation;
+    const CPolygonObjectsArray& first;
+    const CPolygonObjectsArray& second;
+};
+
+// The case combined by the operations under test, and by one pass.
+std::pair<CPolygonObjectsArray, CPolygonObjectsArray> BothWays(const CCrowdCase& c)
+{
+    return {Apply(c.operation, c.first, c.second), OnePass(c.operation, c.first, c.second)};
+}
+
+double Perimeter(const CPolygonObjectsArray& polygons)
+{
+    double length = 0.0;
+    for (const CDPolygonWithHoles& polygon : polygons) {
+        for (const CDPointSequence& ring : polygon.GetSequences()) {
+            const CDPoint2DArray& points = ring.GetPoints();
+            for (std::size_t i = 0; i < points.size(); ++i)
+                length += points[i].GetDistance(points[(i + 1) % points.size()]);
+        }
+    }
+    return length;
+}
+
+// count random polygons with holes of size 1, crowded into a square where each overlaps about
+// five others.
+CPolygonObjectsArray Crowd(std::mt19937& rng, int count)
+{
+    std::uniform_real_distribution<double> place(0.0, 1.5 * std::sqrt(double(count)));
+    CPolygonObjectsArray crowd;
+    for (int i = 0; i < count; ++i)
+        crowd.push_back(RandomPolygonWithHoles(rng, {place(rng), place(rng)}, 1.0));
+    return crowd;
+}
+
+class BooleanOpsCrowds : public testing::TestWithParam<unsigned>
+{};
+
+// However a crowd of overlapping polygons is combined, the area is the one a single pass gives,
+// up to the rounding of the crossings to the grid: no boundary point moves by more than about
+// 10^-6, so the areas differ by less than that times the boundary's length.
+TEST_P(BooleanOpsCrowds, AreasAreThoseOfOnePass)
+{
+    std::mt19937 rng(GetParam());
+    std::uniform_int_distribution<int> count(64, 200);
+    const CPolygonObjectsArray crowd = Crowd(rng, count(rng));
+    const CBounds bounds = Bounds(crowd);
+    // A sheet over the middle of the crowd: the crowd's edge crosses it.
+    const double inset = (bounds.maxX - bounds.minX) / 4;
+    const CPolygonObjectsArray sheet = Operand({Polygon(
+        Rectangle(bounds.minX + inset, bounds.minY + inset, bounds.maxX - inset, bounds.maxY))});
+    const CPolygonObjectsArray none;
+    const CCrowdCase cases[] = {
+        {"CrowdAlone", kAdd, crowd, none},
+        {"SheetPlusCrowd", kAdd, sheet, crowd},
+        {"SheetMinusCrowd", kSubtract, sheet, crowd},
+        {"CrowdMinusSheet", kSubtract, crowd, sheet},
+        {"SheetAndCrowd", kIntersection, sheet, crowd},
+    };
+    for (const CCrowdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [combined, onePass] = BothWays(c);
+        ASSERT_FALSE(onePass.empty());
+        ExpectNormalised(combined, true);
+        EXPECT_NEAR(TotalArea(combined), TotalArea(onePass), 1e-6 * Perimeter(onePass));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BooleanOpsCrowds, testing::Range(1U, 31U));
+
+// Where one pass costs little — few polygons, polygons apart from each other, or polygons that do
+// not enclose their areas once — the answer is the one the program always gave, point for point.
+TEST(BooleanOpsCrowds, OnePassWhereItCostsLittle)
+{
+    std::mt19937 rng(7);
+    const CPolygonObjectsArray few = Crowd(rng, 63);
+    CPolygonObjectsArray apart;
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 20; ++j)
+            apart.push_back(Polygon(Disk({3.0 * i, 3.0 * j}, 1, 32)));
+    }
+    CPolygonObjectsArray turned = Crowd(rng, 100);
+    turned[50].GetOuter().GetPoints().Reverse();
+    const CPolygonObjectsArray sheet = Operand({Polygon(Square(-2, -2, 30))});
+    const CPolygonObjectsArray none;
+    const CCrowdCase cases[] = {
+        {"FewOverlapping", kAdd, few, none},
+        {"ManyApart", kAdd, apart, none},
+        {"SheetMinusManyApart", kSubtract, sheet, apart},
+        {"ManyOneTurned", kAdd, turned, none},
+    };
+    for (const CCrowdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [combined, onePass] = BothWays(c);
+        ASSERT_EQ(combined.size(), onePass.size());
+        for (std::size_t i = 0; i < combined.size(); ++i) {
+            ASSERT_EQ(combined[i].GetHoleCount(), onePass[i].GetHoleCount());
+            for (int n = 0; n <= combined[i].GetHoleCount(); ++n)
+                EXPECT_TRUE(combined[i].GetSequences()[n].GetPoints() ==
+                            onePass[i].GetSequences()[n].GetPoints());
+        }
+    }
+}
+
+// A rectangle and a dense drill ring of 5,000 holes of 0.25 on a radius of 4, each hole
+// overlapping about fifty others on either side, flattened as a drill pattern's holes are (520
+// points): one pass holds every hole's edges at once, some hundreds of megabytes; in batches the
+// work holds a few batches and the regions merged so far.
+TEST(BooleanOpsCrowds, DenseDrillRingIsUnitedInBoundedMemory)
+{
+    CPolygonObjectsArray ring;
+    for (int i = 0; i < 5000; ++i) {
+        const double angle = 2.0 * std::numbers::pi * i / 5000;
+        ring.push_back(
+            Polygon(Disk({7 + 4 * std::cos(angle), 7 + 4 * std::sin(angle)}, 0.125, 520)));
+    }
+    const CPolygonObjectsArray rectangle = Operand({Polygon(Rectangle(1, 1, 3, 2))});
+    CPolygonObjectsArray united;
+    std::size_t peak = 0;
+    {
+        const CAllocationCount count;
+        ASSERT_TRUE(CBooleanOps().Execute(kAdd, rectangle, ring, united, true));
+        peak = count.GetPeak();
+    }
+    EXPECT_LT(peak, std::size_t{32} << 20);
+    // The rectangle, and the band of the ring: its outer edge with the inner as its hole.
+    ASSERT_EQ(united.size(), 2U);
+    const double band = std::numbers::pi * (4.125 * 4.125 - 3.875 * 3.875);
+    EXPECT_NEAR(TotalArea(united), 2 + band, 0.01 * band);
+}
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Cuts that the tests of the drill-pattern roads place: a grid of holes placed at the origin
-// and a sheet for it to be combined with, each with a fresh id, as a command or a file's reader
-// would put them into a document.
+// Cuts that the tests of the drill-pattern roads place: a grid of holes placed at the origin, a
+// ring of holes, and a sheet for them to be combined with, each with a fresh id, as a command or a
+// file's reader would put them into a document.
 #pragma once
 
 #include "cuts/cutcontainer.h"
+#include "geometry/point2d.h"
 
 #include <string>
 
@@ -23,5 +24,19 @@ struct CPatternGrid
 // The grid as a drill cut in a container of its own, with a fresh id.
 [[nodiscard]] CSharedPointerWContainer MakePatternGrid(const CPatternGrid& grid);
 
-// A rectangle named "Sheet", 6 x 4, about the origin.
-[[nodiscard]] CSharedPointerWContainer MakePatternSheet();
+// A ring of holes of the specified diameter about a centre, the first straight above it.
+struct CPatternRing
+{
+    int count = 4;
+    double radius = 1.0;
+    double diameter = 0.25;
+    CDPoint2D centre;
+    std::string name = "Ring";
+};
+
+// The ring as a drill cut in a container of its own, with a fresh id.
+[[nodiscard]] CSharedPointerWContainer MakePatternRing(const CPatternRing& ring);
+
+// A rectangle named "Sheet", width x height about the centre (6 x 4 about the origin).
+[[nodiscard]] CSharedPointerWContainer MakePatternSheet(const CDPoint2D& centre = {0, 0},
+                                                        double width = 6, double height = 4);

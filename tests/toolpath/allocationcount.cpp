@@ -102,16 +102,25 @@ void Uncounted(std::size_t bytes)
 
 #endif
 
+// Memory that is not there, told as the standard's operator new tells it: through the installed
+// new-handler (the program's notes the failure on the thread, core/memoryshortage.h), or by
+// std::bad_alloc where none is installed or the handler returns.
+[[noreturn]] void RunOut()
+{
+    if (const std::new_handler handler = std::get_new_handler()) handler();
+    throw std::bad_alloc();
+}
+
 void* Allocate(std::size_t bytes)
 {
     if (t_failure.armed &&
         t_failure.balance + static_cast<std::ptrdiff_t>(bytes) > t_failure.limit) {
         t_failure.armed = false;
         t_failure.failed = true;
-        throw std::bad_alloc();
+        RunOut();
     }
     void* pointer = std::malloc(bytes == 0 ? 1 : bytes);
-    if (pointer == nullptr) throw std::bad_alloc();
+    if (pointer == nullptr) RunOut();
     const std::size_t usable = UsableSize(pointer);
     Counted(usable);
     if (t_failure.armed) t_failure.balance += static_cast<std::ptrdiff_t>(usable);

@@ -16,9 +16,11 @@
 // CAllocationFailure: memory running out on purpose, where a test must see what a program does
 // when an allocation fails midway through its work.
 // - While it lives, the first allocation on the calling thread that would bring what the thread
-//   holds above what it held when the failure was set up by more than the limit throws
-//   std::bad_alloc, as an allocator out of memory does; the failure then is spent, and every
-//   later allocation succeeds (what tells the user of the failure has its memory).
+//   holds above what it held when the failure was set up by more than the limit fails as an
+//   allocator out of memory does: through the installed new-handler, which the program's notes
+//   and throws std::bad_alloc (core/memoryshortage.h), so that a library that catches the failure
+//   itself is seen to have run out. The failure then is spent, and every later allocation
+//   succeeds (what tells the user of the failure has its memory).
 // - One of each per thread at a time. Test programs that use either compile allocationcount.cpp
 //   into themselves (tests/CMakeLists.txt), since it replaces the program's operator new.
 #pragma once
@@ -50,3 +52,26 @@ class CAllocationFailure
     // Whether the failure happened.
     [[nodiscard]] bool HasFailed() const;
 };
+
+// Memory running out at every point of a piece of work: work() runs under a failure of limit 0,
+// step, 2 step, ... until a run goes through without it, at most `most` runs; after each run, with
+// the failure gone (so that a check's message has its memory), judge(outcome, failed) is told
+// what work answered and whether memory ran out in it. Answers the number of runs in which it
+// ran out (most when no run went through).
+template <class TWork, class TJudge>
+std::size_t RunOutAtEveryStep(std::size_t step, std::size_t most, const TWork& work,
+                              const TJudge& judge)
+{
+    for (std::size_t run = 0; run < most; ++run) {
+        bool failed = false;
+        auto outcome = [&] {
+            const CAllocationFailure failure(run * step);
+            auto answer = work();
+            failed = failure.HasFailed();
+            return answer;
+        }();
+        judge(outcome, failed);
+        if (!failed) return run;
+    }
+    return most;
+}

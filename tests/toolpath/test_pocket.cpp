@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <new>
 #include <numbers>
 #include <ostream>
 #include <set>
@@ -499,6 +500,47 @@ TEST(Pocket, RefusesWhatItCannotCutAndCutsTheRest)
                 AcceptedByRs274(WriteProgram(*world.pather, EProgramDialect::GCode, groups), {1}));
         }
     }
+}
+
+// A self-crossing outline is split, and its islands cut out of the pieces, by the clipper, as
+// are the pocket's levels: memory running out inside it is thrown (the job names it), never a
+// pocket skipped as if its islands could not be kept, nor one cut short.
+TEST(Pocket, MemoryRunningOutInsideTheClipperIsThrown)
+{
+    const CShape bowTie = Shapes()[3];
+    ASSERT_STREQ(bowTie.name, "SelfCrossing");
+    CGenerationWorld world;
+    CCutToolPathConfig config = world.Config(kInside, 0.1);
+    config.SetFilled(true);
+    config.SetPocketType(EPocketType::Contour);
+    auto rep = CGenerationWorld::Profile(config, bowTie.outline, true, bowTie.islands);
+    rep->Polygons.front().SetClosedFilled(true, true);
+    struct COutcome
+    {
+        bool outOfMemory = false;
+        bool cut = false;
+        bool told = false;
+    };
+    const std::size_t shortages = RunOutAtEveryStep(
+        64, 800,
+        [&] {
+            COutcome outcome;
+            try {
+                outcome.cut = !world.Generate(rep).empty();
+                outcome.told = world.pather->GetCutMessages().HasMessages();
+            } catch (const std::bad_alloc&) {
+                outcome.outOfMemory = true;
+            }
+            return outcome;
+        },
+        [](const COutcome& outcome, bool failed) {
+            EXPECT_EQ(outcome.outOfMemory, failed);
+            if (!failed) {
+                EXPECT_TRUE(outcome.cut);
+                EXPECT_FALSE(outcome.told);
+            }
+        });
+    EXPECT_GT(shortages, 0U);
 }
 
 TEST(Pocket, ContoursRunTheWayTheBoundaryDirectionAsks)
