@@ -10,13 +10,13 @@
 // few megabytes, far within the 256 MB a part file may hold.
 #include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"
-#include "cuts/drillcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
 #include "cuts/rectanglecut.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
+#include "support/patterncuts.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
@@ -33,23 +33,6 @@ constexpr double kSide = 47.0;
 constexpr double kDistance = 0.1;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-CSharedPointerWContainer MakeHoleGrid(int columns, int rows)
-{
-    auto drill = std::make_unique<CDrillCut>();
-    DrillCutData::COptions options = drill->GetOptions();
-    options.LayoutStyle = EDrillLayoutStyle::Grid;
-    options.Grid.SetColumnCount(columns);
-    options.Grid.SetRowCount(rows);
-    options.Grid.SetColumnSpacing(kSpacing);
-    options.Grid.SetRowSpacing(kSpacing);
-    options.UseSpecified = true;
-    options.Diameter = kHoleDiameter;
-    drill->SetOptions(options);
-    drill->SetReferencePoint({0, 0}, false);
-    drill->AssignNewGUID();
-    return CSharedPointerWContainer(std::move(drill));
-}
-
 // The rectangle minus the grid of columns x rows holes, about the grid's centre, in a 48 x 48 in
 // part.
 void FillDocument(CMirvexDoc& document, int columns, int rows)
@@ -60,7 +43,8 @@ void FillDocument(CMirvexDoc& document, int columns, int rows)
     config.Height = 48.0;
     (void)part->ApplyConfig(config);
     document.SetPart(std::move(part));
-    const CSharedPointerWContainer grid = MakeHoleGrid(columns, rows);
+    const CSharedPointerWContainer grid =
+        MakePatternGrid({columns, rows, kSpacing, kHoleDiameter, true, "Grid"});
     auto rectangle = std::make_unique<CRectangleCut>();
     rectangle->SetCenter(grid->GetCut()->GetAxisAlignedRect().GetCenter());
     rectangle->SetWidth(std::max(kSide, (columns + 8) * kSpacing));

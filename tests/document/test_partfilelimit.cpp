@@ -5,6 +5,7 @@
 #include "commands/offsetcutcommand.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillholelimits.h"
+#include "document/partfile.h"
 #include "mixedcutsfixture.h"
 #include "support/patterncuts.h"
 #include "support/tempfolder.h"
