@@ -8,7 +8,6 @@
 // Counters: the segments of the offset's line cuts, those of one hole's ring on average, and the
 // saved file's size in megabytes. The goals: a hole's ring a few dozen segments, and a file of a
 // few megabytes, far within the 256 MB a part file may hold.
-#include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
@@ -16,8 +15,8 @@
 #include "cuts/rectanglecut.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
+#include "heappolicybenchmain.h"
 #include "support/patterncuts.h"
-#include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,9 +131,6 @@ BENCHMARK(Save)->Apply(Grids);
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksWithHeapPolicy(argc, argv);
 }
