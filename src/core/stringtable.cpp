@@ -733,6 +733,10 @@ constexpr CStringEntry kStrings[] = {
                        "is kept in %3."},
     CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "
                        "not be removed (%2)."},
+    CStringEntry{1393, "(%1 MB, more than the %2 MB a part file may hold)"},
+    CStringEntry{1394, "The file %1 was not saved: it would be %2 MB, more than the %3 MB a part "
+                       "file may hold, and could not be opened again. The file was left as it "
+                       "was."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

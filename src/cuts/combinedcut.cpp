@@ -8,6 +8,7 @@
 #include "geometry/line2d.h"
 #include "geometry/point2darray.h"
 #include "geometry/pointsequence.h"
+#include "geometry/polylinesimplify.h"
 
 #include <algorithm>
 #include <cassert>
@@ -434,7 +435,10 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
         // Left of a counter-clockwise outline and left of a clockwise hole both lie in the
         // material, so one side flag shrinks (or grows) the whole area.
         contour.GetPoints().OffsetPolygon(rings, distance, inward, tolerance);
-        for (const CDPoint2DArray& ring : rings) {
+        for (const CDPoint2DArray& offsetRing : rings) {
+            // Flattened and offset at the machine's approximation, a curve is a point every
+            // tolerance along it; the line keeps what its shape needs.
+            const CDPoint2DArray ring = ThinFlattenedContour(offsetRing, tolerance, true);
             const std::size_t n = ring.size();
             if (n < 3) continue;
             auto line = std::make_unique<CLineCut>();

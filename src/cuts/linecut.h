@@ -318,7 +318,8 @@ class CLineCut : public CBaseCut
     // A new cut for one offset piece: the offset name, a copy of the configuration, the layer.
     [[nodiscard]] std::unique_ptr<CLineCut> NewOffsetCut(const std::string& name, int layer) const;
     // A new offset piece of straight lines through the points in order, closed by the flag
-    // (without a closing segment); null when the points give no segment.
+    // (without a closing segment), thinned within the machine's curve approximation
+    // (ThinFlattenedContour); null when the points give no segment.
     [[nodiscard]] std::unique_ptr<CLineCut> NewOffsetCutFromPoints(const CDPoint2DArray& points,
                                                                    bool closed,
                                                                    const std::string& name,

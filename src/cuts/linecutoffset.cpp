@@ -9,6 +9,7 @@
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
 #include "geometry/polylineoffset.h"
+#include "geometry/polylinesimplify.h"
 
 #include <cassert>
 #include <utility>
@@ -34,9 +35,13 @@ std::unique_ptr<CLineCut> CLineCut::NewOffsetCutFromPoints(const CDPoint2DArray&
                                                            bool closed, const std::string& name,
                                                            int layer) const
 {
+    // Flattened and offset at the machine's approximation, a curve is a point every tolerance
+    // along it; the piece keeps what its shape needs.
+    const CDPoint2DArray kept = ThinFlattenedContour(
+        points, GetLibraryServices().GetTolerance(kOffsetApproximation, PartUnits()), closed);
     std::unique_ptr<CLineCut> cut = NewOffsetCut(name, layer);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        cut->AddSegment(CDLine2D(points[i - 1], points[i]), false, false);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        cut->AddSegment(CDLine2D(kept[i - 1], kept[i]), false, false);
     if (cut->m_segments.empty()) return nullptr;
     // The edge from the last point back to the first is implied by the flag.
     cut->m_closed = closed;

@@ -12,6 +12,7 @@
 #include "geometry/pathsequence.h"
 #include "geometry/point2darray.h"
 #include "geometry/polygonwithholes.h"
+#include "geometry/polylinesimplify.h"
 
 #include <cassert>
 #include <memory>
@@ -131,7 +132,10 @@ bool CTextCut::Offset(CCutArray& out, double distance, bool inward) const
             const CDPoint2DArray points = FlattenContour(contour, EToleranceKind::Machine, units);
             std::vector<CDPoint2DArray> rings;
             if (!points.OffsetPolygon(rings, distance, inward, tolerance)) continue;
-            for (const CDPoint2DArray& ring : rings) {
+            for (const CDPoint2DArray& offsetRing : rings) {
+                // Flattened and offset at the machine's approximation, a curve is a point every
+                // tolerance along it; the piece keeps what its shape needs.
+                const CDPoint2DArray ring = ThinFlattenedContour(offsetRing, tolerance, true);
                 if (ring.size() < 3) continue;
                 auto piece = std::make_unique<CLineCut>();
                 piece->SetToolPathConfig(GetToolPathConfig(), true);

@@ -43,6 +43,7 @@
 #include "document/cutselection.h"
 #include "document/documentobserver.h"
 #include "document/documentsnapshot.h"
+#include "document/partfile.h"
 #include "geometry/matrix3dslow.h"
 #include "geometry/point2d.h"
 
@@ -291,9 +292,11 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // and only then does the file's content take the place of this document's: whatever runs
     // while a question is open meets this document as it was.
     bool OnOpenDocument(const std::filesystem::path& path);
-    // Writes the file atomically; the outcome is reported to the user. False on error, and the
-    // document stays modified.
-    bool OnSaveDocument(const std::filesystem::path& path);
+    // Writes the file atomically; the outcome is reported to the user. A text larger than
+    // largestFile (what the readers take; a test may give less) is refused by name before anything
+    // is written. False on error or refusal, and the document stays modified.
+    bool OnSaveDocument(const std::filesystem::path& path,
+                        std::uintmax_t largestFile = PART_FILE::MAX_FILE_BYTES);
     // Asks about unsaved changes before they could be lost; true when the caller may go on.
     bool SaveModified();
     // Whether the window showing the document may close: every view is asked (all of them, even

@@ -3,7 +3,6 @@
 #include "commands/removesmallcutscommand.h"
 #include "commands/reordercutcommand.h"
 #include "core/applicationservices.h"
-#include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
@@ -19,8 +18,7 @@
 
 namespace {
 
-constexpr unsigned kLoadProblemsTitle = 523;   // "File Load Problems"
-constexpr unsigned kSaveProblemsTitle = 1192;  // "File Save Problems"
+constexpr unsigned kLoadProblemsTitle = 523;  // "File Load Problems"
 constexpr unsigned kLoadErrorTitle = 1036;
 constexpr unsigned kLoadErrorInstruction = 1035;
 constexpr unsigned kLoadErrorContent = 1034;
@@ -76,6 +74,15 @@ bool CMirvexDoc::OnNewDocument(bool first)
 
 bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
 {
+    // A file too large to read is not damaged: what the user reads says so, with its size.
+    std::error_code sizeError;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+        !sizeError && size > PART_FILE::MAX_FILE_BYTES) {
+        GetUserQuestionServices().ShowError(GetResourceString(kLoadErrorTitle),
+                                            GetResourceString(kLoadErrorInstruction),
+                                            PART_FILE::TooLargeMessage(path, size), {});
+        return false;
+    }
     auto read = std::make_unique<CMirvexDoc>();
     CResultWMessages loaded;
     std::optional<CResultWMessages> result = read->ReadFileStreamed(path);
@@ -113,17 +120,19 @@ bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
     return true;
 }
 
-bool CMirvexDoc::OnSaveDocument(const std::filesystem::path& path)
+bool CMirvexDoc::OnSaveDocument(const std::filesystem::path& path, std::uintmax_t largestFile)
 {
     std::string text;
     CResultWMessages result = SaveToXml(text);
-    // The file is replaced only by a complete new one; a failed write leaves the old file.
-    if (result.Succeeded()) result &= SaveTextFileAtomically(path, text);
+    // The file is replaced only by a complete new one that the program will open again; a
+    // refused or failed write leaves the old file.
+    if (result.Succeeded()) result &= PART_FILE::SaveFile(path, text, largestFile);
     if (result.Succeeded()) {
         m_modified = false;
         m_pathName = path;
     }
-    Report(result, kSaveProblemsTitle, kSaveErrorTitle, kSaveErrorInstruction, kSaveErrorContent);
+    Report(result, PART_FILE::SAVE_PROBLEMS_TITLE, kSaveErrorTitle, kSaveErrorInstruction,
+           kSaveErrorContent);
     return result.Succeeded();
 }
 

@@ -1,5 +1,7 @@
 #include "document/partfile.h"
 
+#include "core/atomicfile.h"
+#include "core/countformat.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
@@ -35,6 +37,9 @@ constexpr unsigned kCannotRead = 1201;  // "The file could not be read:"
 constexpr unsigned kTooLarge = 1202;    // "The file is too large to be a part file:"
 constexpr unsigned kNotUtf8 = 1203;     // "The file is not UTF-8 text; ..."
 constexpr unsigned kNotXml = 1204;      // "The file is not an XML document:"
+constexpr unsigned kSizes = 1393;       // "(%1 MB, more than the %2 MB a part file may hold)"
+constexpr unsigned kNotSaved = 1394;    // "The file %1 was not saved: it would be %2 MB, ..."
+constexpr std::uintmax_t kMegabyte = 1024U * 1024U;
 constexpr std::uint64_t kMaxVersionPart = 0xFFFF;
 
 std::string WithPath(unsigned id, const std::filesystem::path& path)
@@ -47,6 +52,12 @@ std::string WithPathAndReason(unsigned id, const std::filesystem::path& path,
                               const std::error_code& reason)
 {
     return WithPath(id, path) + " (" + reason.message() + ")";
+}
+
+// A size in whole megabytes, rounded up, as the user reads counts.
+std::string Megabytes(std::uintmax_t bytes)
+{
+    return FormatUserCount(bytes / kMegabyte + (bytes % kMegabyte != 0 ? 1 : 0));
 }
 
 }  // namespace
@@ -146,7 +157,7 @@ CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
         return result;
     }
     if (size > MAX_FILE_BYTES) {
-        result.AddError(WithPath(kTooLarge, path));
+        result.AddError(TooLargeMessage(path, size));
         return result;
     }
     errno = 0;
@@ -171,6 +182,24 @@ CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
         result.AddError(WithPath(kNotXml, path));
     }
     return result;
+}
+
+CResultWMessages SaveFile(const std::filesystem::path& path, std::string_view text,
+                          std::uintmax_t limit)
+{
+    if (text.size() > limit) {
+        CResultWMessages refused;
+        refused.AddError(GetResourceStringWithArguments(
+            kNotSaved, {path.string(), Megabytes(text.size()), Megabytes(limit)}));
+        return refused;
+    }
+    return SaveTextFileAtomically(path, text);
+}
+
+std::string TooLargeMessage(const std::filesystem::path& path, std::uintmax_t bytes)
+{
+    return WithPath(kTooLarge, path) + " " +
+           GetResourceStringWithArguments(kSizes, {Megabytes(bytes), Megabytes(MAX_FILE_BYTES)});
 }
 
 std::string MessageWithDetail(unsigned id, const std::string& detail)

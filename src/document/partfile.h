@@ -37,9 +37,14 @@ inline constexpr const char* COUNT = "Count";
 inline constexpr const char* PART_EXTENSION = ".MirvexPart";
 inline constexpr const char* DESIGN_EXTENSION = ".MirvexDesign";
 
-// Files larger than this are refused before they are read: no part anyone draws comes near it,
-// and it bounds the memory a hostile file can claim.
+// The one size limit of both files, kept by their readers and writers alike: a larger file is
+// refused before it is read, and a save that would write one is refused before anything is
+// written, so the program never makes a file it will not open. No part anyone draws comes near
+// it, and it bounds the memory a hostile file can claim.
 inline constexpr std::uintmax_t MAX_FILE_BYTES = 256U * 1024U * 1024U;
+
+// The title under which the problems of a save of either file are shown ("File Save Problems").
+inline constexpr unsigned SAVE_PROBLEMS_TITLE = 1192;
 
 // The program's file version text, "a.b.c.d".
 [[nodiscard]] const std::string& ProgramFileVersion();
@@ -47,9 +52,22 @@ inline constexpr std::uintmax_t MAX_FILE_BYTES = 256U * 1024U * 1024U;
 [[nodiscard]] std::uint64_t PackFileVersion(std::string_view text);
 
 // Reads the file at path into markup. Refused with an error result naming the problem: a file
-// that cannot be read, one larger than MAX_FILE_BYTES, text that is not UTF-8 (a UTF-8
-// byte-order mark is skipped), text that is not XML with one root element.
+// that cannot be read, one larger than MAX_FILE_BYTES (TooLargeMessage), text that is not UTF-8 (a
+// UTF-8 byte-order mark is skipped), text that is not XML with one root element.
 [[nodiscard]] CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup);
+
+// Writes text as the file at path, atomically (core/atomicfile.h: the old file stays until the new
+// one is complete). A text longer than limit is refused first, by an error naming the file, its
+// size and the limit, and nothing is written or staged: the old file stays as it was. Every
+// writer of both files saves through here with the limit its readers keep; a smaller limit serves
+// tests.
+[[nodiscard]] CResultWMessages SaveFile(const std::filesystem::path& path, std::string_view text,
+                                        std::uintmax_t limit = MAX_FILE_BYTES);
+
+// What a reader says of a file of `bytes` past MAX_FILE_BYTES: "The file is too large to be a
+// part file:", the path, and both sizes in megabytes as the user reads counts (rounded up, so a
+// file past the limit never reads as the limit).
+[[nodiscard]] std::string TooLargeMessage(const std::filesystem::path& path, std::uintmax_t bytes);
 
 // The texts of the problems the readers of both files name: a message (a string of the table)
 // followed by a detail taken from the file, shown at most 80 characters long, since a hostile file

@@ -264,6 +264,21 @@ TEST_F(DesignImportTest, VersionDecidesWhetherTheFileIsRead)
     }
 }
 
+// A design one byte past the limit the part files share is refused before it is read, named too
+// large with its size among the import's problems.
+TEST_F(DesignImportTest, ADesignPastTheLimitIsNamedTooLargeWithItsSize)
+{
+    const std::filesystem::path path = folder.Write("large.MirvexDesign", Design(1));
+    std::filesystem::resize_file(path, PART_FILE::MAX_FILE_BYTES + 1);
+    const CImported imported = Import(path, context);
+    EXPECT_EQ(imported.code, EImportCode::Unreadable);
+    EXPECT_TRUE(imported.cuts.empty());
+    ASSERT_FALSE(imported.messages.GetErrors().empty());
+    EXPECT_EQ(imported.messages.GetErrors().front(),
+              "The file is too large to be a part file: " + path.string() +
+                  " (257 MB, more than the 256 MB a part file may hold)");
+}
+
 TEST_F(DesignImportTest, AnUnknownOrNonCutClassStopsTheReadingAndTheUserDecides)
 {
     for (const char* badClass : {"CNoSuchCut", "CRectangularPart", "CDLine2D"}) {

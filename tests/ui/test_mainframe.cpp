@@ -6,6 +6,7 @@
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
+#include "document/partfile.h"
 #include "geometry/boundingrect.h"
 #include "programfixture.h"
 #include "support/tempfolder.h"
@@ -533,6 +534,40 @@ class CMainFrameTest : public QObject
         QCOMPARE(program.frame.windowTitle(), QStringLiteral("other.MirvexPart[*] - Mirvex"));
         QVERIFY(!program.frame.isWindowModified());
         QVERIFY(script.IsDone());
+    }
+
+    // File > Open of a part file past the size limit: the error box says, where the user reads
+    // it, that the file is too large and how large, and the part shown stays open.
+    void openingAFileTooLargeSaysSoWithItsSize()
+    {
+        CProgram program;
+        const fs::path part = program.CopyOfFixture();
+        QVERIFY(program.frame.OpenFile(part));
+        const fs::path large =
+            program.folder.Write("large.MirvexPart", "<?xml version=\"1.0\"?>\n<Mirvex");
+        fs::resize_file(large, PART_FILE::MAX_FILE_BYTES + 1);
+
+        QString instruction;
+        QString content;
+        CDialogScript script;
+        script.ChooseFile(ToQString(large)).Then([&](QWidget* dialog) {
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("mainInstruction")))
+                instruction = label->text();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("content")))
+                content = label->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        program.PressShortcut(kFileOpen);
+        QTRY_VERIFY(script.IsDone());
+        QCOMPARE(script.Titles().value(1), QStringLiteral("File Load Error"));
+        QCOMPARE(instruction,
+                 QStringLiteral("An error occured when trying to open or load the file."));
+        QCOMPARE(content, QStringLiteral("The file is too large to be a part file: %1 (257 MB, "
+                                         "more than the 256 MB a part file may hold)")
+                              .arg(ToQString(large)));
+        QCOMPARE(program.Document().GetPathName(), part);
+        QCOMPARE(program.frame.windowTitle(), kPartTitle);
+        QCOMPARE(program.recentFiles.GetFiles(), std::vector<fs::path>{part});
     }
 
     // A file that cannot be opened is named, with the system's reason, in the dialog's details.

@@ -2,7 +2,6 @@
 
 #include "commands/cutcommands.h"
 #include "core/applicationservices.h"
-#include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecutwithchildren.h"
@@ -127,7 +126,13 @@ void CTransferCommands::CopyOrExport(ETransfer transfer)
         std::filesystem::path path;
         if (!AskFilePath(m_dialogParent, {true, SaveFilters(kDesignFiles), kDesignExtension}, path))
             return;
-        if (SaveTextFileAtomically(path, design).Failed()) ReportNotWritten(path.string());
+        // Told as a save of the document is: what kept the file from being written, by name (a
+        // file too large to open again is refused before anything is written).
+        CResultWMessages written = PART_FILE::SaveFile(path, design);
+        if (written.Failed()) {
+            written.SetTitle(PART_FILE::SAVE_PROBLEMS_TITLE);
+            GetUserQuestionServices().ReportResult(written);
+        }
         return;
     }
     if (!CUT_CLIPBOARD::PutCuts(m_clipboard, design)) return;

@@ -1,0 +1,136 @@
+// Advanced > Offset of a combination of many holes, and the part file that holds the offset: a
+// 47 x 47 in rectangle minus a drill grid of 30 x 30 holes of 0.25 in, 1.25 in apart, offset
+// 0.1 in outside with the test services' curve approximation of 0.001 in (a typical machine
+// setting); and the same with 100 x 50 holes (the most an offset takes) in a rectangle large
+// enough for them.
+// - Offset: the combination's offset copy as the command makes it (CCombinedCut::Offset).
+// - Save: the text of a part document holding the combination and its offset (SaveToXml).
+// Counters: the segments of the offset's line cuts, those of one hole's ring on average, and the
+// saved file's size in megabytes. The goals: a hole's ring a few dozen segments, and a file of a
+// few megabytes, far within the 256 MB a part file may hold.
+#include "cuts/combinedcut.h"
+#include "cuts/linecut.h"
+#include "cuts/parts/registerparts.h"
+#include "cuts/parts/simplepart.h"
+#include "cuts/rectanglecut.h"
+#include "document/documentservices.h"
+#include "document/mirvexdoc.h"
+#include "heappolicybenchmain.h"
+#include "support/patterncuts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kSpacing = 1.25;
+constexpr double kHoleDiameter = 0.25;
+constexpr double kSide = 47.0;
+constexpr double kDistance = 0.1;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// The rectangle minus the grid of columns x rows holes, about the grid's centre, in a 48 x 48 in
+// part.
+void FillDocument(CMirvexDoc& document, int columns, int rows)
+{
+    auto part = std::make_unique<CRectangularPart>();
+    CRectangularPart::CConfig config;
+    config.Width = 48.0;
+    config.Height = 48.0;
+    (void)part->ApplyConfig(config);
+    document.SetPart(std::move(part));
+    const CSharedPointerWContainer grid =
+        MakePatternGrid({columns, rows, kSpacing, kHoleDiameter, true, "Grid"});
+    auto rectangle = std::make_unique<CRectangleCut>();
+    rectangle->SetCenter(grid->GetCut()->GetAxisAlignedRect().GetCenter());
+    rectangle->SetWidth(std::max(kSide, (columns + 8) * kSpacing));
+    rectangle->SetHeight(std::max(kSide, (rows + 8) * kSpacing));
+    rectangle->AssignNewGUID();
+    CSharedPointerWContainer holder(std::unique_ptr<CBaseCut>{});
+    CCombinedCut& combination =
+        CCombinedCut::CreateIn(holder, {CSharedPointerWContainer(std::move(rectangle))}, {grid},
+                               CBooleanOps::OPERATION_SUBTRACT);
+    combination.AssignNewGUID();
+    document.AddCut(holder, -1);
+}
+
+const CBaseCut& OnlyCut(const CMirvexDoc& document)
+{
+    return *document.GetCutList().front()->GetCut();
+}
+
+// The segments of every line cut among the cuts and their members.
+int SegmentsOf(const CCutArray& cuts)
+{
+    int segments = 0;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        CCutArray all{cut};
+        cut->GetCut()->GetChildren(all, true);
+        for (const CSharedPointerWContainer& each : all)
+            if (const auto* line = dynamic_cast<const CLineCut*>(each->GetCut()))
+                segments += line->GetSegmentCount();
+    }
+    return segments;
+}
+
+void Offset(benchmark::State& state)
+{
+    CMirvexDoc document;
+    const CScopedDocumentServices active(document);
+    FillDocument(document, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CCutArray out;
+    for (auto _ : state) {
+        out.clear();
+        benchmark::DoNotOptimize(OnlyCut(document).Offset(out, kDistance, false));
+    }
+    const auto* offset =
+        out.empty() ? nullptr : dynamic_cast<const CCombinedCut*>(out.front()->GetCut());
+    if (offset == nullptr || offset->GetClips().empty()) {
+        state.SkipWithError("the offset is not a combination with holes");
+        return;
+    }
+    state.counters["segments"] = SegmentsOf(out);
+    state.counters["segments_per_hole"] = static_cast<double>(SegmentsOf(offset->GetClips())) /
+                                          static_cast<double>(offset->GetClips().size());
+}
+
+void Save(benchmark::State& state)
+{
+    CMirvexDoc document;
+    const CScopedDocumentServices active(document);
+    FillDocument(document, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CCutArray out;
+    if (!OnlyCut(document).Offset(out, kDistance, false) || out.empty()) {
+        state.SkipWithError("no offset");
+        return;
+    }
+    out.front()->GetCut()->AssignNewGUID();
+    document.AddCut(out.front(), -1);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text;
+        benchmark::DoNotOptimize(document.SaveToXml(text));
+        bytes = text.size();
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes) / kMegabyte;
+}
+
+// Columns and rows of holes.
+void Grids(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({30, 30})->Args({100, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK(Offset)->Apply(Grids);
+BENCHMARK(Save)->Apply(Grids);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterPartFileClasses();
+    return RunBenchmarksWithHeapPolicy(argc, argv);
+}
