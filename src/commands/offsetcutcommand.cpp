@@ -2,6 +2,7 @@
 
 #include "commands/cutexchange.h"
 #include "cuts/basecut.h"
+#include "cuts/combinationholes.h"
 #include "cuts/drillholelimits.h"
 
 #include <cassert>
@@ -46,8 +47,11 @@ CCutArray CCreateOffsetCutCommand::MakeCopies() const
 
 bool CCreateOffsetCutCommand::PrepareRun()
 {
-    if (m_created.empty() && m_distance >= kMinDistance && CheckSourceHoles().Succeeded())
+    if (m_created.empty() && m_distance >= kMinDistance && CheckSourceHoles().Succeeded()) {
         m_created = MakeCopies();
+        m_combined = CheckCombined(m_sources);
+        if (m_combined.Failed()) m_combined.SetTitle(GetName());
+    }
     return true;
 }
 
@@ -63,6 +67,7 @@ bool CCreateOffsetCutCommand::Execute(bool silent)
     if (!(m_distance >= kMinDistance)) return false;
     if (CResultWMessages holes = CheckSourceHoles(); holes.Failed())
         return Refuse(std::move(holes));
+    if (m_combined.Failed()) return Refuse(m_combined);
     if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;
