@@ -165,6 +165,28 @@ class CombinationRoads : public CDocumentTest
         return canvas;
     }
 
+    // The options of a G-code program of every cut, written into the fixture's folder.
+    [[nodiscard]] CToolPathOptions ProgramOptions() const
+    {
+        CToolPathOptions options;
+        options.SetDefaults(CMillMachineConfiguration());
+        options.FileName = folder / "program.nc";
+        options.Units = ELengthUnit::Inches;
+        return options;
+    }
+
+    // The program of every cut, made as Make ToolPath makes it; a program written is judged by
+    // rs274.
+    CToolPathJobOutcome MakeProgram()
+    {
+        CToolPathJobOutcome outcome = RunToolPathJob(
+            PrepareToolPathJob(document, ProgramOptions(), GetToolPatherLibraries(*services)),
+            CCancelToken());
+        for (const fs::path& file : outcome.Files)
+            EXPECT_TRUE(AcceptedByRs274(ReadFileText(file)));
+        return outcome;
+    }
+
     // The errors the services were told, one per result.
     std::vector<std::string> ToldErrors() const
     {
@@ -430,14 +452,8 @@ TEST_F(CombinationFromAFile, UndoAndRedoGiveItBackNotCombined)
 TEST_F(CombinationFromAFile, TheJobNamesItWithTheReason)
 {
     OpenPanelFile();
-    CToolPathOptions options;
-    options.SetDefaults(CMillMachineConfiguration());
-    options.FileName = folder / "program.nc";
-    options.Units = ELengthUnit::Inches;
-    const CToolPathJobOutcome outcome = RunToolPathJob(
-        PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
+    const CToolPathJobOutcome outcome = MakeProgram();
     ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
-    EXPECT_TRUE(AcceptedByRs274(ReadFileText(outcome.Files.front())));
     bool named = false;
     for (const CResultWMessages& result : outcome.Results) {
         if (result.GetTitle() != "Cut Panel") continue;
@@ -557,14 +573,8 @@ TEST_F(CombinationRoads, TheJobNamesAFailedBoolean)
 {
     document.AddCut(MakePanel(FarMember(), CBooleanOps::OPERATION_ADD), -1);
     document.AddCut(MakeCircle(-10, -10, 1, "Dot"), -1);
-    CToolPathOptions options;
-    options.SetDefaults(CMillMachineConfiguration());
-    options.FileName = folder / "program.nc";
-    options.Units = ELengthUnit::Inches;
-    const CToolPathJobOutcome outcome = RunToolPathJob(
-        PrepareToolPathJob(document, options, GetToolPatherLibraries(*services)), CCancelToken());
+    const CToolPathJobOutcome outcome = MakeProgram();
     ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
-    EXPECT_TRUE(AcceptedByRs274(ReadFileText(outcome.Files.front())));
     EXPECT_NE(Describe(outcome.Results)
                   .find("Cut Panel: warning: " + std::string(kFailed) + " It gives no tool path."),
               std::string::npos)
@@ -609,10 +619,7 @@ TEST_F(CombinationRoads, AJobShortOfMemoryNamesTheCombination)
     const fs::path data = fs::path(MIRVEX_TEST_DATA_DIR) / "document";
     ASSERT_TRUE(services->toolLibrary.Load(data / "combination-short-of-memory.tools").Succeeded());
     ASSERT_TRUE(document.OnOpenDocument(data / "combination-short-of-memory.MirvexPart"));
-    CToolPathOptions options;
-    options.SetDefaults(CMillMachineConfiguration());
-    options.FileName = folder / "program.nc";
-    options.Units = ELengthUnit::Inches;
+    const CToolPathOptions options = ProgramOptions();
     const CToolPatherLibraries libraries = GetToolPatherLibraries(*services);
     // The job's copies, their outlines made as the window had made the document's: what the
     // preparation makes of the combination is its area for the machine.
@@ -658,9 +665,8 @@ TEST_F(CombinationRoads, AJobShortOfMemoryNamesTheCombination)
         EXPECT_EQ(told.find("This cut gives no tool path"), std::string::npos) << told;
         boolean =
             boolean || told.find("the boolean operation on its cuts failed") != std::string::npos;
-        if (!outcome.Files.empty()) {
-            EXPECT_TRUE(AcceptedByRs274(ReadFileText(outcome.Files.front())));
-        }
+        for (const fs::path& file : outcome.Files)
+            EXPECT_TRUE(AcceptedByRs274(ReadFileText(file)));
     }
     EXPECT_TRUE(boolean) << "memory ran out inside the boolean operation at least once";
 }

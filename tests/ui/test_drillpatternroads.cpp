@@ -133,6 +133,16 @@ CSharedPointerWContainer ZigZagLine(int count)
     return CSharedPointerWContainer(std::move(line));
 }
 
+// Renders the view anew after cut changed (its outline out of date), the memory running out once
+// the render has taken a quarter of a megabyte; whether it ran out.
+bool RenderedShortOfMemory(CWindow& window, const CSharedPointerWContainer& cut)
+{
+    cut->GetCut()->SetValid(false);
+    const CAllocationFailure failure(256 * 1024);
+    window.View().Render();
+    return failure.HasFailed();
+}
+
 // The text the Cut List shows for cut.
 std::string CutListText(CWindow& window, const CSharedPointerWContainer& cut)
 {
@@ -310,14 +320,7 @@ class TestDrillPatternRoads : public QObject
         const CSharedPointerWContainer line = window.cuts.front();
         // Its outline is made again at the next drawing, from the hull of its member's 40,000
         // points.
-        line->GetCut()->SetValid(false);
-        bool failed = false;
-        {
-            const CAllocationFailure failure(256 * 1024);
-            window.View().Render();
-            failed = failure.HasFailed();
-        }
-        QVERIFY(failed);
+        QVERIFY(RenderedShortOfMemory(window, line));
         QString message;
         CDialogScript script;
         script.Then([&message](QWidget* dialog) {
@@ -343,14 +346,7 @@ class TestDrillPatternRoads : public QObject
         CWindow window([] { return Panel(60, 60); });
         const CSharedPointerWContainer combination = window.cuts.front();
         // Its area is made again at the next drawing: 3,600 flattened holes.
-        combination->GetCut()->SetValid(false);
-        bool failed = false;
-        {
-            const CAllocationFailure failure(256 * 1024);
-            window.View().Render();
-            failed = failure.HasFailed();
-        }
-        QVERIFY(failed);
+        QVERIFY(RenderedShortOfMemory(window, combination));
         // Nothing to tell beyond what the screen shows: no message is sent for.
         CDialogScript script;
         RunSentCommands();
@@ -398,16 +394,8 @@ class TestDrillPatternRoads : public QObject
         std::size_t peak = 0;
         {
             const CAllocationCount count;
-            InDropDown(*paste, [](QMenu& menu) {
-                for (QAction* entry : menu.actions())
-                    if (entry->property("commandId").toInt() == RIBBON_COMMAND::kPasteInto) {
-                        QVERIFY(entry->isEnabled());
-                        QTest::mouseClick(&menu, Qt::LeftButton, {},
-                                          menu.actionGeometry(entry).center());
-                        return;
-                    }
-                QFAIL("no Paste Into entry");
-            });
+            InDropDown(*paste,
+                       [](QMenu& menu) { ClickMenuEntry(menu, RIBBON_COMMAND::kPasteInto); });
             peak = count.GetPeak();
         }
         QVERIFY(script.IsDone());

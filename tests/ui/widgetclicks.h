@@ -217,6 +217,19 @@ inline void InDropDown(QToolButton& button, const std::function<void(QMenu&)>& a
     RunSentCommands();
 }
 
+// Clicks the entry of command in an open drop-down menu, as a user does; the entry must be
+// enabled.
+inline void ClickMenuEntry(QMenu& menu, int command)
+{
+    for (QAction* entry : menu.actions())
+        if (entry->property("commandId").toInt() == command) {
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(command)));
+}
+
 // The rows of a round-trip table of typed numbers: 1500 (no group separator), 0.0005 (all its
 // decimals) and -2.5 (a negative size), each under English and German.
 inline void AddNumberRoundTripRows()
