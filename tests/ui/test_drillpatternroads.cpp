@@ -7,6 +7,7 @@
 #include "allocationcount.h"
 #include "core/applicationservices.h"
 #include "core/xmlmarkup.h"
+#include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
@@ -22,6 +23,7 @@
 #include "support/patterncuts.h"
 #include "ui/base/commandids.h"
 #include "ui/base/numberedit.h"
+#include "ui/editors/drillcuteditor.h"
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/sizetracker.h"
@@ -35,6 +37,7 @@
 #include "widgetclicks.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -408,6 +411,49 @@ class TestDrillPatternRoads : public QObject
         QVERIFY2(peak < 16 * 1024 * 1024, "no hole was built");
         QCOMPARE(FileText(document), window.before);
         QCOMPARE(document.GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // A member pattern of a combination, opened in its editor from the selection, laid out
+    // through Layout Settings as a grid past what the combination holds: OK is refused with the
+    // message that names the combination and the holes it would hold; the editor's Cancel then
+    // leaves the file as it was, to the byte.
+    void aMembersOptionsCountTheCombinationsHoles()
+    {
+        CWindow window([] { return Panel(10, 10); });
+        CMirvexDoc& document = window.Document();
+        const CSharedPointerWContainer grid = AsParentCut(window.cuts.front())->GetMembers()[1];
+        window.Edit(grid);
+        QVERIFY(qobject_cast<CDrillCutEditor*>(window.View().GetActiveEditor()) != nullptr);
+        QString message;
+        CDialogScript script;
+        script
+            .Then([](QWidget* sheet) {
+                QCOMPARE(sheet->objectName(), QStringLiteral("drillOptionsSheet"));
+                ShowSheetPage(sheet, QStringLiteral("Grid Layout"));
+                TypeInto(Child<QLineEdit>(sheet, "columns"),
+                         QString::number(ColumnsPastTheLimit()));
+                TypeInto(Child<QLineEdit>(sheet, "rows"), QStringLiteral("50"));
+                ClickOk(sheet);
+            })
+            .Then([&message](QWidget* dialog) {
+                message = TextOf(dialog);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        window.frame.UpdateFromDocument();
+        ClickElement(window.Ribbon(), RIBBON_COMMAND::kDrillLayoutSettings);
+        QVERIFY(script.IsDone());
+        const QString holes =
+            FormatUserCount(QLocale(), static_cast<std::uint64_t>(ColumnsPastTheLimit() * 50));
+        QVERIFY2(message.contains(QStringLiteral("The combination Panel would hold drill patterns "
+                                                 "of %1 holes")
+                                      .arg(holes)),
+                 qPrintable(message));
+        QCOMPARE(dynamic_cast<const CDrillCut&>(*grid->GetCut()).GetHoles().GetCount(),
+                 std::size_t{100});
+        window.frame.UpdateFromDocument();
+        ClickElement(window.Ribbon(), RIBBON_COMMAND::kCancel);
+        QVERIFY(window.View().GetActiveEditor() == nullptr);
+        QCOMPARE(FileText(document), window.before);
     }
 
     // A part holding a combination of more holes than one holds opens with one warning that
