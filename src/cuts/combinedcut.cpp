@@ -561,12 +561,7 @@ void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKi
 
 bool CCombinedCut::HitTest(const CDPoint2D& p) const
 {
-    if (IsNotCombined()) {
-        const CCutArray members = GetMembers();
-        return std::any_of(members.begin(), members.end(), [&p](const CSharedPointerWContainer& m) {
-            return m->PeekCut() != nullptr && m->PeekCut()->IsHit(p);
-        });
-    }
+    if (IsNotCombined()) return AnyMember([&p](const CBaseCut& member) { return member.IsHit(p); });
     const CDOutline& outline = GetOutline();
     if (outline.IsEmpty()) return false;
     int count = 0;
@@ -582,10 +577,15 @@ bool CCombinedCut::HitTest(const CDPoint2D& p) const
 bool CCombinedCut::IsPicked(const CDPoint2D& p, double reach) const
 {
     if (GetMade() == EMade::Combined) return CBaseCut::IsPicked(p, reach);
-    const CCutArray members = GetMembers();
-    return std::any_of(members.begin(), members.end(), [&](const CSharedPointerWContainer& m) {
-        return m->PeekCut() != nullptr && m->PeekCut()->IsPicked(p, reach);
-    });
+    return AnyMember([&](const CBaseCut& member) { return member.IsPicked(p, reach); });
+}
+
+bool CCombinedCut::AnyMember(const std::function<bool(const CBaseCut&)>& test) const
+{
+    for (const CCutArray* list : {&m_targets, &m_clips})
+        for (const CSharedPointerWContainer& member : *list)
+            if (const CBaseCut* cut = member->PeekCut(); cut != nullptr && test(*cut)) return true;
+    return false;
 }
 
 bool CCombinedCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,

@@ -38,6 +38,7 @@
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -213,6 +214,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     // The outline of a combination that is not combined: the convex hull of its members'
     // outlines, or nothing when memory runs out for it.
     void AddMembersHull(CDOutline& outline) const;
+    // Whether test holds for a member.
+    [[nodiscard]] bool AnyMember(const std::function<bool(const CBaseCut&)>& test) const;
     // Whether the state, already up to date, says the combination is not combined.
     [[nodiscard]] bool IsNotCombined() const { return m_made != EMade::Combined; }
 
