@@ -469,6 +469,51 @@ TEST_F(CombinationFromAFile, TheJobNamesItWithTheReason)
     EXPECT_TRUE(named) << Describe(outcome.Results);
 }
 
+// Offset, Clean Cuts, Convert to lines and Export AI each refuse it by its name, changing
+// nothing, and build none of its holes.
+TEST_F(CombinationFromAFile, EveryRoadThatNeedsItsAreaRefusesItByName)
+{
+    OpenPanelFile();
+    const CSharedPointerWContainer panel = document.GetCutList().front();
+    const std::vector<std::pair<const char*, std::function<bool()>>> roads{
+        {"offset",
+         [&] {
+             return Do(std::make_unique<UNDO::CCreateOffsetCutCommand>(
+                 document, CCutArray{panel}, UNDO::EOffsetSide::Outside, 0.1));
+         }},
+        {"clean cuts",
+         [&] { return Do(std::make_unique<UNDO::CRemoveSmallCutsCommand>(document, 0.01)); }},
+        {"convert to lines",
+         [&] {
+             return Do(
+                 std::make_unique<UNDO::CConvertCutToLinesCommand>(document, CCutArray{panel}));
+         }},
+        {"export AI",
+         [&] {
+             const CResultWMessages written = CAIOutput(document).Export(folder / "drawing.ai");
+             if (written.Failed()) services->ReportResult(written);
+             return written.Succeeded();
+         }},
+    };
+    const std::string before = XmlOf(document);
+    for (const auto& [name, run] : roads) {
+        SCOPED_TRACE(name);
+        services->reportedResults.clear();
+        std::size_t peak = 0;
+        {
+            const CAllocationCount count;
+            EXPECT_FALSE(run());
+            peak = count.GetPeak();
+        }
+        EXPECT_LT(peak, kNotBuiltBytes);
+        const std::vector<std::string> told = ToldErrors();
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_NE(told.front().find("Panel"), std::string::npos) << told.front();
+        EXPECT_TRUE(SameText(XmlOf(document), before));
+        EXPECT_FALSE(document.GetCommandManager().CanUndo());
+    }
+}
+
 // The 3D view shows the circle and names the combination with the reason.
 TEST_F(CombinationFromAFile, TheThreeDViewNamesItWithTheReason)
 {
@@ -647,7 +692,7 @@ TEST_F(CombinationRoads, AJobShortOfMemoryNamesTheCombination)
     // A sixteenth of it runs out while the holes are collected or handed to the clipping library;
     // near the peak, inside the library's boolean operation, which answers false for it.
     bool boolean = false;
-    for (const std::size_t sixteenths : {1, 13, 14, 15}) {
+    for (const std::size_t sixteenths : {1, 12, 13, 14, 15}) {
         SCOPED_TRACE(sixteenths);
         std::optional<CAllocationFailure> failure;
         CToolPathJobInput input{options,
