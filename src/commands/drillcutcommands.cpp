@@ -2,9 +2,13 @@
 
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
+#include "cuts/combinationholes.h"
+#include "cuts/drillholelimits.h"
 
 #include <cassert>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace UNDO {
 
@@ -36,13 +40,20 @@ bool PlacedAt(const CDrillCut& drill, CDPoint2D& at)
     return true;
 }
 
-// Whether the drill cut, once change has been made on a copy of it, still writes only what a part
-// file takes back: a reference point is stored as the layout's origin, which an anchor moves.
-bool FitsFileAfter(const CDrillCut& drill, const std::function<void(CDrillCut&)>& change)
+// Why the drill cut may not be changed by change, tried on a copy of it: it would write what a
+// part file does not take back (a reference point is stored as the layout's origin, which an
+// anchor moves), or the combinations around it would hold more holes than one may (placing a
+// pattern or changing its layout or its tool changes its holes). Succeeds when it may.
+CResultWMessages CheckChange(const CDrillCut& drill, const std::string& title,
+                             const std::function<void(CDrillCut&)>& change)
 {
     CDrillCut changed(drill);
     change(changed);
-    return changed.IsWithinFileLimits();
+    if (!changed.IsWithinFileLimits()) return BeyondFileLimits(title);
+    CResultWMessages holes =
+        CheckHolesChangedIn(drill, CountHolesBuilt(changed, EHoleRoad::Combine));
+    if (holes.Failed()) holes.SetTitle(title);
+    return holes;
 }
 
 void Notify(CCommandTarget& document, const CSharedPointerWContainer& cut, bool silent)
@@ -82,9 +93,11 @@ bool CDrillCutPositionCommand::Execute(bool silent)
     CDPoint2D current;
     if (!m_unsetPosition && PlacedAt(*drill, current) && current.IsNear(m_point, POINT_TOLERANCE))
         return false;
-    if (!FitsFileAfter(*drill,
-                       [this](CDrillCut& moved) { moved.SetReferencePoint(m_point, false); }))
-        return Refuse(BeyondFileLimits(GetName()));
+    if (CResultWMessages refused =
+            CheckChange(*drill, GetName(),
+                        [this](CDrillCut& moved) { moved.SetReferencePoint(m_point, false); });
+        refused.Failed())
+        return Refuse(std::move(refused));
     Swap(*drill, silent);
     return true;
 }
@@ -130,11 +143,14 @@ CDrillCutOptionsCommand::CDrillCutOptionsCommand(CCommandTarget& document,
 bool CDrillCutOptionsCommand::Execute(bool silent)
 {
     const CDrillCut* drill = DrillCutOf(m_document, m_cut);
-    if (drill != nullptr && !FitsFileAfter(*drill, [this](CDrillCut& changed) {
-            changed.SetToolPathConfig(m_config, false);
-            changed.SetOptions(m_options);
-        }))
-        return Refuse(BeyondFileLimits(GetName()));
+    if (drill == nullptr) return false;
+    if (CResultWMessages refused = CheckChange(*drill, GetName(),
+                                               [this](CDrillCut& changed) {
+                                                   changed.SetToolPathConfig(m_config, false);
+                                                   changed.SetOptions(m_options);
+                                               });
+        refused.Failed())
+        return Refuse(std::move(refused));
     return Swap(silent);
 }
 

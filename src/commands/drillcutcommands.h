@@ -11,7 +11,9 @@
 //   cut had; it always succeeds.
 // - Runs fail, changing nothing, when the cut has left the document, and are refused (kept for
 //   the user: CCommand::Refuse) when the cut would store a place or a start point beyond what a
-//   part file holds (commands/cutexchange.h). Hint 2 with the cut unless silent.
+//   part file holds (commands/cutexchange.h), or when a combination around the cut, at any
+//   depth, would hold more drill holes than one combination may (cuts/combinationholes.h).
+//   Hint 2 with the cut unless silent.
 // - The cut must be a drill cut registered in the document when a command is made (programming
 //   error otherwise).
 // User-interface thread only.

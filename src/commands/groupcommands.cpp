@@ -4,6 +4,7 @@
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/combinationholes.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace UNDO {
@@ -229,8 +231,10 @@ bool CCombineCutsCommand::Execute(bool silent)
 
     if (!DetachCuts(m_document, all, m_positions)) return false;
     bool empty = false;
+    CResultWMessages combined;
     try {
         empty = MakeCombination();
+        combined = CheckCombined({m_combination});
     } catch (...) {
         // The area ran out of memory (or failed otherwise) with the cuts detached: they go back
         // before the failure goes on, so the document is as it was.
@@ -238,9 +242,14 @@ bool CCombineCutsCommand::Execute(bool silent)
         RestoreCuts();
         throw;
     }
-    if (empty) {
+    if (combined.Failed() || empty) {
         ParkCombination();
         RestoreCuts();
+        // A boolean operation that failed leaves no area either, for a reason of its own.
+        if (combined.Failed()) {
+            combined.SetTitle(GetName());
+            return Refuse(std::move(combined));
+        }
         return Refuse([](CUserQuestionServices& questions) {
             questions.ShowError(GetResourceString(kEmptyCombinationTitle),
                                 GetResourceString(kEmptyCombinationInstruction),
@@ -283,7 +292,10 @@ bool CCombineCutsCommand::MakeCombination()
         created.AssignNewGUID();
         created.SetOperands(m_targets, m_operands, m_combineType);
     }
-    return m_combination->GetCut()->IsOutlineEmpty();
+    const auto& combination = dynamic_cast<const CCombinedCut&>(*m_combination->GetCut());
+    // Told as any command that runs out of memory is.
+    if (combination.GetMade() == CCombinedCut::EMade::OutOfMemory) throw std::bad_alloc();
+    return combination.IsOutlineEmpty();
 }
 
 void CCombineCutsCommand::ParkCombination()
@@ -362,6 +374,11 @@ bool CChangeParentCommand::Execute(bool silent)
             return cut->GetCut()->MayHaveParent(m_newParent);
         }))
         return false;
+    // A combination builds every hole it holds: counted before any cut leaves its place.
+    if (CResultWMessages holes = CheckHolesPutInto(m_newParent, m_cuts); holes.Failed()) {
+        holes.SetTitle(GetName());
+        return Refuse(std::move(holes));
+    }
     if (!MoveCuts(false)) return false;
     TellViews(m_document, silent);
     return true;

@@ -68,9 +68,10 @@ class CExplodeGroupCommand final : public CCommand
 // for more. An open line among the targets is closed by the combination's area (its ends are
 // joined by a straight edge); the user is asked to agree to that before the command is recorded
 // (PrepareRun), and nothing runs on No. A combination whose area is empty is refused, the cuts
-// back in place, and the user is told (CCommand::Refuse); so are cuts holding more drill holes
-// than a combination takes (cuts/drillholelimits.h), before anything is built. A run that throws
-// while the area is made (memory running out) puts the cuts back before the exception goes on.
+// back in place, and the user is told (CCommand::Refuse); so is one whose boolean operation
+// failed, with that reason, and so are cuts holding more drill holes than a combination takes
+// (cuts/drillholelimits.h), before anything is built. A run that throws while the area is made
+// (memory running out) puts the cuts back before the exception goes on.
 class CCombineCutsCommand final : public CCommand
 {
   public:
@@ -86,7 +87,8 @@ class CCombineCutsCommand final : public CCommand
 
   private:
     // Puts the combination (the parked one again, or a new one) into its container with the
-    // members; answers whether its area is empty.
+    // members; answers whether its area is empty. Memory that ran out while the area was made
+    // is passed on (std::bad_alloc).
     bool MakeCombination();
     // Puts every cut back at its former place.
     void RestoreCuts();
@@ -125,7 +127,9 @@ class CUnCombineCutCommand final : public CCommand
 // or combination. Every cut is checked, in each direction: a run fails, changing nothing, when a
 // cut is not in the parent the move starts from (cuts of several parents, a cut moved since),
 // when a cut is given twice, when the cuts would move to the parent they have, or into
-// themselves or one of their own members, or when the destination left the document.
+// themselves or one of their own members, or when the destination left the document; and it is
+// refused, naming it, when a combination would hold more drill holes than one combination may
+// (cuts/combinationholes.h).
 class CChangeParentCommand final : public CCommand
 {
   public:

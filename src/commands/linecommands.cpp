@@ -4,6 +4,7 @@
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/combinationholes.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/linecut.h"
 
@@ -88,6 +89,9 @@ CConvertCutToLinesCommand::CConvertCutToLinesCommand(CCommandTarget& document, C
     // Each copy turns itself into line cuts inside its own container.
     for (const CSharedPointerWContainer& copy : m_converted)
         copy->GetCut()->ConvertToLineCuts();
+    // A combination that could not be combined stays one, and would be lost unsaid as lines.
+    m_holes = CheckCombined(m_converted);
+    if (m_holes.Failed()) m_holes.SetTitle(GetName());
 }
 
 bool CConvertCutToLinesCommand::Execute(bool silent)

@@ -25,7 +25,8 @@ namespace UNDO {
 // place (top level, group or combination) by a deep copy turned into line cuts; cuts that leave
 // the document leave the selection too. Cuts holding more drill holes than a conversion makes
 // into lines (cuts/drillholelimits.h) are not converted at all, and the run is refused with the
-// message that says so.
+// message that says so; so is the run when a combination among the cuts could not be combined
+// (cuts/combinationholes.h), naming it and why.
 class CConvertCutToLinesCommand final : public CCommand
 {
   public:
@@ -43,7 +44,8 @@ class CConvertCutToLinesCommand final : public CCommand
     CCutArray m_sources;
     CCommandTarget& m_document;
     CCutArray m_converted;
-    // Failed when the sources hold too many drill holes to convert.
+    // Failed when the sources hold too many drill holes to convert, or a combination among them
+    // could not be combined.
     CResultWMessages m_holes;
 };
 

@@ -3,6 +3,7 @@
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/combinationholes.h"
 #include "cuts/drillholelimits.h"
 #include "geometry/clipfailure.h"
 
@@ -56,6 +57,8 @@ bool CCreateOffsetCutCommand::PrepareRun()
             // A source whose copy is missing would pass unnoticed: none is made.
             m_clipFailure = GetResourceStringWithArguments(kOffsetFailed, {failure.what()});
         }
+        m_combined = CheckCombined(m_sources);
+        if (m_combined.Failed()) m_combined.SetTitle(GetName());
     }
     return true;
 }
@@ -78,6 +81,7 @@ bool CCreateOffsetCutCommand::Execute(bool silent)
         failure.AddError(m_clipFailure);
         return Refuse(std::move(failure));
     }
+    if (m_combined.Failed()) return Refuse(m_combined);
     if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;

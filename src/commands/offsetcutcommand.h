@@ -11,7 +11,9 @@
 //   kMinDistance or no source gave a copy, and is refused with a message when a copy would lie
 //   beyond the lengths a file may hold (commands/cutexchange.h), when the sources hold more
 //   drill holes than an offset builds (cuts/drillholelimits.h), or when the clipping of a
-//   source's polygons failed (CClipFailure): then no copy is made at all.
+//   source's polygons failed (CClipFailure): then no copy is made at all. It is refused too,
+//   naming it and why, when a combination among the sources could not be combined
+//   (cuts/combinationholes.h): its copy is never left out unsaid.
 // - Undo takes the copies out again; redo puts the very same cut objects back (their ids and
 //   anything later commands refer to stay valid) instead of offsetting anew.
 // - Description: "Offset" and the source's name, or "Offset Cuts" for several sources.
@@ -62,6 +64,8 @@ class CCreateOffsetCutCommand final : public CCommand
     CCutArray m_created;
     // Why no copy was made when the clipping of a source's polygons failed; empty otherwise.
     std::string m_clipFailure;
+    // Why a combination among the sources gave no copy, found as the copies were made.
+    CResultWMessages m_combined;
     EOffsetSide m_side;
     double m_distance;
 };

@@ -3,6 +3,7 @@
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/combinationholes.h"
 #include "cuts/cutcopies.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
@@ -36,6 +37,9 @@ CRemoveSmallCutsCommand::CRemoveSmallCutsCommand(CCommandTarget& document, doubl
     // counted before one area is measured.
     const CCutList& cuts = m_document.GetCutList();
     m_holes = CheckHoles(CCutArray(cuts.begin(), cuts.end()), EHoleRoad::CleanCuts);
+    // A combination that is not combined has no area to measure: it is not taken for a small
+    // one.
+    if (m_holes.Succeeded()) m_holes = CheckCombined(CCutArray(cuts.begin(), cuts.end()));
     if (m_holes.Failed()) {
         m_holes.SetTitle(GetResourceString(kCleanCuts));
         return;

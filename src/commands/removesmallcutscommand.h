@@ -3,8 +3,9 @@
 // copies. Everything is worked out when the command is made: when nothing is small the command
 // has no description and its Execute fails, so nothing enters the history. Undo and redo
 // exchange the two complete lists. A document whose groups and combinations hold more drill
-// holes than their areas may be measured from (cuts/drillholelimits.h) is not measured at all:
-// the run is refused with the message that says so (IsRefusedForHoles).
+// holes than their areas may be measured from (cuts/drillholelimits.h), or a combination that is
+// not combined (cuts/combinationholes.h), is not measured at all: the run is refused with the
+// message that says so (IsRefusedForHoles).
 //
 // A cut is small when it is filled and its area (square part units) is strictly below the
 // minimum. Groups that lose all their members go with them; a small member of a combination
@@ -24,7 +25,7 @@ class CRemoveSmallCutsCommand final : public CCommand
 
     bool Execute(bool silent) override;
     bool Unexecute(bool silent) override;
-    // Whether the cuts hold too many drill holes to be measured.
+    // Whether the cuts hold too many drill holes to be measured, or a combination without area.
     [[nodiscard]] bool IsRefusedForHoles() const { return m_holes.Failed(); }
 
   private:
@@ -46,7 +47,8 @@ class CRemoveSmallCutsCommand final : public CCommand
     double m_minimumArea;
     CCutArray m_oldCuts;
     CCutArray m_cleaned;
-    // Failed when the cuts hold too many drill holes to be measured.
+    // Failed when the cuts hold too many drill holes to be measured, or a combination that is
+    // not combined.
     CResultWMessages m_holes;
 };
 

@@ -705,6 +705,20 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1358, "The tool paths of the cut %1 are not drawn: the tool paths of the part "
                        "hold more than the %2 points the 3D view can draw. The stock shows every "
                        "cut all the same."},
+    CStringEntry{1359, "The combination %1 is not combined: its drill patterns have %2 holes, more "
+                       "than the %3 that one combination can hold. Take holes out of its "
+                       "patterns, or uncombine it."},
+    CStringEntry{1360, "The combination %1 could not be combined in the memory there is. Close "
+                       "other programs, and try again."},
+    CStringEntry{1361, "The combination %1 could not be combined: the boolean operation on its "
+                       "cuts failed. Close other programs, and try again; a cut far outside the "
+                       "part can make it fail too."},
+    CStringEntry{1362, "It gives no tool path."},
+    CStringEntry{1363, "Nothing was changed."},
+    CStringEntry{1364, "The combination %1 holds drill patterns of %2 holes, more than the %3 that "
+                       "one combination can hold: it is kept as it was read and its cuts are "
+                       "drawn dashed, but it is not combined and gives no tool path. Take holes "
+                       "out of its patterns, or uncombine it."},
     CStringEntry{1365, "The drill pattern %1 has %2 holes, more than the %3 that %4 can take. "
                        "Nothing was changed."},
     CStringEntry{1366, "The cut %1 holds drill patterns of %2 holes, more than the %3 that %4 "
@@ -729,6 +743,11 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1383, "The offset could not be made: %1"},
     CStringEntry{1384, "The drawing could not be imported: the clipping of the polygons of its "
                        "areas failed."},
+    CStringEntry{1385, "not combined"},
+    CStringEntry{1386, "The combination %1 would hold drill patterns of %2 holes, more than the %3 "
+                       "that one combination can hold. Nothing was changed."},
+    CStringEntry{1387, "The cut %1 is not shown. %2"},
+    CStringEntry{1388, "%1 cuts are not shown, the first of them the cut %2. %3"},
     CStringEntry{1391, "The file %1 is left changed: its old text could not be put back (%2) and "
                        "is kept in %3."},
     CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "

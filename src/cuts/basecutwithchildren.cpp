@@ -4,6 +4,9 @@
 #include "core/dynamic.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
+#include "geometry/calipers.h"
+#include "geometry/point2darray.h"
+#include "geometry/pointsequence.h"
 
 #include <algorithm>
 #include <cassert>
@@ -328,6 +331,25 @@ CBaseCutWithChildren::WriteParentXML(CXmlMarkup& markup, const char* className, 
     CResultWMessages result;
     ForEachMemberCut(GetMembers(), [&result](const CBaseCut& cut) { WarnNotWritten(result, cut); });
     return result;
+}
+
+void CBaseCutWithChildren::AppendMembersOutlineHullPoints(CDPoint2DArray& points) const
+{
+    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
+    for (const CSharedPointerWContainer& member : GetMembers()) {
+        if (const CBaseCut* cut = member->PeekCut()) cut->AppendOutlineHullPoints(points, units);
+    }
+}
+
+void CBaseCutWithChildren::AddConvexHull(CDPoint2DArray& points, CDOutline& outline)
+{
+    CADPoint2DPointers hull;
+    hull.reserve(points.size());
+    for (CDPoint2D& point : points)
+        hull.push_back(&point);
+    ConvexHull(hull, hull);
+    if (hull.empty()) return;
+    outline.AddPrimitive(std::make_unique<CDPointSequence>(hull, true, true));
 }
 
 std::string CBaseCutWithChildren::NameForMessages(const CBaseCut& cut)

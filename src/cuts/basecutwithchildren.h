@@ -176,6 +176,14 @@ class CBaseCutWithChildren : public CBaseCut
     // Links member to this parent (false when that would make a cycle or there is no container).
     bool LinkMember(const CSharedPointerWContainer& member);
 
+    // --- outlines of the members --------------------------------------------------------------
+    // Appends every member's outline hull points (CBaseCut::AppendOutlineHullPoints) in the
+    // part's unit: a few points per pattern of holes, whatever its size.
+    void AppendMembersOutlineHullPoints(CDPoint2DArray& points) const;
+    // Adds the convex hull of points to outline as one closed primitive; nothing without points.
+    // The points are reordered.
+    static void AddConvexHull(CDPoint2DArray& points, CDOutline& outline);
+
   private:
     // The warning that a member was left out of the file.
     static void WarnNotWritten(CResultWMessages& result, const CBaseCut& member);

@@ -1,8 +1,12 @@
 #include "cuts/combinedcut.h"
 
 #include "core/applicationservices.h"
+#include "core/canvas.h"
+#include "core/countformat.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
+#include "cuts/drillcut.h"
+#include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "geometry/line2d.h"
@@ -13,6 +17,8 @@
 #include <algorithm>
 #include <cassert>
 #include <iostream>
+#include <iterator>
+#include <new>
 #include <utility>
 
 namespace {
@@ -26,7 +32,12 @@ constexpr unsigned kSubtractText = 884;      // "Subtract"
 constexpr unsigned kTargetErrorContent = 1014;
 constexpr unsigned kTargetErrorInstruction = 1015;
 constexpr unsigned kTargetErrorTitle = 1016;
-constexpr unsigned kNoTargetText = 1190;  // "This combination has no target cut left; ..."
+constexpr unsigned kNoTargetText = 1190;   // "This combination has no target cut left; ..."
+constexpr unsigned kPastHoleLimit = 1359;  // "The combination %1 is not combined: ..."
+constexpr unsigned kOutOfMemory = 1360;    // "The combination %1 could not be combined in ..."
+constexpr unsigned kFailed = 1361;         // "The combination %1 could not be combined: ..."
+constexpr unsigned kNoToolPath = 1362;     // "It gives no tool path."
+constexpr unsigned kNotCombined = 1385;    // "not combined"
 
 // Conversions and offsets flatten with the machine's curve approximation.
 constexpr EToleranceKind kMachineApproximation = EToleranceKind::Machine;
@@ -87,6 +98,28 @@ void AddPolygonLines(CGroupCut& group, const CBaseCut& source, const CDPolygonWi
     group.AddChild(NewContourLine(source, polygon.GetOuter(), true));
     for (int i = 0; i < polygon.GetHoleCount(); ++i)
         group.AddChild(NewContourLine(source, polygon.GetHole(i), true));
+}
+
+// Appends the raw polygons of cut (forced filled, as its raw representations hold them): a drill
+// pattern's without a representation and settings copy a hole, a group's member by member.
+void AppendRawPolygons(const CBaseCut& cut, EToleranceKind approximation, CPolygonObjectsArray& out)
+{
+    if (const auto* drill = dynamic_cast<const CDrillCut*>(&cut)) {
+        drill->AppendRawHolePolygons(out, approximation, true);
+        return;
+    }
+    if (const auto* group = dynamic_cast<const CGroupCut*>(&cut)) {
+        // A group's raw representations are its members' polygons under its settings.
+        for (const CSharedPointerWContainer& member : group->GetMembers())
+            if (const CBaseCut* each = member->PeekCut())
+                AppendRawPolygons(*each, approximation, out);
+        return;
+    }
+    std::vector<CCutPolygonRep> representations;
+    cut.GetPolygonRepresentations(representations, approximation, true);
+    for (CCutPolygonRep& representation : representations)
+        out.insert(out.end(), std::make_move_iterator(representation.Polygons.begin()),
+                   std::make_move_iterator(representation.Polygons.end()));
 }
 
 }  // namespace
@@ -280,7 +313,15 @@ std::string CCombinedCut::GetDefaultName() const
 
 bool CCombinedCut::IsDefined() const
 {
-    return !IsOutlineEmpty();
+    return !IsOutlineEmpty() || IsNotCombined();
+}
+
+std::string CCombinedCut::GetName(bool decorated) const
+{
+    std::string name = CBaseCutWithChildren::GetName(decorated);
+    if (decorated && !IsEmptyParent() && GetMade() != EMade::Combined)
+        name += " (" + GetResourceString(kNotCombined) + ")";
+    return name;
 }
 
 int CCombinedCut::GetAllowedLocationTypes() const
@@ -301,6 +342,8 @@ void CCombinedCut::Copy(const CBaseCut& source)
         m_combineType = combination->m_combineType;
         m_targets = combination->m_targets;
         m_clips = combination->m_clips;
+        // Goes with the outline, which the base part copies.
+        m_made = combination->m_made;
     }
     CBaseCut::Copy(source);
 }
@@ -313,95 +356,213 @@ std::unique_ptr<CBaseCut> CCombinedCut::Clone() const
 // ---------------------------------------------------------------------------------------------
 // Area
 
-void CCombinedCut::CollectPolygons(const CBaseCut& cut, EToleranceKind approximation,
+bool CCombinedCut::CollectPolygons(const CBaseCut& cut, EToleranceKind approximation,
                                    CPolygonObjectsArray& out)
 {
     // Forced filling closes open contours too: an open line combined with others encloses the
     // area its closing edge makes.
-    std::vector<CCutPolygonRep> representations;
-    cut.GetPolygonRepresentations(representations, approximation, true);
-    for (const CCutPolygonRep& representation : representations) {
-        for (CDPolygonWithHoles polygon : representation.Polygons) {
-            polygon.SetClosedFilled(true, true);
-            polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
-            polygon.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
-            if (polygon.IsOutlineSimple()) {
-                out.push_back(std::move(polygon));
-                continue;
-            }
-            CPolygonObjectsArray pieces;
-            if (polygon.GetHoleCount() == 0) {
-                polygon.MakeSimple(pieces, false);
-                out.insert(out.end(), pieces.begin(), pieces.end());
-                continue;
-            }
-            // The split works on a bare outline: split it, then take the holes out of the
-            // pieces, so that they stay holes.
-            CDPolygonWithHoles outline = polygon;
-            outline.RemoveHoles();
-            outline.MakeSimple(pieces, true);
-            CPolygonObjectsArray holes;
-            for (int i = 0; i < polygon.GetHoleCount(); ++i) {
-                CDPolygonWithHoles hole;
-                hole.GetOuter() = polygon.GetHole(i);
-                hole.SetClosedFilled(true, true);
-                hole.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
-                holes.push_back(std::move(hole));
-            }
-            CPolygonObjectsArray remaining;
-            CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, pieces, holes, remaining, true);
-            out.insert(out.end(), remaining.begin(), remaining.end());
+    CPolygonObjectsArray raw;
+    AppendRawPolygons(cut, approximation, raw);
+    for (CDPolygonWithHoles& polygon : raw) {
+        polygon.SetClosedFilled(true, true);
+        polygon.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+        polygon.SetHoleWinding(-1, CDPolygonWithHoles::WINDING_CLOCKWISE);
+        if (polygon.IsOutlineSimple()) {
+            out.push_back(std::move(polygon));
+            continue;
+        }
+        CPolygonObjectsArray pieces;
+        if (polygon.GetHoleCount() == 0) {
+            polygon.MakeSimple(pieces, false);
+            out.insert(out.end(), pieces.begin(), pieces.end());
+            continue;
+        }
+        // The split works on a bare outline: split it, then take the holes out of the pieces, so
+        // that they stay holes.
+        CDPolygonWithHoles outline = polygon;
+        outline.RemoveHoles();
+        outline.MakeSimple(pieces, true);
+        CPolygonObjectsArray holes;
+        for (int i = 0; i < polygon.GetHoleCount(); ++i) {
+            CDPolygonWithHoles hole;
+            hole.GetOuter() = polygon.GetHole(i);
+            hole.SetClosedFilled(true, true);
+            hole.SetOutlineWinding(CDPolygonWithHoles::WINDING_COUNTER_CLOCKWISE);
+            holes.push_back(std::move(hole));
+        }
+        CPolygonObjectsArray remaining;
+        if (!CBooleanOps().Execute(CBooleanOps::OPERATION_SUBTRACT, pieces, holes, remaining, true))
+            return false;
+        out.insert(out.end(), remaining.begin(), remaining.end());
+    }
+    return true;
+}
+
+bool CCombinedCut::CollectMembers(const CCutArray& list, EToleranceKind approximation,
+                                  CPolygonObjectsArray& out) const
+{
+    for (const CSharedPointerWContainer& member : list) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut == nullptr) continue;
+        if (!CollectPolygons(*cut, approximation, out)) {
+            m_made = EMade::Failed;
+            return false;
+        }
+        // A member combination that is not combined gives no polygons, and leaves this one
+        // without an area too.
+        for (const CSharedPointerWContainer& each : CutWithMembers(member)) {
+            const auto* combination = dynamic_cast<const CCombinedCut*>(each->PeekCut());
+            if (combination == nullptr || !combination->IsNotCombined()) continue;
+            m_made = combination->m_made;
+            return false;
         }
     }
+    return true;
+}
+
+bool CCombinedCut::Combine(CPolygonObjectsArray& out, EToleranceKind approximation) const
+{
+    out.clear();
+    if (m_targets.empty()) return true;
+    CPolygonObjectsArray targetArray;
+    if (!CollectMembers(m_targets, approximation, targetArray)) return false;
+    bool combined = false;
+    if (m_targets.size() == 1 && m_clips.empty()) {
+        // The target's own area, its overlaps merged, whatever the combine type.
+        combined = CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, targetArray,
+                                         CPolygonObjectsArray(), out, IsFilled());
+    } else {
+        CPolygonObjectsArray clipArray;
+        if (!CollectMembers(m_clips, approximation, clipArray)) return false;
+        combined = CBooleanOps().Execute(m_combineType, targetArray, clipArray, out, IsFilled());
+    }
+    if (!combined) m_made = EMade::Failed;
+    return combined;
+}
+
+bool CCombinedCut::MakeArea(CPolygonObjectsArray& out, EToleranceKind approximation,
+                            bool retry) const
+{
+    out.clear();
+    // After memory ran out a road the user asks for tries again; the outline stays as it was
+    // made until the next change, whatever this making gives.
+    if (IsNotCombined() && !(retry && m_made == EMade::OutOfMemory)) return false;
+    try {
+        if (Combine(out, approximation)) return true;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        m_made = EMade::OutOfMemory;
+        throw;
+    }
+    out.clear();
+    return false;
+}
+
+bool CCombinedCut::MakeUpToDateArea(CPolygonObjectsArray& out, EToleranceKind approximation) const
+{
+    // The outline's making sets the state the making of the area starts from.
+    static_cast<void>(GetOutline());
+    return MakeArea(out, approximation, true);
 }
 
 void CCombinedCut::BuildPolygons(CPolygonObjectsArray& out, EToleranceKind approximation) const
 {
-    out.clear();
-    if (m_targets.empty()) return;
-    CPolygonObjectsArray targetArray;
-    for (const CSharedPointerWContainer& target : m_targets) {
-        if (const CBaseCut* cut = target->PeekCut())
-            CollectPolygons(*cut, approximation, targetArray);
+    static_cast<void>(MakeUpToDateArea(out, approximation));
+}
+
+CCombinedCut::EMade CCombinedCut::GetMade() const
+{
+    // The outline's making sets the state.
+    static_cast<void>(GetOutline());
+    return m_made;
+}
+
+bool CCombinedCut::IsPastHoleLimit() const
+{
+    return CountHolesBuilt(*this, EHoleRoad::Combine) > HoleRoadRow(EHoleRoad::Combine).limit;
+}
+
+CResultWMessages CCombinedCut::CheckCombined() const
+{
+    CResultWMessages result;
+    const std::string name = NameForMessages(*this);
+    switch (GetMade()) {
+    case EMade::Combined:
+        break;
+    case EMade::PastHoleLimit:
+        result.AddError(GetResourceStringWithArguments(
+            kPastHoleLimit, {name, FormatUserCount(CountHolesBuilt(*this, EHoleRoad::Combine)),
+                             FormatUserCount(HoleRoadRow(EHoleRoad::Combine).limit)}));
+        break;
+    case EMade::OutOfMemory:
+        result.AddError(GetResourceStringWithArguments(kOutOfMemory, {name}));
+        break;
+    case EMade::Failed:
+        result.AddError(GetResourceStringWithArguments(kFailed, {name}));
+        break;
     }
-    if (m_targets.size() == 1 && m_clips.empty()) {
-        // The target's own area, its overlaps merged, whatever the combine type.
-        CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, targetArray, CPolygonObjectsArray(), out,
-                              IsFilled());
-        return;
-    }
-    CPolygonObjectsArray clipArray;
-    for (const CSharedPointerWContainer& clip : m_clips) {
-        if (const CBaseCut* cut = clip->PeekCut()) CollectPolygons(*cut, approximation, clipArray);
-    }
-    CBooleanOps().Execute(m_combineType, targetArray, clipArray, out, IsFilled());
+    return result;
 }
 
 void CCombinedCut::RebuildOutline(CDOutline& outline) const
 {
-    CPolygonObjectsArray polygons;
-    BuildPolygons(polygons, EToleranceKind::Coarse);
-    for (const CDPolygonWithHoles& polygon : polygons) {
-        outline.AddPrimitive(polygon.GetOuter().Clone());
-        for (int i = 0; i < polygon.GetHoleCount(); ++i)
-            outline.AddHole(polygon.GetHole(i).Clone());
+    m_made = IsPastHoleLimit() ? EMade::PastHoleLimit : EMade::Combined;
+    if (!IsNotCombined()) {
+        try {
+            CPolygonObjectsArray polygons;
+            if (MakeArea(polygons, EToleranceKind::Coarse, false)) {
+                for (const CDPolygonWithHoles& polygon : polygons) {
+                    outline.AddPrimitive(polygon.GetOuter().Clone());
+                    for (int i = 0; i < polygon.GetHoleCount(); ++i)
+                        outline.AddHole(polygon.GetHole(i).Clone());
+                }
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+            // Remembered, and not tried again on every paint: the members are drawn.
+            m_made = EMade::OutOfMemory;
+            outline.RemoveAll();
+        }
+    }
+    AddMembersHull(outline);
+}
+
+void CCombinedCut::AddMembersHull(CDOutline& outline) const
+{
+    try {
+        CDPoint2DArray points;
+        AppendMembersOutlineHullPoints(points);
+        AddConvexHull(points, outline);
+    } catch (const std::bad_alloc&) {
+        // Without even its hull the combination is still not combined, and still defined.
+        outline.RemoveAll();
     }
 }
 
 void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
-                                      bool forceFilled, bool /*raw*/) const
+                                      bool forceFilled, bool raw) const
 {
     // The raw area goes out with the configuration as it stands: the tool-path generator
     // applies the offset for the location type.
-    if (IsOutlineEmpty()) return;
+    if (IsOutlineEmpty() && !IsNotCombined()) return;
     auto representation = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false));
-    BuildPolygons(representation->Polygons, approximation);
+    // The raw geometry of a combination that is not combined is nothing: it is not made again
+    // for every reader of it. Its tool path is asked for by the user, and made again after
+    // memory ran out.
+    if (!MakeArea(representation->Polygons, approximation, !raw)) {
+        if (raw) return;
+        representation->EmptyWarning =
+            CheckCombined().GetErrors().front() + " " + GetResourceString(kNoToolPath);
+        out.push_back(std::move(representation));
+        return;
+    }
     if (!IsFilled() && !forceFilled) representation->Polygons.ToUnfilledContours();
     out.push_back(std::move(representation));
 }
 
 bool CCombinedCut::HitTest(const CDPoint2D& p) const
 {
+    if (IsNotCombined()) return AnyMember([&p](const CBaseCut& member) { return member.IsHit(p); });
     const CDOutline& outline = GetOutline();
     if (outline.IsEmpty()) return false;
     int count = 0;
@@ -412,6 +573,41 @@ bool CCombinedCut::HitTest(const CDPoint2D& p) const
         if (outline.GetHole(i)->HitTest(p)) --count;
     }
     return count > 0;
+}
+
+bool CCombinedCut::IsPicked(const CDPoint2D& p, double reach) const
+{
+    if (GetMade() == EMade::Combined) return CBaseCut::IsPicked(p, reach);
+    return AnyMember([&](const CBaseCut& member) { return member.IsPicked(p, reach); });
+}
+
+bool CCombinedCut::AnyMember(const std::function<bool(const CBaseCut&)>& test) const
+{
+    for (const CCutArray* list : {&m_targets, &m_clips})
+        for (const CSharedPointerWContainer& member : *list)
+            if (const CBaseCut* cut = member->PeekCut(); cut != nullptr && test(*cut)) return true;
+    return false;
+}
+
+bool CCombinedCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+                        const CDAxisAlignedRect& visible) const
+{
+    if (GetMade() == EMade::Combined) return CBaseCut::Draw(canvas, pen, view, visible);
+    // The members as they are, dashed where the pen is solid: what the user sees is not the
+    // combination's area.
+    CCanvasPen dashed = pen;
+    if (dashed.dash == ECanvasDash::Solid) dashed.dash = ECanvasDash::Dash;
+    bool drawn = true;
+    for (const CSharedPointerWContainer& member : GetMembers()) {
+        if (const CBaseCut* cut = member->PeekCut())
+            drawn = cut->Draw(canvas, dashed, view, visible) && drawn;
+    }
+    return drawn;
+}
+
+void CCombinedCut::AppendRawHullPoints(CDPoint2DArray& out) const
+{
+    AppendOutlineHullPoints(out, GetToolPathConfig().GetPartUnits());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -427,7 +623,7 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
     const double tolerance = GetLibraryServices().GetTolerance(kMachineApproximation, units);
 
     CPolygonObjectsArray polygons;
-    BuildPolygons(polygons, kMachineApproximation);
+    if (!MakeUpToDateArea(polygons, kMachineApproximation)) return false;
     CCutArray targetLines;
     CCutArray clipLines;
     const auto offsetContour = [&](const CDPointSequence& contour) {
@@ -493,7 +689,7 @@ void CCombinedCut::ConvertToLineCuts()
     assert(!container.IsNull() && "only a combination in a container can be converted");
     if (container.IsNull()) return;
     CPolygonObjectsArray polygons;
-    BuildPolygons(polygons, kMachineApproximation);
+    if (!MakeUpToDateArea(polygons, kMachineApproximation)) return;
     const CSharedPointerWContainer parent = GetParent();
 
     if (polygons.empty() || (polygons.size() == 1 && polygons.front().GetHoleCount() == 0)) {

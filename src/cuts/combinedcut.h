@@ -13,6 +13,16 @@
 //   holes clockwise, self-crossing outlines split into simple pieces) by the boolean operations
 //   on the 10^-6 grid. One target and no operands is that target's own area whatever the type.
 //   An empty result is not an error: the combination is then undefined and produces nothing.
+// - Not combined: a combination whose drill patterns (at any depth) hold more holes than one
+//   combination may (the Combine road of cuts/drillholelimits.h) is never built; one whose area
+//   could not be made (memory ran out, the boolean operation or a member combination failed)
+//   remembers it until it next changes, and is not built again for its outline. Either way it
+//   stays defined, is kept and written as it is, its outline is the convex hull of its members'
+//   outlines, it is drawn as its members with a solid pen made dashed, hit as its members are,
+//   and its decorated name says "not combined"; it gives no raw polygons, no offset and no
+//   conversion, and its tool-path representation is one without polygons whose warning names
+//   it and the reason (CheckCombined). A road the user asks for again (the tool path, offset,
+//   conversion) tries once more after memory ran out.
 // - The representation is one polygon representation of the raw area with the combination's
 //   configuration (the tool-path generator applies the offset); unfilled, every outline and
 //   hole becomes a contour of its own.
@@ -28,6 +38,7 @@
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,14 +89,39 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts) const;
     // The "Target Error" message: a subtraction or an intersection keeps a target.
     static void ShowTargetError(CUserQuestionServices& questions);
-    // The combination's area (see the contract); approximation is passed to the members.
+    // The combination's area (see the contract); approximation is passed to the members. Empty
+    // when the combination is not combined (CheckCombined says why).
     void BuildPolygons(CPolygonObjectsArray& out, EToleranceKind approximation) const;
+
+    // --- whether it is combined ---------------------------------------------------------------
+    // What the making of the area gave since the combination last changed (the outline's making
+    // first, then any later one).
+    enum class EMade
+    {
+        Combined,
+        // More holes than one combination may hold: never made.
+        PastHoleLimit,
+        // Memory ran out while it was made.
+        OutOfMemory,
+        // The boolean operation failed, here or in a member combination.
+        Failed,
+    };
+    // The state, the outline brought up to date first.
+    [[nodiscard]] EMade GetMade() const;
+    // Succeeds when the area was made; otherwise a failed result whose one error names the
+    // combination and why it is not combined.
+    [[nodiscard]] CResultWMessages CheckCombined() const;
+    // Whether the holes of its drill patterns at any depth pass what one combination may hold;
+    // counted from the patterns, nothing built.
+    [[nodiscard]] bool IsPastHoleLimit() const;
 
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Combination" without targets, else "Subtract", "Intersection" or "Add".
     [[nodiscard]] std::string GetDefaultName() const override;
-    // The area is not empty.
+    // Decorated, a combination that is not combined says so after its name.
+    [[nodiscard]] std::string GetName(bool decorated) const override;
+    // The area is not empty, or the combination is not combined (its members are still there).
     [[nodiscard]] bool IsDefined() const override;
     [[nodiscard]] bool CanBeFilled() const override { return true; }
     [[nodiscard]] int GetAllowedLocationTypes() const override;
@@ -99,14 +135,23 @@ class CCombinedCut final : public CBaseCutWithChildren
     // See the contract; raw makes no difference.
     void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                             bool forceFilled, bool raw) const override;
-    // On the cached outline: outline pieces hit minus holes hit is positive.
+    // On the cached outline: outline pieces hit minus holes hit is positive; not combined, a
+    // member is hit.
     [[nodiscard]] bool HitTest(const CDPoint2D& p) const override;
+    // Not combined, a member is picked; otherwise as every cut.
+    [[nodiscard]] bool IsPicked(const CDPoint2D& p, double reach) const override;
+    // Not combined, the members drawn with the pen made dashed; otherwise as every cut.
+    bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
+              const CDAxisAlignedRect& visible) const override;
+    // The outline's points: its outer boundaries are those of the raw area, made once for it.
+    void AppendRawHullPoints(CDPoint2DArray& out) const override;
     // Offsets every contour of the area into closed line cuts named "Line-Offset" on the current
     // layer: one ring gives that line (named after the combination), several a new combination
-    // (added, or outlines minus holes); false when nothing remains.
+    // (added, or outlines minus holes); false when nothing remains or it is not combined.
     bool Offset(CCutArray& out, double distance, bool inward) const override;
     // Replaces the combination in its container by closed, unfilled line cuts fitted with cubic
-    // splines: one line, or a group of lines (and sub-groups for polygons with holes).
+    // splines: one line, or a group of lines (and sub-groups for polygons with holes). A
+    // combination that is not combined stays as it is.
     void ConvertToLineCuts() override;
 
     // --- parent protocol ----------------------------------------------------------------------
@@ -150,11 +195,33 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] bool IsFreeForThis(const CSharedPointerWContainer& cut) const;
     // The warning that the combination has no target left, naming it.
     void WarnNoTarget(CResultWMessages& result) const;
-    // Appends one member's polygons, prepared for the boolean operation.
-    static void CollectPolygons(const CBaseCut& cut, EToleranceKind approximation,
+    // Appends one member's polygons, prepared for the boolean operation; false when the
+    // boolean operation that keeps a self-crossing member's holes failed.
+    static bool CollectPolygons(const CBaseCut& cut, EToleranceKind approximation,
                                 CPolygonObjectsArray& out);
+    // Appends the polygons of the members of list, then marks this combination not combined
+    // when one of them holds a combination that is not: false then.
+    bool CollectMembers(const CCutArray& list, EToleranceKind approximation,
+                        CPolygonObjectsArray& out) const;
+    // Makes the area into out: false, with out empty and the state set, when the combination is
+    // not combined. retry makes it again after memory ran out; memory running out here is
+    // remembered and passed on.
+    bool MakeArea(CPolygonObjectsArray& out, EToleranceKind approximation, bool retry) const;
+    // MakeArea, with retry, once the outline is up to date.
+    bool MakeUpToDateArea(CPolygonObjectsArray& out, EToleranceKind approximation) const;
+    // The making itself: false, with the state set, when a boolean operation or a member failed.
+    bool Combine(CPolygonObjectsArray& out, EToleranceKind approximation) const;
+    // The outline of a combination that is not combined: the convex hull of its members'
+    // outlines, or nothing when memory runs out for it.
+    void AddMembersHull(CDOutline& outline) const;
+    // Whether test holds for a member.
+    [[nodiscard]] bool AnyMember(const std::function<bool(const CBaseCut&)>& test) const;
+    // Whether the state, already up to date, says the combination is not combined.
+    [[nodiscard]] bool IsNotCombined() const { return m_made != EMade::Combined; }
 
     int m_combineType = CBooleanOps::OPERATION_ADD;
     CCutArray m_targets;
     CCutArray m_clips;
+    // Reset by each making of the outline; see the contract.
+    mutable EMade m_made = EMade::Combined;
 };

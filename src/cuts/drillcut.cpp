@@ -378,6 +378,22 @@ void CDrillCut::AppendHolePolygons(CCutRepresentationArray& out, EToleranceKind 
     }
 }
 
+void CDrillCut::AppendRawHolePolygons(CPolygonObjectsArray& out, EToleranceKind approximation,
+                                      bool forceFilled) const
+{
+    if (!IsDefined()) return;
+    const CDPoint2DArray circle = RawHoleCircle(approximation);
+    if (circle.empty()) return;
+    // Turned and flagged once: every hole is the same polygon moved.
+    const CDPolygonWithHoles first = ShapePolygon(*this, circle, forceFilled);
+    const CDrillHoles holes = GetHoles();
+    out.reserve(out.size() + holes.GetCount());
+    for (std::size_t i = 0; i < holes.GetCount(); ++i) {
+        CDPolygonWithHoles& hole = out.emplace_back(first);
+        hole.GetOuter().GetPoints().Translate(CDDelta2D(holes.GetHole(i)));
+    }
+}
+
 void CDrillCut::SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs)
 {
     CBaseCut::SetToolPathConfig(config, clearTabs);

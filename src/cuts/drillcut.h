@@ -123,6 +123,12 @@ class CDrillCut final : public CBaseCut
     bool DrawLayoutGuides(CCanvas* canvas, const CCanvasPen& cutPen, const CCanvasPen& guidePen,
                           const CMatrix3DSlow& view, const CDAxisAlignedRect& visible) const;
 
+    // The raw polygon of every hole, as the raw representations hold them but without a
+    // representation (and its copy of the settings) each: the one circle moved onto each hole.
+    // Nothing for an undefined cut.
+    void AppendRawHolePolygons(CPolygonObjectsArray& out, EToleranceKind approximation,
+                               bool forceFilled) const;
+
     // --- the cut interface --------------------------------------------------------------------
     [[nodiscard]] const char* GetClassName() const override { return CLASS_NAME; }
     // "Drill".

@@ -4,9 +4,7 @@
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
 #include "geometry/boundingrect.h"
-#include "geometry/calipers.h"
 #include "geometry/point2darray.h"
-#include "geometry/pointsequence.h"
 
 #include <algorithm>
 #include <cassert>
@@ -195,22 +193,10 @@ void CGroupCut::RebuildOutline(CDOutline& outline) const
 {
     CDPoint2DArray points;
     AppendRawHullPoints(points);
-    if (points.empty()) {
-        // Members that are machined as points (drill holes) give no polygon; their own outlines
-        // still place the group, so that it can be seen, hit and selected.
-        const ELengthUnit units = GetToolPathConfig().GetPartUnits();
-        for (const CSharedPointerWContainer& member : m_members) {
-            if (const CBaseCut* cut = member->PeekCut())
-                cut->AppendOutlineHullPoints(points, units);
-        }
-    }
-    CADPoint2DPointers hull;
-    hull.reserve(points.size());
-    for (CDPoint2D& point : points)
-        hull.push_back(&point);
-    ConvexHull(hull, hull);
-    if (hull.empty()) return;
-    outline.AddPrimitive(std::make_unique<CDPointSequence>(hull, true, true));
+    // Members that are machined as points (drill holes) give no polygon; their own outlines
+    // still place the group, so that it can be seen, hit and selected.
+    if (points.empty()) AppendMembersOutlineHullPoints(points);
+    AddConvexHull(points, outline);
 }
 
 void CGroupCut::AppendRawHullPoints(CDPoint2DArray& out) const

@@ -7,6 +7,7 @@
 #include "core/xmlmarkup.h"
 #include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/combinationholes.h"
 #include "cuts/parts/basepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
@@ -261,6 +262,9 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
         }
         if (CBaseCutWithChildren::KeepReadCut(cut, result)) AddCut(cut, -1);
     }
+
+    // Kept as read, but named: such a combination is never combined.
+    WarnCombinationsPastHoleLimit(CCutArray(m_cuts.begin(), m_cuts.end()), result);
 
     // References between cuts are resolved by the ids the file gave them.
     m_cutIds.clear();

@@ -265,6 +265,14 @@ void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut, const CLinesLef
     m_notice.linesLeftOut = named(leftOut);
     if (leftOut.cuts > 0) m_notice.vertexLimit = m_input.lineVertexLimit;
     m_notice.tooLargeForMemory = named(outOfMemory);
+    CLinesLeftOut withoutToolPath;
+    const CCutRepresentationArray& shapes = m_input.source.GetShapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i]->EmptyWarning.empty()) continue;
+        if (withoutToolPath.cuts == 0) m_notice.firstReason = shapes[i]->EmptyWarning;
+        withoutToolPath.Add(static_cast<int>(i + 1));
+    }
+    m_notice.withoutToolPath = named(withoutToolPath);
 }
 
 void C3DViewComputation::Report(int value) const

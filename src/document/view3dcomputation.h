@@ -107,10 +107,15 @@ struct C3DViewNotice
     std::size_t vertexLimit = 0;
     // The cuts not shown at all for being too large to prepare or make in the memory there is.
     CCuts tooLargeForMemory;
+    // The cuts whose shapes give no tool path for a reason of their own (a combination that is
+    // not combined, a shape too small to be one), and the first one's reason as its shape tells
+    // it (CCutRepresentationBase::EmptyWarning).
+    CCuts withoutToolPath;
+    std::string firstReason;
 
     [[nodiscard]] bool IsEmpty() const
     {
-        return linesLeftOut.cuts == 0 && tooLargeForMemory.cuts == 0;
+        return linesLeftOut.cuts == 0 && tooLargeForMemory.cuts == 0 && withoutToolPath.cuts == 0;
     }
     [[nodiscard]] bool operator==(const C3DViewNotice&) const = default;
 };

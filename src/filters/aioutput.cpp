@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/combinationholes.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
@@ -110,6 +111,7 @@ std::string CAIOutput::GetText(std::string_view creationDate) const
     if (m_document.IsPartUndefined() || m_document.GetCutCount() == 0) return {};
 
     const bool millimetres = m_document.GetPart()->GetUnits() == ELengthUnit::Millimetres;
+    m_notCombined = CResultWMessages();
     std::ostringstream out;
     out << kHeader << creationDate << '\n' << kHeaderRest;
     for (const CSharedPointerWContainer& cut : m_document.GetCutList())
@@ -130,6 +132,7 @@ CResultWMessages CAIOutput::CheckCuts() const
 {
     const CCutList& cuts = m_document.GetCutList();
     CResultWMessages holes = CheckHoles(CCutArray(cuts.begin(), cuts.end()), EHoleRoad::ExportAI);
+    if (holes.Succeeded()) holes = CheckCombined(CCutArray(cuts.begin(), cuts.end()));
     if (holes.Failed())
         holes.SetTitle(GetResourceString(HoleRoadRow(EHoleRoad::ExportAI).commandName));
     return holes;
@@ -143,16 +146,22 @@ CResultWMessages CAIOutput::Export(const std::filesystem::path& path) const
     const std::string text = GetText(FormatDate(static_cast<int>(today.year()),
                                                 static_cast<int>(unsigned(today.month())),
                                                 static_cast<int>(unsigned(today.day()))));
+    if (m_notCombined.Failed()) {
+        m_notCombined.SetTitle(GetResourceString(HoleRoadRow(EHoleRoad::ExportAI).commandName));
+        return m_notCombined;
+    }
     if (text.empty()) return CResultWMessages();
     CResultWMessages result = SaveTextFileAtomically(path, text);
     if (result.Failed()) result.AddError(GetResourceString(kCannotWrite) + " " + path.string());
     return result;
 }
 
-CSharedPointerWContainer CAIOutput::Convert(const CBaseCut& cut, bool millimetres)
+CSharedPointerWContainer CAIOutput::Convert(const CBaseCut& cut, bool millimetres) const
 {
     const CSharedPointerWContainer twin = cut.CloneShared();
     twin->GetCut()->ConvertToLineCuts();
+    // A combination that could not be combined stays one and writes no path.
+    if (m_notCombined.Succeeded()) m_notCombined = CheckCombined({twin});
     // The paths are in points; a millimetre part is first brought to inches.
     if (millimetres) {
         const CDScale2D toInches(1.0 / 25.4, 1.0 / 25.4);
@@ -162,7 +171,7 @@ CSharedPointerWContainer CAIOutput::Convert(const CBaseCut& cut, bool millimetre
 }
 
 void CAIOutput::WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres,
-                               EPaint paint)
+                               EPaint paint) const
 {
     if (!cut.IsDefined()) return;
     const CSharedPointerWContainer twin = Convert(cut, millimetres);
@@ -220,7 +229,7 @@ bool CAIOutput::IsSimpleSubtraction(const CCombinedCut& combination)
 }
 
 void CAIOutput::WriteCompoundPath(const CCombinedCut& combination, std::ostream& out,
-                                  bool millimetres)
+                                  bool millimetres) const
 {
     out << kCompoundStart;
     WriteConverted(*combination.GetTargets().front()->GetCut(), out, millimetres, EPaint::AsDrawn);
@@ -230,7 +239,7 @@ void CAIOutput::WriteCompoundPath(const CCombinedCut& combination, std::ostream&
     out << kCompoundEnd;
 }
 
-void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres)
+void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres) const
 {
     if (!cut.IsDefined()) return;
     if (WriteMembers(cut,
@@ -272,7 +281,7 @@ void CAIOutput::WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool mill
     }
 }
 
-void CAIOutput::WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres)
+void CAIOutput::WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres) const
 {
     if (!cut.IsDefined()) return;
     if (WriteMembers(cut, [&](const CBaseCut& member) { WriteHole(member, out, millimetres); }))

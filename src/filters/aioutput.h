@@ -43,12 +43,14 @@ class CAIOutput
     // document holds no part or no cut.
     [[nodiscard]] std::string GetText(std::string_view creationDate) const;
     // Writes the file at path, replacing any file there (atomically), dated today. Nothing is
-    // written for a document without part or cuts; a file that cannot be written is an error
-    // naming it.
+    // written for a document without part or cuts, nor when CheckCuts refuses them or a
+    // combination could not be combined as it was converted (its error naming it); a file that
+    // cannot be written is an error naming it.
     [[nodiscard]] CResultWMessages Export(const std::filesystem::path& path) const;
     // Whether the cuts can be turned into paths: a failed result naming what holds more drill
-    // holes than the export makes into paths (cuts/drillholelimits.h), titled "Export AI". Export
-    // refuses the same, writing nothing.
+    // holes than the export makes into paths (cuts/drillholelimits.h), or a combination that is
+    // not combined (cuts/combinationholes.h), titled "Export AI". Export refuses the same,
+    // writing nothing.
     [[nodiscard]] CResultWMessages CheckCuts() const;
 
     // Writes one cut that was converted to line cuts, in points already: a group's members in
@@ -68,19 +70,20 @@ class CAIOutput
     };
 
     // A cut in black, a combination in the form the import reads back (see the contract).
-    static void WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres);
+    void WriteWithHoles(const CBaseCut& cut, std::ostream& out, bool millimetres) const;
     // A cut as a hole, in the fill colour in force (white): filled paths, or a compound path.
-    static void WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres);
+    void WriteHole(const CBaseCut& cut, std::ostream& out, bool millimetres) const;
     // A subtraction as one compound path: the target flagged "0 D", the operands "1 D".
-    static void WriteCompoundPath(const CCombinedCut& combination, std::ostream& out,
-                                  bool millimetres);
+    void WriteCompoundPath(const CCombinedCut& combination, std::ostream& out,
+                           bool millimetres) const;
     // A converted copy of the cut, painted as asked.
-    static void WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres,
-                               EPaint paint);
+    void WriteConverted(const CBaseCut& cut, std::ostream& out, bool millimetres,
+                        EPaint paint) const;
     // The paths of a cut already converted (line cuts and groups of them), painted as asked.
     static void WriteLines(const CBaseCut& cut, std::ostream& out, EPaint paint);
-    // A shared copy of the cut converted to line cuts, brought to inches for a millimetre part.
-    [[nodiscard]] static CSharedPointerWContainer Convert(const CBaseCut& cut, bool millimetres);
+    // A shared copy of the cut converted to line cuts, brought to inches for a millimetre part;
+    // a combination in it that could not be combined is kept in m_notCombined.
+    [[nodiscard]] CSharedPointerWContainer Convert(const CBaseCut& cut, bool millimetres) const;
     // Whether the cut converts to one closed line cut (a closed line, a shape), which can be a
     // subpath of a compound path.
     [[nodiscard]] static bool IsOneClosedPath(const CBaseCut& cut);
@@ -88,4 +91,6 @@ class CAIOutput
     [[nodiscard]] static bool IsSimpleSubtraction(const CCombinedCut& combination);
 
     const CMirvexDoc& m_document;
+    // Why a combination converted for the last text could not be combined: it left no path.
+    mutable CResultWMessages m_notCombined;
 };

@@ -4,6 +4,7 @@
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
 #include "cuts/basecutwithchildren.h"
+#include "cuts/combinationholes.h"
 #include "cuts/layer.h"
 #include "cuts/parts/basepart.h"
 #include "document/mirvexdoc.h"
@@ -93,7 +94,7 @@ CImportCutsCommand::CImportCutsCommand(CMirvexDoc& document, CSharedPointerWCont
                           GetResourceString(kPasteErrorInstruction),
                           GetResourceString(kPasteErrorContent));
     m_unusable = m_cuts.empty();
-    PrepareCuts();
+    PrepareCuts(kPaste);
     SetDescription(GetResourceString(kPaste));
 }
 
@@ -133,7 +134,7 @@ CImportCutsCommand::CImportCutsCommand(CMirvexDoc& document, CSharedPointerWCont
         }
         break;
     }
-    PrepareCuts();
+    PrepareCuts(kImport);
     SetDescription(GetResourceString(kImport));
 }
 
@@ -143,9 +144,16 @@ bool CImportCutsCommand::MayPlaceOnCurrentLayer() const
     return m_document.GetCurrentLayerIndex() > 0 && !m_document.GetCurrentLayer().Locked;
 }
 
-void CImportCutsCommand::PrepareCuts()
+void CImportCutsCommand::PrepareCuts(unsigned title)
 {
     if (m_cuts.empty()) return;
+    // Counted before anything is asked or changed: a combination builds every hole it holds.
+    if (CResultWMessages holes = CheckHolesPutInto(m_target, m_cuts); holes.Failed()) {
+        holes.SetTitle(title);
+        GetUserQuestionServices().ReportResult(holes);
+        m_cuts.clear();
+        return;
+    }
     const int layer = m_document.GetCurrentLayerIndex();
     for (const CSharedPointerWContainer& cut : m_cuts) {
         for (const CSharedPointerWContainer& each : CutWithMembers(cut))

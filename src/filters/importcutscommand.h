@@ -9,8 +9,10 @@
 // Contract:
 // - A command that holds no cuts (nothing could be read, the user refused damaged data or
 //   cancelled the import's options, the current layer is the part design layer 0 or locked, the
-//   cuts would lie beyond the lengths a part file may hold) fails to execute and changes nothing;
-//   the reasons have been told, except a cancel, which the user needs no telling of.
+//   cuts would lie beyond the lengths a part file may hold, or a combination among them or
+//   around the target would hold more drill holes than one combination may,
+//   cuts/combinationholes.h) fails to execute and changes nothing; the reasons have been told,
+//   except a cancel, which the user needs no telling of.
 // - The read cuts keep their names, colours and tool-path settings; every one of them, members
 //   at any depth included, gets an id of the target document, so pasting the same cuts twice
 //   never gives two cuts one id. References among the cuts read (a text laid along a path) are
@@ -54,8 +56,10 @@ class CImportCutsCommand final : public CCommand
   private:
     // Whether cuts may be placed on the current layer (not layer 0, not locked).
     [[nodiscard]] bool MayPlaceOnCurrentLayer() const;
-    // The current layer and fresh ids for the cuts read, the fit to the part, the file limits.
-    void PrepareCuts();
+    // The holes the combinations would hold (refused under title, the string number of the
+    // command's name), the current layer and fresh ids for the cuts read, the fit to the part,
+    // the file limits.
+    void PrepareCuts(unsigned title);
 
     CCutArray m_cuts;
     CMirvexDoc& m_document;

@@ -447,7 +447,7 @@ TEST_F(View3DComputation, LinesPastTheBoundAreLeftOutWholeAndNamed)
         EXPECT_EQ(bounded.GetNotice().vertexLimit, bound);
         if (cores == 1) {
             EXPECT_EQ(drawn.size(), 3U);
-            EXPECT_EQ(bounded.GetNotice(), (C3DViewNotice{{7, "Profile"}, bound, {}}));
+            EXPECT_EQ(bounded.GetNotice(), (C3DViewNotice{{7, "Profile"}, bound, {}, {}, {}}));
         }
     }
 }
@@ -524,7 +524,7 @@ TEST_F(View3DPreparation, ACutTooLargeToPrepareIsNamedAndTheOthersShown)
         ASSERT_TRUE(computation.CutStock());
         const C3DViewLineStrips& lines = computation.GetToolPathLines();
         EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), c.shown);
-        EXPECT_EQ(computation.GetNotice(), (C3DViewNotice{{}, 0, c.tooLarge}));
+        EXPECT_EQ(computation.GetNotice(), (C3DViewNotice{{}, 0, c.tooLarge, {}, {}}));
     }
 }
 

@@ -1,34 +1,50 @@
 // The window's roads that build every hole of a drill pattern, reached as a user reaches them:
 // Combine and Offset refuse a pattern past their limit with the message that names it, before
-// anything is built; and a combination that runs out of memory midway is named to the user and
-// leaves the document's file as it was, to the byte.
+// anything is built, and so does Paste Into a combination; a combination that runs out of memory
+// midway is named to the user and leaves the document's file as it was, to the byte; and a
+// combination that is not combined (past the limit in a file, or out of memory as it is drawn)
+// is drawn as its cuts and named so in the Cut List.
 #include "allocationcount.h"
 #include "core/applicationservices.h"
+#include "core/xmlmarkup.h"
+#include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
+#include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
 #include "dialogscript.h"
+#include "document/documentservices.h"
 #include "document/mirvexdoc.h"
+#include "geometry/line2d.h"
 #include "programfixture.h"
 #include "support/patterncuts.h"
 #include "ui/base/commandids.h"
+#include "ui/base/numberedit.h"
+#include "ui/editors/drillcuteditor.h"
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/sizetracker.h"
 #include "ui/mainframe/tabbedview.h"
+#include "ui/panes/modulepane.h"
+#include "ui/panes/moduleview.h"
+#include "ui/panes/multitreectrl.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/ribbon/ribbontable.h"
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -101,6 +117,47 @@ QString PastTheLimit(const char* named, const char* command)
         .arg(ColumnsPastTheLimit() * 50)
         .arg(HoleRoadRow(EHoleRoad::Combine).limit)
         .arg(QLatin1String(command));
+}
+
+// A closed line cut of count straight segments zig-zagging across the part's middle.
+CSharedPointerWContainer ZigZagLine(int count)
+{
+    auto line = std::make_unique<CLineCut>();
+    CDPoint2D from(-4, 0);
+    for (int i = 1; i < count; ++i) {
+        const CDPoint2D to(-4 + 8.0 * i / count, i % 2 == 0 ? 0.0 : 0.5);
+        line->AddSegment(CDLine2D(from, to), false, false);
+        from = to;
+    }
+    line->SetClosed(true);
+    line->SetLayer(1);
+    line->SetName("Zigzag");
+    line->AssignNewGUID();
+    return CSharedPointerWContainer(std::move(line));
+}
+
+// Renders the view anew after cut changed (its outline out of date), the memory running out once
+// the render has taken a quarter of a megabyte; whether it ran out.
+bool RenderedShortOfMemory(CWindow& window, const CSharedPointerWContainer& cut)
+{
+    cut->GetCut()->SetValid(false);
+    const CAllocationFailure failure(256 * 1024);
+    window.View().Render();
+    return failure.HasFailed();
+}
+
+// The text the Cut List shows for cut.
+std::string CutListText(CWindow& window, const CSharedPointerWContainer& cut)
+{
+    CMultiTreeCtrl& tree = window.frame.GetCutListPane()->GetView()->GetTree();
+    for (const CMultiTreeCtrl::CItem* item = tree.GetRootItem(); item != nullptr;
+         item = tree.GetNextItem(item)) {
+        const CMultiTreeCtrl::CCtrlData* data = item->GetData();
+        if (data != nullptr && !data->Cut.IsNull() && data->Cut->PeekCut() == cut->PeekCut() &&
+            (data->Flags & CMultiTreeCtrl::ITEM_CUT) != 0)
+            return item->GetText();
+    }
+    return {};
 }
 
 // The part of a grid of 1,500 by 1,500 drill holes over most of its 48 inch square. Its holes of
@@ -255,17 +312,18 @@ class TestDrillPatternRoads : public QObject
     // the user is told once the render has returned, and the document is as it was.
     void renderThatRunsOutOfMemoryIsTold()
     {
-        CWindow window([] { return Panel(60, 60); });
-        const CSharedPointerWContainer combination = window.cuts.front();
-        // Its area is made again at the next drawing: 3,600 flattened holes.
-        combination->GetCut()->SetValid(false);
-        bool failed = false;
-        {
-            const CAllocationFailure failure(256 * 1024);
-            window.View().Render();
-            failed = failure.HasFailed();
-        }
-        QVERIFY(failed);
+        CWindow window([] {
+            const CSharedPointerWContainer group(std::make_unique<CGroupCut>());
+            auto& zigzags = dynamic_cast<CGroupCut&>(*group->GetCut());
+            zigzags.AddChild(ZigZagLine(40'000));
+            zigzags.SetName("Zigzags");
+            zigzags.AssignNewGUID();
+            return CCutArray{group};
+        });
+        const CSharedPointerWContainer line = window.cuts.front();
+        // Its outline is made again at the next drawing, from the hull of its member's 40,000
+        // points.
+        QVERIFY(RenderedShortOfMemory(window, line));
         QString message;
         CDialogScript script;
         script.Then([&message](QWidget* dialog) {
@@ -280,7 +338,167 @@ class TestDrillPatternRoads : public QObject
         QCOMPARE(FileText(window.Document()), window.before);
         // The next render draws it whole.
         window.View().Render();
-        QVERIFY(!combination->GetCut()->IsOutlineEmpty());
+        QVERIFY(!line->GetCut()->IsOutlineEmpty());
+    }
+
+    // A combination whose area runs out of memory while a render makes it is drawn as its cuts,
+    // dashed, and named "not combined": the render goes on, nothing is asked, and the area is not
+    // made again at the next render.
+    void combinationThatRunsOutOfMemoryIsDrawnAsItsCuts()
+    {
+        CWindow window([] { return Panel(60, 60); });
+        const CSharedPointerWContainer combination = window.cuts.front();
+        // Its area is made again at the next drawing: 3,600 flattened holes.
+        QVERIFY(RenderedShortOfMemory(window, combination));
+        // Nothing to tell beyond what the screen shows: no message is sent for.
+        CDialogScript script;
+        RunSentCommands();
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
+        QVERIFY(window.View().GetCutDrawingCalls() > 0);
+        QCOMPARE(FileText(window.Document()), window.before);
+        // The name the Cut List shows at its next refresh.
+        QCOMPARE(combination->GetCut()->GetName(true), std::string("Panel (not combined)"));
+        const CAllocationCount count;
+        window.View().Render();
+        QVERIFY2(count.GetTaken() < 1024 * 1024, "the area is not made again");
+    }
+
+    // Edit > Paste > Paste Into a combination, of a grid copied from the window with more holes
+    // than a combination holds: refused with the message that names the combination, the holes
+    // it would hold and the limit, before anything is built; the file the same to the byte.
+    void pasteIntoACombinationCountsItsHolesFirst()
+    {
+        CWindow window([] {
+            CCutArray cuts = Panel(10, 10);
+            // Plunged by the part's tool, 0.05 apart.
+            cuts.push_back(MakePatternGrid({ColumnsPastTheLimit(), 50, 0.05, 0.04, false, "Big"}));
+            return cuts;
+        });
+        QVERIFY(!window.before.empty());
+        CMirvexDoc& document = window.Document();
+        CRibbonBar& ribbon = window.Ribbon();
+        document.ClearSelection(false);
+        document.SelectCut(window.cuts[1], false, true);
+        window.frame.UpdateFromDocument();
+        ClickCategory(ribbon, QStringLiteral("Edit"));
+        ClickElement(ribbon, RIBBON_COMMAND::kCopy);
+        document.ClearSelection(false);
+        document.SelectCut(window.cuts[0], false, true);
+        window.frame.UpdateFromDocument();
+
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QToolButton* paste = VisibleElement(ribbon, RIBBON_COMMAND::kPaste);
+        QVERIFY(paste != nullptr && paste->isEnabled());
+        std::size_t peak = 0;
+        {
+            const CAllocationCount count;
+            InDropDown(*paste,
+                       [](QMenu& menu) { ClickMenuEntry(menu, RIBBON_COMMAND::kPasteInto); });
+            peak = count.GetPeak();
+        }
+        QVERIFY(script.IsDone());
+        const QString holes = FormatUserCount(
+            QLocale(), static_cast<std::uint64_t>(ColumnsPastTheLimit() * 50 + 100));
+        QVERIFY2(message.contains(QStringLiteral("The combination Panel would hold drill patterns "
+                                                 "of %1 holes")
+                                      .arg(holes)),
+                 qPrintable(message));
+        QVERIFY2(peak < 16 * 1024 * 1024, "no hole was built");
+        QCOMPARE(FileText(document), window.before);
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // A member pattern of a combination, opened in its editor from the selection, laid out
+    // through Layout Settings as a grid past what the combination holds: OK is refused with the
+    // message that names the combination and the holes it would hold; the editor's Cancel then
+    // leaves the file as it was, to the byte.
+    void aMembersOptionsCountTheCombinationsHoles()
+    {
+        CWindow window([] { return Panel(10, 10); });
+        CMirvexDoc& document = window.Document();
+        const CSharedPointerWContainer grid = AsParentCut(window.cuts.front())->GetMembers()[1];
+        window.Edit(grid);
+        QVERIFY(qobject_cast<CDrillCutEditor*>(window.View().GetActiveEditor()) != nullptr);
+        QString message;
+        CDialogScript script;
+        script
+            .Then([](QWidget* sheet) {
+                QCOMPARE(sheet->objectName(), QStringLiteral("drillOptionsSheet"));
+                ShowSheetPage(sheet, QStringLiteral("Grid Layout"));
+                TypeInto(Child<QLineEdit>(sheet, "columns"),
+                         QString::number(ColumnsPastTheLimit()));
+                TypeInto(Child<QLineEdit>(sheet, "rows"), QStringLiteral("50"));
+                ClickOk(sheet);
+            })
+            .Then([&message](QWidget* dialog) {
+                message = TextOf(dialog);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        window.frame.UpdateFromDocument();
+        ClickElement(window.Ribbon(), RIBBON_COMMAND::kDrillLayoutSettings);
+        QVERIFY(script.IsDone());
+        const QString holes =
+            FormatUserCount(QLocale(), static_cast<std::uint64_t>(ColumnsPastTheLimit() * 50));
+        QVERIFY2(message.contains(QStringLiteral("The combination Panel would hold drill patterns "
+                                                 "of %1 holes")
+                                      .arg(holes)),
+                 qPrintable(message));
+        QCOMPARE(dynamic_cast<const CDrillCut&>(*grid->GetCut()).GetHoles().GetCount(),
+                 std::size_t{100});
+        window.frame.UpdateFromDocument();
+        ClickElement(window.Ribbon(), RIBBON_COMMAND::kCancel);
+        QVERIFY(window.View().GetActiveEditor() == nullptr);
+        QCOMPARE(FileText(document), window.before);
+    }
+
+    // A part holding a combination of more holes than one holds opens with one warning that
+    // names it; the view draws it as its cuts in a handful of calls, and the Cut List names it
+    // "not combined".
+    void aCombinationPastTheLimitOpensDrawnAsItsCuts()
+    {
+        std::string part;
+        {
+            // The part as a file may hold it, as the reported part does: no command counted its
+            // holes. The 200 x 200 holes, plunged by the part's tool 0.05 apart, are too many to
+            // draw one by one and read as the area they cover.
+            CWindow writing([] {
+                CSharedPointerWContainer panel(std::unique_ptr<CBaseCut>{});
+                CCombinedCut::CreateIn(panel, {MakePatternSheet()},
+                                       {MakePatternGrid({200, 200, 0.05, 0.04, false, "Big"})},
+                                       CBooleanOps::OPERATION_SUBTRACT)
+                    .SetName("Panel");
+                panel->GetCut()->AssignNewGUID();
+                return CCutArray{panel};
+            });
+            const std::filesystem::path saved = writing.folder / "panel.MirvexPart";
+            QVERIFY(writing.Document().OnSaveDocument(saved));
+            part = ReadBytes(saved);
+        }
+        QString opened;
+        CDialogScript script;
+        script.Then([&opened](QWidget* dialog) {
+            opened = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        CWindow window([] { return CCutArray{}; }, part);
+        QVERIFY(script.IsDone());
+        QVERIFY2(opened.contains(QStringLiteral("The combination Panel holds drill patterns of")),
+                 qPrintable(opened));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        window.View().Render();
+        QVERIFY(window.View().GetCutDrawingCalls() > 0);
+        QVERIFY2(window.View().GetCutDrawingCalls() <= 16,
+                 qPrintable(QString::number(window.View().GetCutDrawingCalls())));
+        // The part's own circles come first.
+        const CSharedPointerWContainer panel = window.Document().GetCutList().back();
+        QCOMPARE(QString::fromStdString(CutListText(window, panel)),
+                 QStringLiteral("Panel (not combined)"));
     }
 
     // A part of a grid of millions of holes, with a rectangle beside it, worked as a user works

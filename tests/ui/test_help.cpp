@@ -56,18 +56,6 @@ QString PageName(const CHelpWindow& help)
     return QString::fromStdString(help.GetPage().filename().string());
 }
 
-// Clicks the entry of a command in an open menu.
-void ClickEntry(QMenu& menu, int command)
-{
-    for (QAction* entry : menu.actions())
-        if (entry->property("commandId").toInt() == command) {
-            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
-            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(command)));
-}
-
 // A stand-in for the desktop's URL handler: records what it is asked to open and answers as set.
 struct CDesktop
 {
@@ -170,14 +158,14 @@ class CHelpTest : public QObject
         InDropDown(help, [](QMenu& menu) {
             for (QAction* entry : menu.actions())
                 if (!entry->isSeparator()) QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
-            ClickEntry(menu, 32891);
+            ClickMenuEntry(menu, 32891);
         });
         QTRY_VERIFY(!pane->isVisible());
         InDropDown(help, [](QMenu& menu) {
             for (QAction* entry : menu.actions())
                 if (entry->property("commandId").toInt() == 32891)
                     QVERIFY(entry->isCheckable() && !entry->isChecked());
-            ClickEntry(menu, 32891);
+            ClickMenuEntry(menu, 32891);
         });
         QTRY_VERIFY(pane->isVisible());
     }
@@ -366,7 +354,7 @@ class CHelpTest : public QObject
                     maintenance = entry->menu();
                 }
             QVERIFY(maintenance != nullptr && maintenance->isVisible());
-            ClickEntry(*maintenance, 33059);
+            ClickMenuEntry(*maintenance, 33059);
             RunSentCommands();
             QTRY_VERIFY(script.IsDone());
             QVERIFY(notice.startsWith(QStringLiteral("Hit OK and you will go to the website.")));
@@ -452,7 +440,7 @@ class CHelpTest : public QObject
         // The view is wider than the part is high, so the turned part would not fit its first
         // scale.
         QVERIFY(client.height() - 20 < part.GetWidth() * view.GetBaseScale());
-        InDropDown(*rotate, [](QMenu& menu) { ClickEntry(menu, 32908); });
+        InDropDown(*rotate, [](QMenu& menu) { ClickMenuEntry(menu, 32908); });
         QCOMPARE(view.GetDisplayRotation(), EDisplayRotation::Clockwise90);
         QCOMPARE(view.GetBaseScale(), view.ComputeBaseScale(client.width(), client.height()));
         for (const double x : {-0.5, 0.5})
@@ -465,7 +453,7 @@ class CHelpTest : public QObject
         InDropDown(*rotate, [](QMenu& menu) {
             for (QAction* entry : menu.actions())
                 if (entry->property("commandId").toInt() == 32908) QVERIFY(entry->isChecked());
-            ClickEntry(menu, 32910);
+            ClickMenuEntry(menu, 32910);
         });
         QCOMPARE(program.View().GetDisplayRotation(), EDisplayRotation::Normal);
     }

@@ -115,17 +115,6 @@ CDPointSequence CircleContour(const CBaseCut& circle)
     return {};
 }
 
-// Shows the page of the sheet with that title, as a click in its list does.
-void ShowPage(QWidget* sheet, const QString& header)
-{
-    auto* pages = sheet->findChild<QListWidget*>();
-    QVERIFY(pages != nullptr);
-    const QList<QListWidgetItem*> found = pages->findItems(header, Qt::MatchExactly);
-    QVERIFY2(found.size() == 1, qPrintable(header));
-    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
-                      pages->visualItemRect(found.front()).center());
-}
-
 // Fills the modal sheet that the next command opens, once it is shown, and closes it with OK.
 void WhenSheetOpens(const std::function<void(QWidget&)>& fill)
 {
@@ -868,7 +857,7 @@ class TestPlacementEditors : public QObject
         const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({2.0, 1.0}));
         WhenSheetOpens([](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Grid Layout"));
             auto* use = Child<QRadioButton>(&sheet, "useGrid");
             auto* columns = Child<QLineEdit>(&sheet, "columns");
             QVERIFY(!columns->isEnabled());
@@ -877,8 +866,8 @@ class TestPlacementEditors : public QObject
             face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             QVERIFY(use->isChecked());
             QVERIFY(columns->isEnabled());
-            ShowPage(&sheet, QStringLiteral("Single Hole"));
-            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Single Hole"));
+            ShowSheetPage(&sheet, QStringLiteral("Grid Layout"));
             QVERIFY(use->isChecked());
             QVERIFY(columns->isEnabled());
         });
@@ -914,7 +903,7 @@ class TestPlacementEditors : public QObject
 
         const auto number = [&locale](double value) { return locale.toString(value); };
         WhenSheetOpens([&](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Grid Layout"));
             auto* columns = Child<QLineEdit>(&sheet, "columns");
             QVERIFY(!columns->isEnabled());
             ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
@@ -984,7 +973,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(drill.IsDefined());
 
         WhenSheetOpens([](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Grid Layout"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
             const QString zero = QLocale().toString(0.0, 'f', 4);
             QCOMPARE(Child<QLineEdit>(&sheet, "gridX")->text(), zero);
@@ -1048,7 +1037,7 @@ class TestPlacementEditors : public QObject
         QVERIFY(program.View().GetActiveEditor() != nullptr);
         QTest::mouseClick(program.Client(), Qt::LeftButton, {}, program.At({0.0, 0.0}));
         WhenSheetOpens([](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Grid Layout"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
             TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("1500"));
         });
@@ -1086,7 +1075,7 @@ class TestPlacementEditors : public QObject
         const auto& drill = static_cast<const CDrillCut&>(*editor->GetEditedCut()->GetCut());
 
         WhenSheetOpens([&](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Radial Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Radial Layout"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useRadial"));
             TypeInto(Child<QLineEdit>(&sheet, "holes"), QStringLiteral("4"));
             TypeInto(Child<QLineEdit>(&sheet, "radius"), QStringLiteral("2.5"));
@@ -1094,7 +1083,7 @@ class TestPlacementEditors : public QObject
             TypeInto(Child<QLineEdit>(&sheet, "radialY"), QStringLiteral("0"));
             auto* centre = Child<QCheckBox>(&sheet, "includeCenter");
             if (centre->isChecked()) ClickIndicator(centre);
-            ShowPage(&sheet, QStringLiteral("Hole Size"));
+            ShowSheetPage(&sheet, QStringLiteral("Hole Size"));
             QCOMPARE(Child<QLabel>(&sheet, "zeroWarning")->isVisibleTo(&sheet), zeroAtBottom);
             auto* finalDepth = Child<QLineEdit>(&sheet, "finalDepth");
             auto* override = Child<QCheckBox>(&sheet, "overrideDepth");
@@ -1114,11 +1103,11 @@ class TestPlacementEditors : public QObject
             QVERIFY(std::abs(hole.GetDistance(centre) - 2.5) < 1e-9);
 
         WhenSheetOpens([&](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Grid Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Grid Layout"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useGrid"));
             TypeInto(Child<QLineEdit>(&sheet, "columns"), QStringLiteral("0"));
             TypeInto(Child<QLineEdit>(&sheet, "columnSpacing"), QStringLiteral("0"));
-            ShowPage(&sheet, QStringLiteral("Hole Size"));
+            ShowSheetPage(&sheet, QStringLiteral("Hole Size"));
             TypeInto(Child<QLineEdit>(&sheet, "diameter"), QStringLiteral("0"));
         });
         program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
@@ -1130,10 +1119,10 @@ class TestPlacementEditors : public QObject
 
         // Radial chosen, then single before OK: still a grid's values stay out, the cut is single.
         WhenSheetOpens([&](QWidget& sheet) {
-            ShowPage(&sheet, QStringLiteral("Radial Layout"));
+            ShowSheetPage(&sheet, QStringLiteral("Radial Layout"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useRadial"));
             TypeInto(Child<QLineEdit>(&sheet, "radius"), QStringLiteral("7"));
-            ShowPage(&sheet, QStringLiteral("Single Hole"));
+            ShowSheetPage(&sheet, QStringLiteral("Single Hole"));
             ClickIndicator(Child<QRadioButton>(&sheet, "useSingle"));
         });
         program.Send(RIBBON_COMMAND::kDrillLayoutSettings);

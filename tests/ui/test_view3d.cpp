@@ -58,9 +58,9 @@ void CView3DWithoutOpenGL::saysSoInsteadOfCrashing()
     SetApplicationServices(nullptr);
 }
 
-// What the view tells of the cuts it leaves out of its lines and of those too large for the
-// memory: a sentence for one cut and one for several in each part, both parts when both happen,
-// the numbers grouped in the locale's way.
+// What the view tells of the cuts it leaves out of its lines, of those too large for the memory
+// and of those not shown for a reason of their own: a sentence for one cut and one for several in
+// each part, both parts when both happen, the numbers grouped in the locale's way.
 void CView3DWithoutOpenGL::aNoticeSpeaksOfOneCutOrOfSeveral_data()
 {
     QTest::addColumn<C3DViewNotice>("notice");
@@ -72,18 +72,27 @@ void CView3DWithoutOpenGL::aNoticeSpeaksOfOneCutOrOfSeveral_data()
         QStringLiteral("1,200 cuts are not shown, the first of them the cut grid: they are too "
                        "large to make in the memory there is.");
     QTest::addRow("nothing") << C3DViewNotice{} << QString();
-    QTest::addRow("lines of one cut") << C3DViewNotice{{1, "star"}, 10'000'000, {}} << one;
+    QTest::addRow("lines of one cut") << C3DViewNotice{{1, "star"}, 10'000'000, {}, {}, {}} << one;
     QTest::addRow("lines of several cuts")
-        << C3DViewNotice{{2500, "star"}, 10'000'000, {}}
+        << C3DViewNotice{{2500, "star"}, 10'000'000, {}, {}, {}}
         << QStringLiteral("The tool paths of 2,500 cuts are not drawn, the first of them the cut "
                           "star: the tool paths of the part hold more than the 10,000,000 points "
                           "the 3D view can draw. The stock shows every cut all the same.");
     QTest::addRow("one cut too large")
-        << C3DViewNotice{{}, 0, {1, "grid"}}
+        << C3DViewNotice{{}, 0, {1, "grid"}, {}, {}}
         << QStringLiteral(
                "The cut grid is not shown: it is too large to make in the memory there is.");
-    QTest::addRow("both") << C3DViewNotice{{1, "star"}, 10'000'000, {1200, "grid"}}
+    QTest::addRow("both") << C3DViewNotice{{1, "star"}, 10'000'000, {1200, "grid"}, {}, {}}
                           << one + QLatin1Char(' ') + tooLarge;
+    const std::string reason = "The combination Panel is not combined: its drill patterns have "
+                               "40,000 holes, more than the 5,000 that one combination can hold.";
+    QTest::addRow("one cut for its reason")
+        << C3DViewNotice{{}, 0, {}, {1, "Panel"}, reason}
+        << QStringLiteral("The cut Panel is not shown. ") + QString::fromStdString(reason);
+    QTest::addRow("several cuts for their reasons")
+        << C3DViewNotice{{}, 0, {}, {1500, "Panel"}, reason}
+        << QStringLiteral("1,500 cuts are not shown, the first of them the cut Panel. ") +
+               QString::fromStdString(reason);
 }
 
 void CView3DWithoutOpenGL::aNoticeSpeaksOfOneCutOrOfSeveral()

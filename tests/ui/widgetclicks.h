@@ -217,6 +217,30 @@ inline void InDropDown(QToolButton& button, const std::function<void(QMenu&)>& a
     RunSentCommands();
 }
 
+// Shows the page of an options sheet with that title, as a click in its list does.
+inline void ShowSheetPage(QWidget* sheet, const QString& header)
+{
+    auto* pages = sheet->findChild<QListWidget*>();
+    QVERIFY(pages != nullptr);
+    const QList<QListWidgetItem*> found = pages->findItems(header, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(header));
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                      pages->visualItemRect(found.front()).center());
+}
+
+// Clicks the entry of command in an open drop-down menu, as a user does; the entry must be
+// enabled.
+inline void ClickMenuEntry(QMenu& menu, int command)
+{
+    for (QAction* entry : menu.actions())
+        if (entry->property("commandId").toInt() == command) {
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(command)));
+}
+
 // The rows of a round-trip table of typed numbers: 1500 (no group separator), 0.0005 (all its
 // decimals) and -2.5 (a negative size), each under English and German.
 inline void AddNumberRoundTripRows()

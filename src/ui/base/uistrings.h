@@ -53,6 +53,10 @@ inline constexpr unsigned kNoMemoryFor3DView = 1354;  // "Nothing is shown: ... 
 inline constexpr unsigned kLinesLeftOutOfCuts = 1345;
 // "The tool paths of the cut %1 are not drawn: ... the %2 points ..."
 inline constexpr unsigned kLinesLeftOutOfOneCut = 1358;
+// "The cut %1 is not shown. %2" (the reason its shape gives)
+inline constexpr unsigned kCutNotShownForItsReason = 1387;
+// "%1 cuts are not shown, the first of them the cut %2. %3"
+inline constexpr unsigned kCutsNotShownForTheirReasons = 1388;
 inline constexpr unsigned kProgress = 1402;              // "Progress"
 inline constexpr unsigned kAbort = 1403;                 // "Abort"
 inline constexpr unsigned kLibraryProblems = 1404;       // "Library Problems"

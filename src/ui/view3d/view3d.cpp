@@ -107,6 +107,14 @@ QString Describe3DViewNotice(const C3DViewNotice& notice, const QLocale& locale)
                                       : UiString(UI_STRING::kCutsTooLargeFor3DView)
                                             .arg(FormatUserCount(locale, large.cuts), name));
     }
+    if (const C3DViewNotice::CCuts& without = notice.withoutToolPath; without.cuts > 0) {
+        const QString name = QString::fromStdString(without.firstCutName);
+        const QString reason = QString::fromStdString(notice.firstReason);
+        sentences << (without.cuts == 1
+                          ? UiString(UI_STRING::kCutNotShownForItsReason).arg(name, reason)
+                          : UiString(UI_STRING::kCutsNotShownForTheirReasons)
+                                .arg(FormatUserCount(locale, without.cuts), name, reason));
+    }
     return sentences.join(QLatin1Char(' '));
 }
 

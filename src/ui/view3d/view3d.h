@@ -57,9 +57,10 @@ class C3DViewCanvas;
 [[nodiscard]] int Get3DViewOpacity(int transparency);
 
 // What the user is told of a picture's notice: of the cuts whose tool paths the view left out of
-// its lines, and of the cuts not shown for being too large for the memory there is, one sentence
-// for one cut and one for several in each part, naming the first, the counts grouped in locale's
-// way (FormatUserCount); empty when there is nothing to tell.
+// its lines, of the cuts not shown for being too large for the memory there is, and of those not
+// shown for a reason of their own (the first one's reason given), one sentence for one cut and
+// one for several in each part, naming the first, the counts grouped in locale's way
+// (FormatUserCount); empty when there is nothing to tell.
 [[nodiscard]] QString Describe3DViewNotice(const C3DViewNotice& notice, const QLocale& locale);
 
 class C3DView final : public QStackedWidget, public CDocumentObserver

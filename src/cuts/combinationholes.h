@@ -1,0 +1,45 @@
+// The holes of drill patterns that combinations may hold, asked on every road into a combination,
+// and whether the combinations among some cuts were combined, asked on every road that needs
+// their area. A combination builds every hole of its patterns as a polygon of its boolean
+// operation (the Combine road of cuts/drillholelimits.h), so a road that puts cuts or holes into
+// one — Paste Into, Import Into, a member's drill options or position — counts the holes each
+// combination around would hold before anything changes, and refuses by name past the limit;
+// a combination past it all the same (read from a file) is kept but not combined
+// (cuts/combinedcut.h), and the roads that need an area refuse it by name.
+//
+// Contract:
+// - The limit is the Combine road's (HoleRoadRow(EHoleRoad::Combine).limit), counted as
+//   CountHolesBuilt counts for that road: every hole of a defined pattern at any depth. Counting
+//   walks cuts and members only; nothing is built.
+// - Refusals are failed results holding one error that names the combination (its name, or its
+//   default name), ending "Nothing was changed."; counts are written as the user reads them
+//   (core/countformat.h).
+// - User-interface thread only, as the cuts are.
+#pragma once
+
+#include "core/result.h"
+#include "cuts/cutcontainer.h"
+
+#include <cstddef>
+
+class CBaseCut;
+
+// Whether the cuts put into target (a group or combination, or none for the top level) keep
+// every combination within the limit: target and each of its ancestors that is a combination,
+// holding the holes of the cuts not inside it already beside its own, and every combination
+// among the cuts at any depth. The first past the limit is named.
+[[nodiscard]] CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target,
+                                                 const CCutArray& cuts);
+
+// Whether member, holding holesAfter holes once changed (CountHolesBuilt, the Combine road),
+// keeps each combination among its ancestors within the limit. The first past it is named.
+[[nodiscard]] CResultWMessages CheckHolesChangedIn(const CBaseCut& member, std::size_t holesAfter);
+
+// Whether every combination among the cuts and their members at any depth is combined
+// (CCombinedCut::CheckCombined, which brings its outline up to date): a failed result naming the
+// first that is not, and why.
+[[nodiscard]] CResultWMessages CheckCombined(const CCutArray& cuts);
+
+// Adds to result a warning for each combination among the cuts, at any depth, whose holes pass
+// the limit: named once, with its holes and the limit, kept as it was read and not combined.
+void WarnCombinationsPastHoleLimit(const CCutArray& cuts, CResultWMessages& result);
