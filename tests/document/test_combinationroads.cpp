@@ -690,8 +690,10 @@ TEST_F(CombinationRoads, AJobShortOfMemoryNamesTheCombination)
         ASSERT_GT(peak, 0U);
     }
     // A sixteenth of it runs out while the holes are collected or handed to the clipping library;
-    // near the peak, inside the library's boolean operation, which answers false for it.
-    bool boolean = false;
+    // near the peak, inside the library's boolean operation, which catches it itself: the bridge
+    // tells it as memory running out all the same, so the job names the combination as too large
+    // for the memory there is.
+    bool memory = false;
     for (const std::size_t sixteenths : {1, 12, 13, 14, 15}) {
         SCOPED_TRACE(sixteenths);
         std::optional<CAllocationFailure> failure;
@@ -708,12 +710,12 @@ TEST_F(CombinationRoads, AJobShortOfMemoryNamesTheCombination)
         const std::string told = Describe(outcome.Results);
         EXPECT_NE(told.find("Cut combined: "), std::string::npos) << told;
         EXPECT_EQ(told.find("This cut gives no tool path"), std::string::npos) << told;
-        boolean =
-            boolean || told.find("the boolean operation on its cuts failed") != std::string::npos;
+        memory =
+            memory || told.find("too large to make in the memory there is") != std::string::npos;
         for (const fs::path& file : outcome.Files)
             EXPECT_TRUE(AcceptedByRs274(ReadFileText(file)));
     }
-    EXPECT_TRUE(boolean) << "memory ran out inside the boolean operation at least once";
+    EXPECT_TRUE(memory) << "memory that ran out is named as such at least once";
 }
 
 // A combination collects a pattern's holes as the one circle moved onto each, without a
