@@ -726,6 +726,10 @@ constexpr CStringEntry kStrings[] = {
                        "is kept in %3."},
     CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "
                        "not be removed (%2)."},
+    CStringEntry{1397, "The cut %1 combines drill patterns of %2 holes, more than the %3 that %4 "
+                       "can take in a combination. Nothing was changed."},
+    CStringEntry{1398, "The cuts combine drill patterns of %1 holes in all, more than the %2 that "
+                       "%3 can take in a combination. Nothing was changed."},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

@@ -8,6 +8,7 @@
 #include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
+#include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
 #include "dialogscript.h"
@@ -15,6 +16,7 @@
 #include "programfixture.h"
 #include "support/patterncuts.h"
 #include "ui/base/commandids.h"
+#include "ui/base/numberedit.h"
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/sizetracker.h"
@@ -94,12 +96,14 @@ int ColumnsPastTheLimit()
     return static_cast<int>(HoleRoadRow(EHoleRoad::Combine).limit / 50) + 1;
 }
 
+// The refusal's beginning, its counts written as the user's locale writes counts.
 QString PastTheLimit(const char* named, const char* command)
 {
+    const auto count = [](std::size_t holes) { return FormatUserCount(QLocale(), holes); };
     return QStringLiteral("%1 %2 holes, more than the %3 that %4 can take.")
         .arg(QLatin1String(named))
-        .arg(ColumnsPastTheLimit() * 50)
-        .arg(HoleRoadRow(EHoleRoad::Combine).limit)
+        .arg(count(std::size_t(ColumnsPastTheLimit()) * 50))
+        .arg(count(HoleRoadRow(EHoleRoad::Combine).limit))
         .arg(QLatin1String(command));
 }
 
@@ -249,6 +253,51 @@ class TestDrillPatternRoads : public QObject
                  qPrintable(message));
         QCOMPARE(FileText(window.Document()), window.before);
         QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // Advanced > Convert on a 4 x 8 ft pegboard of 64 x 128 holes 3/4 in apart: every hole a
+    // line cut of its own, in one step of the history, within the memory a few kilobytes a hole
+    // take; the view draws each of those in view, and Ctrl+Z gives the file back to the byte.
+    void convertTurnsAPegboardIntoLines()
+    {
+        CWindow window([] {
+            return CCutArray{MakePatternGrid({64, 128, 0.75, 0.25, false, "Pegboard"})};
+        });
+        // The notice that a pattern's lines are not an outline's has been seen before.
+        GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
+        CMirvexDoc& document = window.Document();
+        CRibbonBar& ribbon = window.Ribbon();
+        ClickCategory(ribbon, QStringLiteral("Advanced"));
+        const std::size_t cuts = document.GetCutList().size();
+        std::size_t peak = 0;
+        {
+            const CAllocationCount count;
+            ClickElement(ribbon, RIBBON_COMMAND::kConvert);
+            peak = count.GetPeak();
+        }
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), window.steps + 1);
+        // The pegboard, added last, is replaced where it stood.
+        QCOMPARE(document.GetCutList().size(), cuts);
+        CCutArray lines;
+        document.GetCutList().back()->GetCut()->GetChildren(lines, false);
+        QCOMPARE(lines.size(), std::size_t{64 * 128});
+        for (const CSharedPointerWContainer& line : lines)
+            QVERIFY(dynamic_cast<const CLineCut*>(line->GetCut()) != nullptr);
+        QVERIFY2(peak < std::size_t{64 * 128} * 16 * 1024, qPrintable(QString::number(peak)));
+        // Every hole in view is drawn, a line cut each: some dozens of them lie where the view
+        // shows the part.
+        const QRect client = window.View().viewport()->rect();
+        std::size_t inView = 0;
+        for (const CSharedPointerWContainer& line : lines)
+            inView += client.contains(window.At(line->GetCut()->GetAxisAlignedRect().GetCenter()))
+                          ? 1
+                          : 0;
+        QVERIFY2(inView > 20, qPrintable(QString::number(inView)));
+        window.View().Render();
+        QVERIFY2(window.View().GetCutDrawingCalls() >= inView,
+                 qPrintable(QString::number(window.View().GetCutDrawingCalls())));
+        window.PressShortcut(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), window.before);
     }
 
     // A render that runs out of memory while a cut is drawn ends the drawing, not the program:
