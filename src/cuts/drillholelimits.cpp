@@ -5,7 +5,6 @@
 #include "cuts/basecut.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
-#include "cuts/groupcut.h"
 
 #include <algorithm>
 #include <array>
@@ -124,6 +123,11 @@ std::size_t CountHolesBuilt(const CBaseCut& cut, EHoleRoad road)
     return HolesBuilt(cut, HoleRoadRow(road), false).all;
 }
 
+std::size_t CountHolesCombined(const CBaseCut& cut, EHoleRoad road)
+{
+    return HolesBuilt(cut, HoleRoadRow(road), false).combined;
+}
+
 CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
 {
     const CHoleRoadRow& row = HoleRoadRow(road);
@@ -137,7 +141,7 @@ CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
     for (const CSharedPointerWContainer& each : cuts) {
         const CBaseCut* cut = each.IsNull() ? nullptr : each->PeekCut();
         if (cut == nullptr) continue;
-        const CHolesBuilt holes = HolesBuilt(*cut, row, false);
+        const CHolesBuilt holes{CountHolesBuilt(*cut, road), CountHolesCombined(*cut, road)};
         total += holes;
         if (holes.all > row.limit) {
             const bool pattern = dynamic_cast<const CDrillCut*>(cut) != nullptr;

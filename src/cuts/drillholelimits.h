@@ -19,10 +19,10 @@
 //   road's limit, and on their own against the least of the road's limit and Combine's, since
 //   the combination's boolean operation is built whatever the road.
 // - CountHolesBuilt is the count of all the holes built for one cut and its members at any
-//   depth; CheckHoles the verdict over all the cuts a command takes together (their holes add up
-//   in one command's memory): a failed result whose error names the one cut that passes a limit
-//   on its own, or else the holes of all of them, its counts written as the user reads counts
-//   (core/countformat.h).
+//   depth, CountHolesCombined of those among them inside combinations; CheckHoles the verdict over
+//   all the cuts a command takes together (their holes add up in one command's memory): a failed
+//   result whose error names the one cut that passes a limit on its own, or else the holes of all
+//   of them, its counts written as the user reads counts (core/countformat.h).
 // - Counting walks the cuts and their members only, reading each pattern's count from its layout:
 //   no hole is worked out. Lengths play no part. User-interface thread only, as the cuts are.
 #pragma once
@@ -65,6 +65,8 @@ struct CHoleRoadRow
 
 // The holes the road builds for cut and its members at any depth.
 [[nodiscard]] std::size_t CountHolesBuilt(const CBaseCut& cut, EHoleRoad road);
+// Of those, the holes inside combinations, which their boolean operations take.
+[[nodiscard]] std::size_t CountHolesCombined(const CBaseCut& cut, EHoleRoad road);
 
 // Succeeds when the cuts together stay within the road's limit; otherwise a failed result with
 // the message that names what passes it (see the contract).
