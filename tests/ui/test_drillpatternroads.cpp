@@ -269,12 +269,15 @@ class TestDrillPatternRoads : public QObject
         CRibbonBar& ribbon = window.Ribbon();
         ClickCategory(ribbon, QStringLiteral("Advanced"));
         const std::size_t cuts = document.GetCutList().size();
+        // No question and no message: a refusal would be one.
+        const CDialogScript none;
         std::size_t peak = 0;
         {
             const CAllocationCount count;
             ClickElement(ribbon, RIBBON_COMMAND::kConvert);
             peak = count.GetPeak();
         }
+        QVERIFY2(none.Unexpected().isEmpty(), qPrintable(none.Unexpected().join(QLatin1Char(','))));
         QCOMPARE(document.GetCommandManager().GetUndoCount(), window.steps + 1);
         // The pegboard, added last, is replaced where it stood.
         QCOMPARE(document.GetCutList().size(), cuts);
