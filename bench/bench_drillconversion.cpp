@@ -11,6 +11,15 @@
 // result costs afterwards: for the conversion file_mb, the part file of the converted document
 // (which a part file must hold, and open again), for the export ai_mb, the drawing's file.
 // Measured with these, the roads' limits are set in cuts/drillholelimits.cpp.
+//
+// Release build, load about 8 on 8 processors. Both roads once took at most 5,000 holes, the
+// limit of a combination, and refused both pegboards; with that limit lifted, a group took its
+// members with a search of those it held, so converting grew with the square of the holes: 0.36 s
+// for the pegboard, 1.9 s for 20,000 holes, 10.8 s for 50,000 (exporting the same). Now the
+// pegboard converts in 0.15 s at a 29 MB peak into a part file of 36 MB (the reported one 0.16 s,
+// 33 MB, 38 MB) and exports in 0.13 s at 24 MB into 2.6 MB; 20,000 holes, the most Convert to
+// lines takes, convert in 0.39 s at 74 MB into 92 MB, and 50,000, the most Export AI takes, export
+// in 0.63 s at 105 MB into 16 MB; past that each is refused at once.
 #include "commands/linecommands.h"
 #include "cuts/parts/simplepart.h"
 #include "document/documentservices.h"
