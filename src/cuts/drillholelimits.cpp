@@ -30,15 +30,15 @@ constexpr unsigned kExportAI = 1818;              // "Export AI"
 constexpr std::size_t kPolygonHoles = 5'000;
 
 // A hole turned into lines is a line cut of four curves with its own copy of the settings:
-// measured in a release build, about 25 microseconds and 3.6 KB at the peak a hole to convert,
+// measured in a release build, some 20 microseconds and 3.7 KB at the peak a hole to convert,
 // and 4.6 KB a hole in the part file the converted cuts are saved in. 20,000 holes convert in
-// about half a second and save into some 90 MB, a third of what a part file may hold, so that
+// under half a second and save into some 90 MB, a third of what a part file may hold, so that
 // the part opens again and other cuts still fit beside them; a 4 x 8 ft pegboard of 64 x 128
 // holes 3/4 in apart takes less than half of it.
 constexpr std::size_t kConvertedHoles = 20'000;
 // An exported hole is a path of some 340 bytes in the file, made from a converted copy that is
-// gone once the path is written: about 20 microseconds and 2.5 KB at the peak a hole. 50,000 holes
-// export in about a second within some 125 MB into a file of 16 MB.
+// gone once the path is written: some 13 microseconds and 2.2 KB at the peak a hole. 50,000 holes
+// export in about two thirds of a second within some 110 MB into a file of 16 MB.
 constexpr std::size_t kExportedHoles = 50'000;
 
 // Rows in the order of EHoleRoad.
