@@ -144,7 +144,9 @@ namespace {
 constexpr std::uint32_t kAreaShadeAlpha = 0x55;
 // Chords of a shaded circle stand within this of the circle (pixels)...
 constexpr double kShadeSagittaPixels = 0.25;
-// ...up to this many of them: a circle of some 170,000 pixels across, far beyond any screen.
+// ...but no fewer than a circle a few pixels across needs to look round...
+constexpr int kMinShadeChords = 8;
+// ...and no more than this: a circle of some 170,000 pixels across, far beyond any screen.
 constexpr int kMaxShadeChords = 4096;
 
 CCanvasBrush AreaShade(const CCanvasPen& pen)
@@ -163,8 +165,11 @@ std::vector<CCanvasPoint> CircleContour(const CDCircle& circle, const CMatrix3DS
     const double pixels = middle.GetDistance(rim);
     // The angle of a chord whose sagitta, pixels (1 - cos(angle / 2)), is the one allowed.
     const double chord = 2.0 * std::acos(std::max(-1.0, 1.0 - kShadeSagittaPixels / pixels));
-    const int chords =
-        std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi / chord)), 8, kMaxShadeChords);
+    const double wanted = std::ceil(2.0 * std::numbers::pi / chord);
+    // Written so that a size beyond any screen, or no number at all, takes the most.
+    const int chords = wanted < kMaxShadeChords
+                           ? std::max(kMinShadeChords, static_cast<int>(wanted))
+                           : kMaxShadeChords;
     std::vector<CCanvasPoint> contour;
     contour.reserve(static_cast<std::size_t>(chords));
     for (int k = 0; k < chords; ++k) {
