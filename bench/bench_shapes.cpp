@@ -234,6 +234,10 @@ class CCountingCanvas final : public CCanvas
     }
     bool DrawEllipse(const CCanvasPen&, int, int, int, int) override { return Count(); }
     bool FillRectangle(const CCanvasBrush&, int, int, int, int) override { return Count(); }
+    bool FillContours(const CCanvasBrush&, const std::vector<std::vector<CCanvasPoint>>&) override
+    {
+        return Count();
+    }
 
     std::int64_t calls = 0;
 

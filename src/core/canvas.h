@@ -55,4 +55,8 @@ class CCanvas
     virtual bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) = 0;
     virtual bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                                int height) = 0;
+    // The area the closed contours bound (each runs back to its first point), by the even-odd
+    // rule: a contour inside another is a hole in it, so an annulus is its two circles.
+    virtual bool FillContours(const CCanvasBrush& brush,
+                              const std::vector<std::vector<CCanvasPoint>>& contours) = 0;
 };

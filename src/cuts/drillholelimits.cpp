@@ -1,11 +1,12 @@
 #include "cuts/drillholelimits.h"
 
+#include "core/countformat.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
-#include "cuts/groupcut.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,17 +15,31 @@ namespace {
 constexpr unsigned kPatternPastLimit = 1365;  // "The drill pattern %1 has %2 holes, ..."
 constexpr unsigned kCutPastLimit = 1366;      // "The cut %1 holds drill patterns of %2 holes ..."
 constexpr unsigned kCutsPastLimit = 1367;     // "The cuts hold drill patterns of %1 holes ..."
-constexpr unsigned kCombine = 1368;           // "Combine"
-constexpr unsigned kOffset = 651;             // "Offset"
-constexpr unsigned kCleanCuts = 449;          // "Clean Cuts"
-constexpr unsigned kConvertToLines = 466;     // "Convert to lines"
-constexpr unsigned kExportAI = 1818;          // "Export AI"
+constexpr unsigned kCutCombinesPastLimit = 1397;  // "The cut %1 combines drill patterns of ..."
+constexpr unsigned kCutsCombinePastLimit = 1398;  // "The cuts combine drill patterns of ..."
+constexpr unsigned kCombine = 1368;               // "Combine"
+constexpr unsigned kOffset = 651;                 // "Offset"
+constexpr unsigned kCleanCuts = 449;              // "Clean Cuts"
+constexpr unsigned kConvertToLines = 466;         // "Convert to lines"
+constexpr unsigned kExportAI = 1818;              // "Export AI"
 
 // A hole built on these roads is a circle flattened into hundreds of points, often with its own
 // copy of the settings: 12 to 50 KB, and more while a boolean operation or an offset works on
 // it. 5,000 holes keep each road within a few hundred megabytes, where a grid of 100 x 100
 // holes took over half a gigabyte; a pattern larger than that is not meant to become shapes.
 constexpr std::size_t kPolygonHoles = 5'000;
+
+// A hole turned into lines is a line cut of four curves with its own copy of the settings:
+// measured in a release build, some 20 microseconds and 3.7 KB at the peak a hole to convert,
+// and 4.6 KB a hole in the part file the converted cuts are saved in. 20,000 holes convert in
+// under half a second and save into some 90 MB, a third of what a part file may hold, so that
+// the part opens again and other cuts still fit beside them; a 4 x 8 ft pegboard of 64 x 128
+// holes 3/4 in apart takes less than half of it.
+constexpr std::size_t kConvertedHoles = 20'000;
+// An exported hole is a path of some 340 bytes in the file, made from a converted copy that is
+// gone once the path is written: some 13 microseconds and 2.2 KB at the peak a hole. 50,000 holes
+// export in about two thirds of a second within some 110 MB into a file of 16 MB.
+constexpr std::size_t kExportedHoles = 50'000;
 
 // Rows in the order of EHoleRoad.
 constexpr std::array<CHoleRoadRow, 5> kRoads{{
@@ -37,9 +52,9 @@ constexpr std::array<CHoleRoadRow, 5> kRoads{{
     // from its raw polygons, every hole among them.
     {kCleanCuts, kPolygonHoles, false, false},
     // Each hole a line cut of four curves, flattened again for its own outline.
-    {kConvertToLines, kPolygonHoles, true, true},
+    {kConvertToLines, kConvertedHoles, true, true},
     // The export turns each cut into lines as Convert to lines does.
-    {kExportAI, kPolygonHoles, true, true},
+    {kExportAI, kExportedHoles, true, true},
 }};
 
 // Every hole of the defined patterns in cut and its members at any depth.
@@ -55,9 +70,45 @@ std::size_t AllHoles(const CBaseCut& cut)
     return holes;
 }
 
+// The holes a road builds for a cut: all of them, and those among them that a combination's
+// boolean operation takes.
+struct CHolesBuilt
+{
+    std::size_t all = 0;
+    std::size_t combined = 0;
+
+    CHolesBuilt& operator+=(const CHolesBuilt& other)
+    {
+        all += other.all;
+        combined += other.combined;
+        return *this;
+    }
+};
+
+// What row builds of cut; memberBuilt when cut belongs to a group whose holes the road builds.
+CHolesBuilt HolesBuilt(const CBaseCut& cut, const CHoleRoadRow& row, bool memberBuilt)
+{
+    if (dynamic_cast<const CDrillCut*>(&cut) != nullptr) {
+        if (!row.buildsPattern && !memberBuilt) return {};
+        return {AllHoles(cut), 0};
+    }
+    if (dynamic_cast<const CCombinedCut*>(&cut) != nullptr) {
+        const std::size_t holes = AllHoles(cut);
+        return {holes, holes};
+    }
+    const bool groupBuilt = memberBuilt || row.buildsGroupMembers;
+    CCutArray members;
+    cut.GetChildren(members, false);
+    CHolesBuilt holes;
+    for (const CSharedPointerWContainer& member : members)
+        if (const CBaseCut* each = member->PeekCut()) holes += HolesBuilt(*each, row, groupBuilt);
+    return holes;
+}
+
+// A count as the user reads it, grouped as the user's locale groups it.
 std::string Number(std::size_t count)
 {
-    return std::to_string(count);
+    return FormatUserCount(count);
 }
 
 }  // namespace
@@ -69,41 +120,49 @@ const CHoleRoadRow& HoleRoadRow(EHoleRoad road)
 
 std::size_t CountHolesBuilt(const CBaseCut& cut, EHoleRoad road)
 {
-    const CHoleRoadRow& row = HoleRoadRow(road);
-    if (dynamic_cast<const CDrillCut*>(&cut) != nullptr)
-        return row.buildsPattern ? AllHoles(cut) : 0;
-    if (dynamic_cast<const CCombinedCut*>(&cut) != nullptr) return AllHoles(cut);
-    if (dynamic_cast<const CGroupCut*>(&cut) == nullptr || row.buildsGroupMembers)
-        return AllHoles(cut);
-    CCutArray members;
-    cut.GetChildren(members, false);
-    std::size_t holes = 0;
-    for (const CSharedPointerWContainer& member : members)
-        if (const CBaseCut* each = member->PeekCut()) holes += CountHolesBuilt(*each, road);
-    return holes;
+    return HolesBuilt(cut, HoleRoadRow(road), false).all;
+}
+
+std::size_t CountHolesCombined(const CBaseCut& cut, EHoleRoad road)
+{
+    return HolesBuilt(cut, HoleRoadRow(road), false).combined;
 }
 
 CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
 {
     const CHoleRoadRow& row = HoleRoadRow(road);
-    const std::string limit = Number(row.limit);
+    // Whatever the road, a combination's holes enter its boolean operation.
+    const std::size_t combinedLimit = std::min(row.limit, HoleRoadRow(EHoleRoad::Combine).limit);
+    // Past the combinations' own limit, the message says so where it is not the road's.
+    const bool combinedApart = combinedLimit < row.limit;
     const std::string command = GetResourceString(row.commandName);
     CResultWMessages result;
-    std::size_t total = 0;
+    CHolesBuilt total;
     for (const CSharedPointerWContainer& each : cuts) {
         const CBaseCut* cut = each.IsNull() ? nullptr : each->PeekCut();
         if (cut == nullptr) continue;
-        const std::size_t holes = CountHolesBuilt(*cut, road);
+        const CHolesBuilt holes{CountHolesBuilt(*cut, road), CountHolesCombined(*cut, road)};
         total += holes;
-        if (holes <= row.limit) continue;
-        const bool pattern = dynamic_cast<const CDrillCut*>(cut) != nullptr;
-        result.AddError(
-            GetResourceStringWithArguments(pattern ? kPatternPastLimit : kCutPastLimit,
-                                           {cut->GetName(false), Number(holes), limit, command}));
-        return result;
+        if (holes.all > row.limit) {
+            const bool pattern = dynamic_cast<const CDrillCut*>(cut) != nullptr;
+            result.AddError(GetResourceStringWithArguments(
+                pattern ? kPatternPastLimit : kCutPastLimit,
+                {cut->GetName(false), Number(holes.all), Number(row.limit), command}));
+            return result;
+        }
+        if (holes.combined > combinedLimit) {
+            result.AddError(GetResourceStringWithArguments(
+                combinedApart ? kCutCombinesPastLimit : kCutPastLimit,
+                {cut->GetName(false), Number(holes.combined), Number(combinedLimit), command}));
+            return result;
+        }
     }
-    if (total > row.limit)
-        result.AddError(
-            GetResourceStringWithArguments(kCutsPastLimit, {Number(total), limit, command}));
+    if (total.all > row.limit)
+        result.AddError(GetResourceStringWithArguments(
+            kCutsPastLimit, {Number(total.all), Number(row.limit), command}));
+    else if (total.combined > combinedLimit)
+        result.AddError(GetResourceStringWithArguments(
+            combinedApart ? kCutsCombinePastLimit : kCutsPastLimit,
+            {Number(total.combined), Number(combinedLimit), command}));
     return result;
 }

@@ -13,10 +13,16 @@
 //   combination every hole is built, on every road, since the boolean operation needs them all.
 //   Inside a group, a road that offsets or measures the group takes each member as it is; every
 //   other road takes the group's raw polygons, every hole among them.
-// - CountHolesBuilt is that count for one cut and its members at any depth; CheckHoles the
-//   verdict over all the cuts a command takes together (their holes add up in one command's
-//   memory): a failed result whose error names the one cut that passes the limit on its own, or
-//   else the holes of all of them.
+// - Each road's limit is set from what the road costs a hole: a hole turned into lines (a line
+//   cut, an exported path) costs a few kilobytes, one built for a boolean operation tens. So the
+//   holes inside combinations count twice: with every other hole the road builds, against the
+//   road's limit, and on their own against the least of the road's limit and Combine's, since
+//   the combination's boolean operation is built whatever the road.
+// - CountHolesBuilt is the count of all the holes built for one cut and its members at any
+//   depth, CountHolesCombined of those among them inside combinations; CheckHoles the verdict over
+//   all the cuts a command takes together (their holes add up in one command's memory): a failed
+//   result whose error names the one cut that passes a limit on its own, or else the holes of all
+//   of them, its counts written as the user reads counts (core/countformat.h).
 // - Counting walks the cuts and their members only, reading each pattern's count from its layout:
 //   no hole is worked out. Lengths play no part. User-interface thread only, as the cuts are.
 #pragma once
@@ -59,6 +65,8 @@ struct CHoleRoadRow
 
 // The holes the road builds for cut and its members at any depth.
 [[nodiscard]] std::size_t CountHolesBuilt(const CBaseCut& cut, EHoleRoad road);
+// Of those, the holes inside combinations, which their boolean operations take.
+[[nodiscard]] std::size_t CountHolesCombined(const CBaseCut& cut, EHoleRoad road);
 
 // Succeeds when the cuts together stay within the road's limit; otherwise a failed result with
 // the message that names what passes it (see the contract).

@@ -1,5 +1,6 @@
 #include "cuts/drillholesoutline.h"
 
+#include "core/canvas.h"
 #include "core/programmingerror.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/boundingrect.h"
@@ -8,11 +9,14 @@
 #include "geometry/line2d.h"
 #include "geometry/point2darray.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 CDrillHolesOutline::CDrillHolesOutline(CDrillHoles holes, double radius, ELengthUnit units,
                                        std::optional<CRing> ring)
@@ -133,22 +137,80 @@ bool CDrillHolesOutline::CanDrawArea() const
     return m_holes.GetCount() > 1 && (m_ring.has_value() || m_holes.GetGridCorners(0.0, corners));
 }
 
+namespace {
+
+// An area of holes is shaded in its pen's colour at a third of its strength: it reads as the
+// holes' ink spread over the area, not as a solid shape, and whatever lies beneath shows through.
+constexpr std::uint32_t kAreaShadeAlpha = 0x55;
+// Chords of a shaded circle stand within this of the circle (pixels)...
+constexpr double kShadeSagittaPixels = 0.25;
+// ...but no fewer than a circle a few pixels across needs to look round...
+constexpr int kMinShadeChords = 8;
+// ...and no more than this: a circle of some 170,000 pixels across, far beyond any screen.
+constexpr int kMaxShadeChords = 4096;
+
+CCanvasBrush AreaShade(const CCanvasPen& pen)
+{
+    return CCanvasBrush{(pen.argb & 0x00ffffffU) | (kAreaShadeAlpha << 24U)};
+}
+
+// The circle on the screen as a closed contour of chords, as many as a quarter pixel asks for its
+// radius on the screen: the cost is the screen's, whatever the holes.
+std::vector<CCanvasPoint> CircleContour(const CDCircle& circle, const CMatrix3DSlow& view)
+{
+    CDPoint2D middle = circle.GetOrigin();
+    CDPoint2D rim(middle.x + circle.GetRadius(), middle.y);
+    view.TransformPoint(middle);
+    view.TransformPoint(rim);
+    const double pixels = middle.GetDistance(rim);
+    // The angle of a chord whose sagitta, pixels (1 - cos(angle / 2)), is the one allowed.
+    const double chord = 2.0 * std::acos(std::max(-1.0, 1.0 - kShadeSagittaPixels / pixels));
+    const double wanted = std::ceil(2.0 * std::numbers::pi / chord);
+    // Written so that a size beyond any screen, or no number at all, takes the most.
+    const int chords = wanted < kMaxShadeChords
+                           ? std::max(kMinShadeChords, static_cast<int>(wanted))
+                           : kMaxShadeChords;
+    std::vector<CCanvasPoint> contour;
+    contour.reserve(static_cast<std::size_t>(chords));
+    for (int k = 0; k < chords; ++k) {
+        const double angle = 2.0 * std::numbers::pi * k / chords;
+        contour.push_back(TruncateToCanvasPoint(
+            CDPoint2D(middle.x + pixels * std::cos(angle), middle.y + pixels * std::sin(angle))));
+    }
+    return contour;
+}
+
+}  // namespace
+
 bool CDrillHolesOutline::DrawArea(CCanvas* canvas, const CCanvasPen& pen,
                                   const CMatrix3DSlow& view) const
 {
     bool drawn = true;
     CDPoint2DArray corners;
     if (m_holes.GetGridCorners(m_radius, corners)) {
+        std::vector<CCanvasPoint> contour;
+        CDPoint2DArray device = corners;
+        view.TransformPoints(device);
+        for (const CDPoint2D& corner : device)
+            contour.push_back(TruncateToCanvasPoint(corner));
+        drawn = canvas->FillContours(AreaShade(pen), {contour});
         for (std::size_t k = 0; k < corners.size(); ++k) {
             const CDLine2D edge(corners[k], corners[(k + 1) % corners.size()]);
             drawn = edge.Draw(canvas, pen, view) && drawn;
         }
         return drawn;
     }
-    drawn = CDCircle(m_ring->centre, m_ring->radius + m_radius).Draw(canvas, pen, view);
-    if (m_ring->radius > m_radius)
-        drawn =
-            CDCircle(m_ring->centre, m_ring->radius - m_radius).Draw(canvas, pen, view) && drawn;
+    const CDCircle outer(m_ring->centre, m_ring->radius + m_radius);
+    // Holes wider than the ring's radius cover its middle: no inner circle then.
+    const std::optional<CDCircle> inner =
+        m_ring->radius > m_radius
+            ? std::optional<CDCircle>(CDCircle(m_ring->centre, m_ring->radius - m_radius))
+            : std::nullopt;
+    std::vector<std::vector<CCanvasPoint>> annulus{CircleContour(outer, view)};
+    if (inner) annulus.push_back(CircleContour(*inner, view));
+    drawn = canvas->FillContours(AreaShade(pen), annulus);
+    drawn = outer.Draw(canvas, pen, view) && drawn;
+    if (inner) drawn = inner->Draw(canvas, pen, view) && drawn;
     // The ring's centre hole, where there is one, is drawn as itself: the ring's circles do not
     // show it.
     const std::size_t count = m_holes.GetCount();

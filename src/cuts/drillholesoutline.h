@@ -15,9 +15,11 @@
 //   MIN_HOLE_PIXELS across its radius and neighbours less than MIN_PITCH_PIXELS apart (dots that
 //   run together), or more than MAX_DRAWN_HOLES holes are in view (an unset box: the pattern's
 //   holes), a grid of several holes is drawn as the rectangle round its holes' circles, and a
-//   ring (given at construction) as the two circles that bound its holes, with a centre hole
-//   drawn as ever: the pattern reads as the area it covers, in a few calls whatever its
-//   size.
+//   ring (given at construction) as the annulus between the two circles that bound its holes,
+//   with a centre hole drawn as ever: each area shaded in the pen's colour, a third of its
+//   strength, under its outline in the pen, so that it reads as an area of holes and not as a
+//   profile. A few calls whatever the pattern's size: the shade's contour is the outline's
+//   corners, or a circle's chords as many as its size on the screen asks (a quarter pixel).
 // - Only moves are supported: rotations, mirrors, transforms, a spline form, reading and writing
 //   are programming errors that stop the program (the cut builds its outline anew after a
 //   change of its layout and stores the layout). Never stored.

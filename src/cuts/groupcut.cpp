@@ -38,7 +38,12 @@ bool CGroupCut::AppendChild(const CSharedPointerWContainer& cut)
 {
     const CBaseCut* memberCut = cut->PeekCut();
     if (memberCut == nullptr) return false;
-    const bool member = std::find(m_members.begin(), m_members.end(), cut) != m_members.end();
+    // A member's parent is its group: asking the cut, not searching the members, keeps adding
+    // the thousands of line cuts of a converted drill pattern linear in their number.
+    const CSharedPointerWContainer parent = memberCut->GetParent();
+    const bool member = !parent.IsNull() && parent->PeekCut() == this;
+    assert(member == (std::find(m_members.begin(), m_members.end(), cut) != m_members.end()) &&
+           "a cut is a member of the group it names its parent");
     assert(!member && "the cut is a member of the group already");
     if (member || !LinkMember(cut)) return false;
     if (m_members.empty()) {

@@ -364,8 +364,9 @@ TEST_F(DrillCut, AnAreaIsEveryHolesPolygonSummedWithoutMakingThem)
 
 // A paint draws the holes in view, hole by hole while they can be told apart on the screen, and
 // the area the pattern covers in a few calls where they cannot or are too many: a grid of a
-// million holes costs what the screen shows, not what the grid holds. A selected pattern is drawn
-// the same way with its own pen.
+// million holes costs what the screen shows, not what the grid holds. The area reads as an area of
+// holes, not as a profile: shaded in the pen's colour under its outline. A selected pattern is
+// drawn the same way with its own pen.
 TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
 {
     auto upright = MakeGridDrill(1000, 1000, false, 1);
@@ -381,8 +382,7 @@ TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
     auto centred = MakeDrill(EDrillLayoutStyle::Radial, false, 1, {0, 0});
     options.Radial.SetIncludeCenter(true);
     centred->SetOptions(options);
-    CCanvasPen selected;
-    selected.argb = 0xff0000ff;
+    const CCanvasPen selected{0xffff0000, 2.0f, ECanvasDash::Dot};
     // The whole grid (1,000 units across) in 1,000 pixels: a hole is a fraction of a pixel.
     const CMatrix3DSlow fit = ScaleMatrix2D(CDScale2D(1.0, -1.0), {0, 0});
     const CDAxisAlignedRect all(CDPoint2D(-600, -600), CDPoint2D(600, 600));
@@ -397,13 +397,15 @@ TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
         const CMatrix3DSlow& view;
         const CDAxisAlignedRect& visible;
         std::size_t most;
+        // Whether it is drawn as its area, one shaded call among them.
+        bool area;
     } cases[] = {
-        {"an upright grid fitted", *upright, fit, all, 4},
-        {"a turned grid fitted", *turned, fit, all, 4},
-        {"a ring fitted", *ring, fit, all, 2},
-        {"a ring and its centre fitted", *centred, fit, all, 2 + 3},
-        {"an upright grid near", *upright, near, few, 3 * 43 * 43},
-        {"a turned grid near", *turned, near, few, 3 * 60 * 60},
+        {"an upright grid fitted", *upright, fit, all, 1 + 4, true},
+        {"a turned grid fitted", *turned, fit, all, 1 + 4, true},
+        {"a ring fitted", *ring, fit, all, 1 + 2, true},
+        {"a ring and its centre fitted", *centred, fit, all, 1 + 2 + 3, true},
+        {"an upright grid near", *upright, near, few, 3 * 43 * 43, false},
+        {"a turned grid near", *turned, near, few, 3 * 60 * 60, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,8 +414,23 @@ TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
             EXPECT_TRUE(c.drill.Draw(&canvas, pen, c.view, c.visible));
             EXPECT_GT(canvas.calls.size(), 0U);
             EXPECT_LE(canvas.calls.size(), c.most);
-            for (const CCanvasCall& call : canvas.calls)
-                EXPECT_EQ(call.pen, pen);
+            std::size_t shades = 0;
+            for (const CCanvasCall& call : canvas.calls) {
+                if (call.kind != CCanvasCall::EKind::FillContours) {
+                    EXPECT_EQ(call.pen, pen);
+                    continue;
+                }
+                ++shades;
+                // The pen's colour, with what lies beneath showing through.
+                EXPECT_EQ(call.brush.argb & 0xffffffU, pen.argb & 0xffffffU);
+                EXPECT_GT(call.brush.argb >> 24, 0U);
+                EXPECT_LT(call.brush.argb >> 24, 0xffU);
+            }
+            EXPECT_EQ(shades, c.area ? 1U : 0U);
+            // Shaded first, so that the outline shows over the shade.
+            if (c.area) {
+                EXPECT_EQ(canvas.calls.front().kind, CCanvasCall::EKind::FillContours);
+            }
         }
     }
 
@@ -431,25 +448,48 @@ TEST_F(DrillCut, APaintDrawsTheHolesInViewOrTheAreaTheyCover)
     });
     EXPECT_EQ(circles, static_cast<std::size_t>(inView));
 
-    // Fitted, the grid reads as the rectangle round its holes' circles: its ends on the edges of
-    // the grid's box (a pixel a unit, y turned down).
+    // Fitted, the grid reads as the rectangle round its holes' circles, shaded and outlined: the
+    // shade's corners and the outline's ends on the edges of the grid's box (a pixel a unit, y
+    // turned down).
     canvas.calls.clear();
     EXPECT_TRUE(upright->Draw(&canvas, CCanvasPen(), fit, all));
-    ASSERT_EQ(canvas.calls.size(), 4U);
+    ASSERT_EQ(canvas.calls.size(), 5U);
+    ASSERT_EQ(canvas.calls.front().kind, CCanvasCall::EKind::FillContours);
+    ASSERT_EQ(canvas.calls.front().contours.size(), 1U);
+    EXPECT_EQ(canvas.calls.front().contours.front().size(), 4U);
     const CDAxisAlignedRect box = upright->GetAxisAlignedRect();
     const auto onEdge = [](double at, double low, double high) {
         return std::min(std::fabs(at - low), std::fabs(at - high)) <= 1.0;
     };
-    for (const CCanvasCall& call : canvas.calls) {
-        EXPECT_EQ(call.kind, CCanvasCall::EKind::Line);
-        for (const CCanvasPoint& end : call.points) {
-            EXPECT_TRUE(onEdge(end.x, box.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
-                               box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT)))
-                << end.x;
-            EXPECT_TRUE(onEdge(-end.y, box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM),
-                               box.GetEdge(CDAxisAlignedRect::EDGE_TOP)))
-                << end.y;
-        }
+    const auto onTheBox = [&](const CCanvasPoint& end) {
+        EXPECT_TRUE(onEdge(end.x, box.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+                           box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT)))
+            << end.x;
+        EXPECT_TRUE(onEdge(-end.y, box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM),
+                           box.GetEdge(CDAxisAlignedRect::EDGE_TOP)))
+            << end.y;
+    };
+    for (const CCanvasPoint& corner : canvas.calls.front().contours.front())
+        onTheBox(corner);
+    for (std::size_t k = 1; k < canvas.calls.size(); ++k) {
+        EXPECT_EQ(canvas.calls[k].kind, CCanvasCall::EKind::Line);
+        for (const CCanvasPoint& end : canvas.calls[k].points)
+            onTheBox(end);
+    }
+
+    // A ring reads as its annulus: the shade between the circles through its holes' outer and
+    // inner edges, each within a pixel.
+    canvas.calls.clear();
+    EXPECT_TRUE(ring->Draw(&canvas, CCanvasPen(), fit, all));
+    ASSERT_FALSE(canvas.calls.empty());
+    ASSERT_EQ(canvas.calls.front().contours.size(), 2U);
+    const double hole = ring->GetHoleRadius();
+    for (const double expected : {500.0 + hole, 500.0 - hole}) {
+        const auto& contour =
+            canvas.calls.front().contours[expected > 500.0 ? std::size_t{0} : std::size_t{1}];
+        EXPECT_GE(contour.size(), 8U);
+        for (const CCanvasPoint& point : contour)
+            EXPECT_NEAR(std::hypot(point.x, point.y), expected, 1.5);
     }
 }
 

@@ -12,14 +12,20 @@
 #include "core/stringtable.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillholelimits.h"
+#include "cuts/linecut.h"
+#include "document/partfile.h"
 #include "filters/aioutput.h"
 #include "support/patterncuts.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,13 +145,12 @@ TEST_F(DrillHoleLimits, ARoadRefusesAPatternPastItsLimitByNameBeforeBuilding)
          },
          "The drill pattern Grid has"},
     };
-    const std::size_t limit = HoleRoadRow(EHoleRoad::Combine).limit;
-    // Fifty rows of holes, one column more than the limit takes.
-    const int columns = static_cast<int>(limit / 50) + 1;
-    const std::string holes = std::to_string(columns * 50);
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(HoleRoadRow(c.road).limit, limit);
+        const std::size_t limit = HoleRoadRow(c.road).limit;
+        // Fifty rows of holes, one column more than the road's limit takes.
+        const int columns = static_cast<int>(limit / 50) + 1;
+        const std::string holes = std::to_string(columns * 50);
         {
             const CCutArray cuts = c.place(*this, MakePatternGrid({columns, 50}));
             const std::string before = XmlOf(document);
@@ -201,6 +206,258 @@ TEST_F(DrillHoleLimits, PatternsOfOneCommandCountTogether)
                                        " holes in all, more than the " + std::to_string(limit) +
                                        " that Combine can take. Nothing was changed."});
     EXPECT_TRUE(SameText(XmlOf(document), before));
+}
+
+// The two roads that turn every hole into lines, run as the window runs them.
+enum class ELineRoad
+{
+    Convert,
+    Export,
+};
+
+constexpr ELineRoad kLineRoads[] = {ELineRoad::Convert, ELineRoad::Export};
+
+const char* NameOf(ELineRoad road)
+{
+    return road == ELineRoad::Convert ? "convert to lines" : "export AI";
+}
+
+// Convert to lines and Export AI take patterns far larger than a combination does: a
+// conversion's hole is a line cut of four curves, an export's a path of four, both a few
+// kilobytes, and what they make is cheap to keep. So a 4 x 8 ft pegboard of 64 x 128 holes
+// 3/4 in apart, and the reported one of 96 x 90 holes 1/2 in apart, convert (undone to the byte,
+// saved well within what a part file holds and opened again) and export (a path a hole), each
+// within the memory the allocator counts for it.
+TEST_F(DrillHoleLimits, APegboardConvertsAndExports)
+{
+    // What a hole may take on these roads at its peak, over its share of the result: a few
+    // kilobytes, against the tens that a hole built for a combination takes.
+    constexpr std::size_t kBytesAHole = 16 * 1024;
+    // The part file of a converted pegboard stays well within what a part file may hold.
+    constexpr std::uintmax_t kFileShare = PART_FILE::MAX_FILE_BYTES / 4;
+    const struct
+    {
+        const char* name;
+        // Puts the pegboard into the document; answers it.
+        std::function<CSharedPointerWContainer(DrillHoleLimits&)> place;
+        std::size_t holes;
+    } cases[] = {
+        {"64 x 128 holes at 3/4 in",
+         [](DrillHoleLimits& test) {
+             test.document.SetPart(MakePart(48, 96));
+             return test.Add({MakePatternGrid({64, 128, 0.75, 0.25, false, "Pegboard"})}).front();
+         },
+         64 * 128},
+        {"the reported 96 x 90 holes at 1/2 in",
+         [](DrillHoleLimits& test) {
+             const std::filesystem::path data =
+                 std::filesystem::path(MIRVEX_TEST_DATA_DIR) / "document";
+             EXPECT_TRUE(
+                 test.services->toolLibrary.Load(data / "pegboard-8640-holes.tools").Succeeded());
+             EXPECT_TRUE(test.document.OnOpenDocument(data / "pegboard-8640-holes.MirvexPart"));
+             return test.document.GetCutList().front();
+         },
+         96 * 90},
+    };
+    for (const auto& c : cases) {
+        for (const ELineRoad road : kLineRoads) {
+            SCOPED_TRACE(std::string(c.name) + ", " + NameOf(road));
+            RemoveAll();
+            const CSharedPointerWContainer pegboard = c.place(*this);
+            ASSERT_TRUE(pegboard->GetCut()->IsDefined());
+            document.GetCommandManager().Clear();
+            const std::string before = XmlOf(document);
+            services->reportedResults.clear();
+            if (road == ELineRoad::Convert) {
+                bool done = false;
+                std::size_t peak = 0;
+                {
+                    const CAllocationCount count;
+                    done = Do(std::make_unique<UNDO::CConvertCutToLinesCommand>(
+                        document, CCutArray{pegboard}));
+                    peak = count.GetPeak();
+                }
+                ASSERT_TRUE(done) << testing::PrintToString(
+                    services->reportedResults.empty()
+                        ? std::vector<std::string>{}
+                        : services->reportedResults.front().GetErrors());
+                EXPECT_LT(peak, c.holes * kBytesAHole);
+                ASSERT_EQ(document.GetCutList().size(), 1U);
+                CCutArray lines;
+                document.GetCutList().front()->GetCut()->GetChildren(lines, false);
+                ASSERT_EQ(lines.size(), c.holes);
+                for (const CSharedPointerWContainer& line : lines) {
+                    const auto* each = dynamic_cast<const CLineCut*>(line->GetCut());
+                    ASSERT_TRUE(each != nullptr && each->IsClosed());
+                }
+                const std::string converted = XmlOf(document);
+                EXPECT_LT(converted.size(), kFileShare);
+                EXPECT_TRUE(SameText(SavedAfterReading(converted), converted));
+                ASSERT_TRUE(document.GetCommandManager().CanUndo());
+                document.UndoRedo(true, 1);
+                EXPECT_TRUE(SameText(XmlOf(document), before));
+            } else {
+                CResultWMessages written;
+                std::size_t peak = 0;
+                {
+                    const CAllocationCount count;
+                    written = CAIOutput(document).Export(folder / "pegboard.ai");
+                    peak = count.GetPeak();
+                }
+                ASSERT_TRUE(written.Succeeded()) << testing::PrintToString(written.GetErrors());
+                EXPECT_LT(peak, c.holes * kBytesAHole);
+                std::ifstream file(folder / "pegboard.ai", std::ios::binary);
+                std::size_t paths = 0;
+                for (std::string line; std::getline(file, line);)
+                    paths += line.ends_with(" m\r") ? 1 : 0;
+                EXPECT_EQ(paths, c.holes);
+                EXPECT_TRUE(SameText(XmlOf(document), before));
+            }
+            EXPECT_TRUE(services->reportedResults.empty());
+        }
+    }
+}
+
+// A drill pattern inside a combination is built for the combination's boolean operation on every
+// road, so Convert to lines and Export AI take it by the combination's limit, alone, in a group,
+// and summed over several combinations; a pattern as large in a plain group is only turned into
+// lines, and goes. Refused, the message names what combines too many holes, and nothing was
+// built.
+TEST_F(DrillHoleLimits, APatternInACombinationCountsByTheCombinationsLimit)
+{
+    const std::size_t combined = HoleRoadRow(EHoleRoad::Combine).limit;
+    // Fifty rows of holes, one column more than a combination takes.
+    const int columns = static_cast<int>(combined / 50) + 1;
+    const std::string holes = std::to_string(columns * 50);
+    const std::string limit = std::to_string(combined);
+    const auto grid = [columns] { return MakePatternGrid({columns, 50}); };
+    // Two combinations within the limit each, past it together.
+    const auto halves = [&] {
+        const int half = static_cast<int>(combined / 100) + 1;
+        return CCutArray{MakeCombination(MakePatternGrid({half, 50})),
+                         MakeCombination(MakePatternGrid({half, 50}))};
+    };
+    const std::string halvesHoles = std::to_string(2 * (static_cast<int>(combined / 100) + 1) * 50);
+    const struct
+    {
+        const char* name;
+        std::function<CCutArray()> make;
+        // Empty when the road goes.
+        std::string refused;
+    } cases[] = {
+        {"a combination", [&] { return CCutArray{MakeCombination(grid())}; },
+         "The cut Panel combines drill patterns of " + holes + " holes, more than the " + limit},
+        {"a combination in a group",
+         [&] { return CCutArray{MakeGroup({MakeCombination(grid())}, "Drilling")}; },
+         "The cut Drilling combines drill patterns of " + holes + " holes, more than the " + limit},
+        {"combinations together", halves,
+         "The cuts combine drill patterns of " + halvesHoles + " holes in all, more than the " +
+             limit},
+        {"a pattern in a group", [&] { return CCutArray{MakeGroup({grid()}, "Drilling")}; }, ""},
+    };
+    for (const ELineRoad road : kLineRoads) {
+        const std::string command = road == ELineRoad::Convert ? "Convert to lines" : "Export AI";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + NameOf(road));
+            RemoveAll();
+            document.GetCommandManager().Clear();
+            const CCutArray cuts = Add(c.make());
+            const std::string before = XmlOf(document);
+            services->reportedResults.clear();
+            bool done = false;
+            std::size_t peak = 0;
+            {
+                const CAllocationCount count;
+                if (road == ELineRoad::Convert) {
+                    done = Do(std::make_unique<UNDO::CConvertCutToLinesCommand>(document, cuts));
+                } else {
+                    const CResultWMessages written =
+                        CAIOutput(document).Export(folder / "drawing.ai");
+                    if (written.Failed()) services->ReportResult(written);
+                    done = written.Succeeded();
+                }
+                peak = count.GetPeak();
+            }
+            if (c.refused.empty()) {
+                EXPECT_TRUE(done);
+                EXPECT_TRUE(services->reportedResults.empty());
+                continue;
+            }
+            EXPECT_FALSE(done);
+            ASSERT_EQ(services->reportedResults.size(), 1U);
+            EXPECT_EQ(services->reportedResults.front().GetErrors(),
+                      std::vector<std::string>{c.refused + " that " + command +
+                                               " can take in a combination. Nothing was changed."});
+            EXPECT_LT(peak, kFewBytes) << "nothing was built";
+            EXPECT_TRUE(SameText(XmlOf(document), before));
+            EXPECT_FALSE(document.GetCommandManager().CanUndo());
+        }
+    }
+}
+
+// The counts of a refusal are written as the user's locale groups counts ("50,050" in English,
+// "50.050" in German), whichever cut or cuts pass the limit.
+TEST_F(DrillHoleLimits, TheRefusalsCountHolesAsTheUserReadsThem)
+{
+    const std::size_t lines = HoleRoadRow(EHoleRoad::ConvertToLines).limit;
+    const std::size_t combined = HoleRoadRow(EHoleRoad::Combine).limit;
+    const int past = static_cast<int>(lines / 50) + 1;
+    const int half = static_cast<int>(lines / 100) + 1;
+    const int combinedPast = static_cast<int>(combined / 50) + 1;
+    const struct
+    {
+        const char* name;
+        std::function<CCutArray()> make;
+        // The message, %1 and %2 the holes and the limit as the user reads them.
+        const char* message;
+        std::size_t holes;
+        std::size_t limit;
+    } cases[] = {
+        {"a pattern",
+         [&] {
+             return CCutArray{MakePatternGrid({past, 50})};
+         },
+         "The drill pattern Grid has %1 holes, more than the %2 that Convert to lines can take.",
+         std::size_t(past) * 50, lines},
+        {"a group",
+         [&] {
+             return CCutArray{MakeGroup({MakePatternGrid({past, 50})}, "Drilling")};
+         },
+         "The cut Drilling holds drill patterns of %1 holes, more than the %2 that Convert to "
+         "lines can take.",
+         std::size_t(past) * 50, lines},
+        {"patterns together",
+         [&] {
+             return CCutArray{MakePatternGrid({half, 50}), MakePatternGrid({half, 50})};
+         },
+         "The cuts hold drill patterns of %1 holes in all, more than the %2 that Convert to lines "
+         "can take.",
+         std::size_t(half) * 100, lines},
+        {"a combination",
+         [&] {
+             return CCutArray{MakeCombination(MakePatternGrid({combinedPast, 50}))};
+         },
+         "The cut Panel combines drill patterns of %1 holes, more than the %2 that Convert to "
+         "lines can take in a combination.",
+         std::size_t(combinedPast) * 50, combined},
+    };
+    for (const std::string separator : {",", "."}) {
+        services->countFormat = std::make_shared<CTestCountFormat>(separator);
+        const CTestCountFormat grouped(separator);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + separator);
+            RemoveAll();
+            const CCutArray cuts = Add(c.make());
+            services->reportedResults.clear();
+            EXPECT_FALSE(Do(std::make_unique<UNDO::CConvertCutToLinesCommand>(document, cuts)));
+            ASSERT_EQ(services->reportedResults.size(), 1U);
+            std::string expected = c.message;
+            expected.replace(expected.find("%1"), 2, grouped.Format(c.holes));
+            expected.replace(expected.find("%2"), 2, grouped.Format(c.limit));
+            EXPECT_EQ(services->reportedResults.front().GetErrors(),
+                      std::vector<std::string>{expected + " Nothing was changed."});
+        }
+    }
 }
 
 // Tabs sit on a cut's first polygon representation: for a pattern, alone or the first member of

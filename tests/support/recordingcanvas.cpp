@@ -62,3 +62,13 @@ bool CRecordingCanvas::FillRectangle(const CCanvasBrush& brush, int left, int to
     call.brush = brush;
     return Record(std::move(call));
 }
+
+bool CRecordingCanvas::FillContours(const CCanvasBrush& brush,
+                                    const std::vector<std::vector<CCanvasPoint>>& contours)
+{
+    CCanvasCall call;
+    call.kind = CCanvasCall::EKind::FillContours;
+    call.brush = brush;
+    call.contours = contours;
+    return Record(std::move(call));
+}

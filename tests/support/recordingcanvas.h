@@ -13,14 +13,16 @@ struct CCanvasCall
         Lines,
         Beziers,
         Ellipse,
-        FillRectangle
+        FillRectangle,
+        FillContours
     };
 
     EKind kind = EKind::Line;
     CCanvasPen pen;
     CCanvasBrush brush;
-    std::vector<CCanvasPoint> points;              // the line's two ends, or the points drawn
-    int left = 0, top = 0, width = 0, height = 0;  // ellipses and rectangles
+    std::vector<CCanvasPoint> points;                 // the line's two ends, or the points drawn
+    int left = 0, top = 0, width = 0, height = 0;     // ellipses and rectangles
+    std::vector<std::vector<CCanvasPoint>> contours;  // the contours filled
 };
 
 class CRecordingCanvas : public CCanvas
@@ -32,6 +34,8 @@ class CRecordingCanvas : public CCanvas
     bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) override;
     bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                        int height) override;
+    bool FillContours(const CCanvasBrush& brush,
+                      const std::vector<std::vector<CCanvasPoint>>& contours) override;
 
     std::vector<CCanvasCall> calls;
     // What every drawing call answers; a test sets it false to see failures passed on.

@@ -284,6 +284,33 @@ class CDesignPrintTest : public QObject
             QVERIFY(InkBox(RasterPage(pdf, other, m_folder.Path()), band).isEmpty());
     }
 
+    // A pattern too fine for its holes to show prints as an area of holes, as the view draws it:
+    // a grid of 30,000 holes of 6 x 4.5 inches is shaded grey all over, not a bare rectangle.
+    void printsAPatternAsAnAreaOfHoles()
+    {
+        CViewedDocument viewed(false,
+                               fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "drillareas.MirvexPart");
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = Pdf("areas.pdf");
+        UsePdf(printer, pdf);
+        const CDesignPrinter design(viewed.Document(), EPrintScale::FitToPage);
+        QVERIFY(design.Print(printer));
+        const QImage page = RasterPage(pdf, 1, m_folder.Path());
+        QVERIFY(!page.isNull());
+        const CPageArea area = AreaOf(printer);
+        const QRect drawing = area.Drawing().adjusted(0, 2, 0, 0);
+        // The part (12 inches wide) gives the scale on the page.
+        const double pixelsPerInch = InkBox(page, drawing).width() / 12.0;
+        int shaded = 0;
+        for (int y = drawing.top(); y <= drawing.bottom(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            for (int x = drawing.left(); x <= drawing.right(); ++x)
+                shaded += row[x] > 100 && row[x] < 230 ? 1 : 0;
+        }
+        const double grid = 6.0 * 4.5 * pixelsPerInch * pixelsPerInch;
+        QVERIFY2(shaded > 0.9 * grid, qPrintable(QStringLiteral("%1 of %2").arg(shaded).arg(grid)));
+    }
+
     void millimetrePartWiderThanThePaperTakesTwoPagesAcross()
     {
         CViewedDocument viewed(true);

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <numbers>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -507,6 +508,81 @@ class CDesignViewTest : public QObject
         view.Render();
         QVERIFY(view.GetCutDrawingCalls() > kAreaCalls);
         QVERIFY(view.GetCutDrawingCalls() <= kHoleCalls);
+    }
+
+    // Patterns whose holes are too fine to tell apart at fit read as areas of holes, not as
+    // profiles: a grid, a turned grid and a ring of 1,000 holes, each shaded in its layer's
+    // colour within its outline (a ring's shade is its annulus, its middle left clear), the
+    // selected grid in the selection's colour, and a rectangle beside them a bare outline; in a
+    // few drawing calls; against the stored picture.
+    void drawsAPatternTooFineToShowAsAnAreaOfHoles()
+    {
+        CViewedDocument shown(false,
+                              fs::path(MIRVEX_TEST_DATA_DIR) / "ui" / "drillareas.MirvexPart");
+        CDesignView& view = *shown.view;
+        CMirvexDoc& document = shown.Document();
+        document.SelectCut(CutNamed(document, "Grid"), true, true);
+        const QImage picture = view.GetCachedPicture();
+        QVERIFY2(view.GetCutDrawingCalls() <= 24,
+                 qPrintable(QString::number(view.GetCutDrawingCalls())));
+
+        // The same view without the cuts: what each pixel shows beneath them.
+        document.ClearSelection(true);
+        for (std::size_t layer = 1; layer < document.GetLayers().size(); ++layer)
+            document.GetLayers()[layer].Visible = false;
+        document.UpdateAllViews(EViewHint::Layers, nullptr);
+        const QImage beneath = view.GetCachedPicture();
+        // The pixels inside the cut's box, three pixels in from its edges.
+        const auto inside = [&](const std::string& name) {
+            const CDAxisAlignedRect box = CutNamed(document, name)->GetCut()->GetAxisAlignedRect();
+            return QRect(view.ModelToScreen(CDPoint2D(box.GetEdge(CDAxisAlignedRect::EDGE_LEFT),
+                                                      box.GetEdge(CDAxisAlignedRect::EDGE_TOP)),
+                                            false),
+                         view.ModelToScreen(CDPoint2D(box.GetEdge(CDAxisAlignedRect::EDGE_RIGHT),
+                                                      box.GetEdge(CDAxisAlignedRect::EDGE_BOTTOM)),
+                                            false))
+                .normalized()
+                .adjusted(3, 3, -3, -3);
+        };
+        // Of those, the share the cuts changed, and the share shaded red (the selection's colour).
+        const auto changedWithin = [&](const std::string& name, bool red) {
+            const QRect pixels = inside(name);
+            int changed = 0;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                    const QRgb shade = picture.pixel(x, y);
+                    const bool reddish =
+                        qRed(shade) > qGreen(shade) + 40 && qRed(shade) > qBlue(shade) + 40;
+                    changed += shade != beneath.pixel(x, y) && (reddish || !red) ? 1 : 0;
+                }
+            return double(changed) / (pixels.width() * pixels.height());
+        };
+        QVERIFY2(changedWithin("Grid", true) > 0.99,
+                 qPrintable(QString::number(changedWithin("Grid", true))));
+        QCOMPARE(changedWithin("Profile", false), 0.0);
+
+        // Round the ring its annulus is drawn where its holes stand; its middle is as beneath.
+        const auto& ring = dynamic_cast<const CDrillCut&>(*CutNamed(document, "Ring")->GetCut());
+        const DrillCutData::COptions options = ring.GetOptions();
+        const CDPoint2D centre = options.Radial.GetOrigin();
+        const double radius = options.Radial.GetRadius();
+        for (int step = 0; step < 12; ++step) {
+            const double angle = step * 2 * std::numbers::pi / 12 + 0.1;
+            const QPoint on = view.ModelToScreen(
+                CDPoint2D(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)),
+                false);
+            // Within a pixel of it: the annulus is a few pixels wide.
+            bool shaded = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    shaded = shaded || picture.pixel(on + QPoint(dx, dy)) !=
+                                           beneath.pixel(on + QPoint(dx, dy));
+            QVERIFY2(shaded, qPrintable(QString::number(step)));
+        }
+        const QPoint middle = view.ModelToScreen(centre + CDPoint2D(radius / 2, radius / 3), false);
+        QCOMPARE(picture.pixel(middle), beneath.pixel(middle));
+
+        CompareWithReference(picture, QStringLiteral("designview-drillareas.png"));
     }
 
     // New cuts are drawn over the picture as it is: a layer hidden since the last render still

@@ -110,12 +110,14 @@ int ColumnsPastTheLimit()
     return static_cast<int>(HoleRoadRow(EHoleRoad::Combine).limit / 50) + 1;
 }
 
+// The refusal's beginning, its counts written as the user's locale writes counts.
 QString PastTheLimit(const char* named, const char* command)
 {
+    const auto count = [](std::size_t holes) { return FormatUserCount(QLocale(), holes); };
     return QStringLiteral("%1 %2 holes, more than the %3 that %4 can take.")
         .arg(QLatin1String(named))
-        .arg(ColumnsPastTheLimit() * 50)
-        .arg(HoleRoadRow(EHoleRoad::Combine).limit)
+        .arg(count(std::size_t(ColumnsPastTheLimit()) * 50))
+        .arg(count(HoleRoadRow(EHoleRoad::Combine).limit))
         .arg(QLatin1String(command));
 }
 
@@ -306,6 +308,54 @@ class TestDrillPatternRoads : public QObject
                  qPrintable(message));
         QCOMPARE(FileText(window.Document()), window.before);
         QCOMPARE(window.Document().GetCommandManager().GetUndoCount(), window.steps);
+    }
+
+    // Advanced > Convert on a 4 x 8 ft pegboard of 64 x 128 holes 3/4 in apart: every hole a
+    // line cut of its own, in one step of the history, within the memory a few kilobytes a hole
+    // take; the view draws each of those in view, and Ctrl+Z gives the file back to the byte.
+    void convertTurnsAPegboardIntoLines()
+    {
+        CWindow window([] {
+            return CCutArray{MakePatternGrid({64, 128, 0.75, 0.25, false, "Pegboard"})};
+        });
+        // The notice that a pattern's lines are not an outline's has been seen before.
+        GetSettingsServices().SetNoticeOptedOut(EOptOutNotice::DrillConversion);
+        CMirvexDoc& document = window.Document();
+        CRibbonBar& ribbon = window.Ribbon();
+        ClickCategory(ribbon, QStringLiteral("Advanced"));
+        const std::size_t cuts = document.GetCutList().size();
+        // No question and no message: a refusal would be one.
+        const CDialogScript none;
+        std::size_t peak = 0;
+        {
+            const CAllocationCount count;
+            ClickElement(ribbon, RIBBON_COMMAND::kConvert);
+            peak = count.GetPeak();
+        }
+        QVERIFY2(none.Unexpected().isEmpty(), qPrintable(none.Unexpected().join(QLatin1Char(','))));
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), window.steps + 1);
+        // The pegboard, added last, is replaced where it stood.
+        QCOMPARE(document.GetCutList().size(), cuts);
+        CCutArray lines;
+        document.GetCutList().back()->GetCut()->GetChildren(lines, false);
+        QCOMPARE(lines.size(), std::size_t{64 * 128});
+        for (const CSharedPointerWContainer& line : lines)
+            QVERIFY(dynamic_cast<const CLineCut*>(line->GetCut()) != nullptr);
+        QVERIFY2(peak < std::size_t{64 * 128} * 16 * 1024, qPrintable(QString::number(peak)));
+        // Every hole in view is drawn, a line cut each: some dozens of them lie where the view
+        // shows the part.
+        const QRect client = window.View().viewport()->rect();
+        std::size_t inView = 0;
+        for (const CSharedPointerWContainer& line : lines)
+            inView += client.contains(window.At(line->GetCut()->GetAxisAlignedRect().GetCenter()))
+                          ? 1
+                          : 0;
+        QVERIFY2(inView > 20, qPrintable(QString::number(inView)));
+        window.View().Render();
+        QVERIFY2(window.View().GetCutDrawingCalls() >= inView,
+                 qPrintable(QString::number(window.View().GetCutDrawingCalls())));
+        window.PressShortcut(RIBBON_COMMAND::kUndo);
+        QCOMPARE(FileText(document), window.before);
     }
 
     // A render that runs out of memory while a cut is drawn ends the drawing, not the program:

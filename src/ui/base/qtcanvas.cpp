@@ -98,6 +98,20 @@ bool CQtCanvas::FillRectangle(const CCanvasBrush& brush, int left, int top, int 
     return true;
 }
 
+bool CQtCanvas::FillContours(const CCanvasBrush& brush,
+                             const std::vector<std::vector<CCanvasPoint>>& contours)
+{
+    ++m_calls;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const std::vector<CCanvasPoint>& contour : contours) {
+        path.addPolygon(ToPolygon(contour));
+        path.closeSubpath();
+    }
+    m_painter.fillPath(path, ToColor(brush.argb));
+    return true;
+}
+
 std::uint32_t LayerColorToArgb(std::uint32_t colorReference)
 {
     const std::uint32_t red = colorReference & 0xffU;

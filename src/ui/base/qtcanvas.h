@@ -27,6 +27,8 @@ class CQtCanvas final : public CCanvas
     bool DrawEllipse(const CCanvasPen& pen, int left, int top, int width, int height) override;
     bool FillRectangle(const CCanvasBrush& brush, int left, int top, int width,
                        int height) override;
+    bool FillContours(const CCanvasBrush& brush,
+                      const std::vector<std::vector<CCanvasPoint>>& contours) override;
 
     // The drawing calls made so far: what a render cost, told by the view that owns the canvas.
     [[nodiscard]] std::size_t GetCallCount() const { return m_calls; }
