@@ -366,8 +366,12 @@ class CombinationFromAFile : public CombinationRoads
                 const CRecordingCanvas canvas = Paint(Panel());
                 EXPECT_FALSE(canvas.calls.empty());
                 EXPECT_LT(canvas.calls.size(), 64U);
-                for (const CCanvasCall& call : canvas.calls)
-                    EXPECT_EQ(call.pen.dash, ECanvasDash::Dash);
+                // Every line dashed; a pattern's area is shaded beneath its lines, with no pen.
+                for (const CCanvasCall& call : canvas.calls) {
+                    if (call.kind != CCanvasCall::EKind::FillContours) {
+                        EXPECT_EQ(call.pen.dash, ECanvasDash::Dash);
+                    }
+                }
                 // On the sheet between holes, and far from everything.
                 EXPECT_TRUE(Panel().IsPicked(CDPoint2D(-2, 1), 0.01));
                 EXPECT_FALSE(Panel().IsPicked(CDPoint2D(-20, 20), 0.01));
