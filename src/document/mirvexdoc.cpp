@@ -10,6 +10,8 @@
 #include <cassert>
 #include <iterator>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,7 @@ void CMirvexDoc::SetPart(std::unique_ptr<CBasePart> part)
     m_part->SetPart(std::move(part));
     UpdateOriginTransforms();
     m_modified = true;
+    NoteChange();
     UpdateTitle();
 }
 
@@ -370,12 +373,14 @@ std::vector<std::string> CMirvexDoc::GetUndoRedoList(bool undo) const
 void CMirvexDoc::AddObserver(CDocumentObserver* observer)
 {
     assert(observer != nullptr);
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) return;
+    m_staleObservers.reserve(m_observers.size() + 1);
+    m_observers.push_back(observer);
 }
 
 void CMirvexDoc::RemoveObserver(CDocumentObserver* observer)
 {
+    SetStale(observer, false);
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
                       m_observers.end());
 }
@@ -392,23 +397,91 @@ void CMirvexDoc::UpdateAllViews(const CDocumentObserver* sender, EViewHint hint,
         if (!onCurrent && !selected.front().IsNull())
             SetCurrentLayerIndex(std::max(selected.front()->GetCut()->GetLayer(), 0));
     }
-    if (m_runDepth > 0) {
-        m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
+    if (m_runDepth == 0) {
+        DeliverHint(sender, hint, cuts);
         return;
     }
-    DeliverHint(sender, hint, cuts);
+    if (m_fullUpdateOwed) return;
+    try {
+        m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
+    } catch (const std::bad_alloc&) {
+        // The change the hint tells of is made: the views learn of it with everything else.
+        m_fullUpdateOwed = true;
+    }
 }
 
-void CMirvexDoc::DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts)
+void CMirvexDoc::DeliverHint(const CDocumentObserver* sender, EViewHint hint,
+                             const CCutArray* cuts) noexcept
 {
-    // A copy, so an observer may add or remove observers while it reacts.
-    const std::vector<CDocumentObserver*> observers = m_observers;
+    std::vector<CDocumentObserver*> observers;
+    try {
+        // A copy, so an observer may add or remove observers while it reacts.
+        observers = m_observers;
+    } catch (const std::bad_alloc&) {
+        for (const CDocumentObserver* observer : m_observers)
+            if (observer != sender) SetStale(observer, true);
+        return;
+    }
     for (CDocumentObserver* observer : observers)
-        if (observer != sender) observer->OnDocumentUpdate(hint, cuts);
+        if (observer != sender) Tell(*observer, hint, cuts);
+    RefreshStaleObservers();
+}
+
+void CMirvexDoc::Tell(CDocumentObserver& observer, EViewHint hint, const CCutArray* cuts) noexcept
+{
+    const bool stale = IsStale(&observer);
+    try {
+        if (stale)
+            observer.OnDocumentUpdate(EViewHint::Full, nullptr);
+        else
+            observer.OnDocumentUpdate(hint, cuts);
+    } catch (...) {
+        // Whatever the view holds now is rebuilt from the whole document later.
+        SetStale(&observer, true);
+        return;
+    }
+    if (stale || hint == EViewHint::Full) SetStale(&observer, false);
+}
+
+void CMirvexDoc::RefreshStaleObservers() noexcept
+{
+    if (m_refreshingStale || m_staleObservers.empty()) return;
+    m_refreshingStale = true;
+    // Each is asked once: one that fails again stays stale until the next hint.
+    const std::size_t count = m_staleObservers.size();
+    for (std::size_t asked = 0, at = 0; asked < count && at < m_staleObservers.size(); ++asked) {
+        const CDocumentObserver* stale = m_staleObservers[at];
+        const auto observer = std::find(m_observers.begin(), m_observers.end(), stale);
+        if (observer != m_observers.end())
+            Tell(**observer, EViewHint::Full, nullptr);
+        else
+            SetStale(stale, false);
+        if (at < m_staleObservers.size() && m_staleObservers[at] == stale) ++at;
+    }
+    m_refreshingStale = false;
+}
+
+bool CMirvexDoc::IsStale(const CDocumentObserver* observer) const
+{
+    return std::find(m_staleObservers.begin(), m_staleObservers.end(), observer) !=
+           m_staleObservers.end();
+}
+
+void CMirvexDoc::SetStale(const CDocumentObserver* observer, bool stale) noexcept
+{
+    const auto at = std::find(m_staleObservers.begin(), m_staleObservers.end(), observer);
+    if (!stale) {
+        if (at != m_staleObservers.end()) m_staleObservers.erase(at);
+        return;
+    }
+    // The room for every observer was kept when it was added: this takes no memory.
+    if (at == m_staleObservers.end() && m_staleObservers.size() < m_staleObservers.capacity())
+        m_staleObservers.push_back(observer);
 }
 
 void CMirvexDoc::ResetContents()
 {
+    NoteChange();
     m_commands.Clear();
     m_cuts.clear();
     m_registry.clear();
@@ -450,12 +523,29 @@ void CMirvexDoc::BeginCommandRun()
     ++m_runDepth;
 }
 
-void CMirvexDoc::EndCommandRun(bool changed)
+void CMirvexDoc::EndCommandRun(UNDO::ERunEnd end) noexcept
 {
     Require(m_runDepth > 0, "a command run ended that did not begin");
-    if (changed) m_modified = true;
-    if (--m_runDepth > 0) return;
-    // Hints raised by the run reach the views now that the change is complete.
+    --m_runDepth;
+    if (end == UNDO::ERunEnd::Changed) {
+        m_modified = true;
+        NoteChange();
+    } else if (end == UNDO::ERunEnd::Failed) {
+        // What the run told describes a change it has put back.
+        m_pendingHints.clear();
+        m_fullUpdateOwed = true;
+    }
+}
+
+void CMirvexDoc::DeliverHeldUpdates() noexcept
+{
+    if (m_runDepth > 0) return;
+    if (std::exchange(m_fullUpdateOwed, false)) {
+        m_pendingHints.clear();
+        DeliverHint(nullptr, EViewHint::Full, nullptr);
+        return;
+    }
+    // Hints raised by the runs reach the views now that the change is complete and recorded.
     std::vector<CPendingHint> pending;
     pending.swap(m_pendingHints);
     for (const CPendingHint& each : pending)

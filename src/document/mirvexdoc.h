@@ -29,8 +29,14 @@
 //   taken inside a run would copy half a change, and a copy on another thread would read the
 //   cuts' cached outlines while drawing rebuilds them; either is a programming error that stops
 //   the program in every build. A snapshot reads the document and changes nothing of it (its
-//   copies follow copies only). Hints raised during a run are delivered once it has ended, in
-//   the order they were raised.
+//   copies follow copies only).
+// - Views: hints raised during a run are held back and delivered once its bracket has closed and
+//   the command manager has recorded it (DeliverHeldUpdates), in the order they were raised; a
+//   hint that cannot even be held (memory running out) and a run that failed are delivered as one
+//   hint 0 instead. An observer that throws while it takes a hint (memory running out in its
+//   refresh, or any exception of its own) ends neither the run nor the program: it is asked once
+//   more with hint 0 right away and, while that fails too, gets hint 0 in place of every later
+//   hint until one succeeds.
 // - File format and lifecycle (part document reading and writing, new, open, save, close): see
 //   the sections below and document/partfile.h for the element names.
 #pragma once
@@ -94,6 +100,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] const std::filesystem::path& GetPathName() const { return m_pathName; }
     [[nodiscard]] bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // How often the drawing changed since the document was made: every run of a command that
+    // changed it, and every change of the part or of the whole contents. Saving changes nothing.
+    [[nodiscard]] std::uint64_t GetChangeCount() const { return m_changes; }
 
     // --- origin transforms --------------------------------------------------------------------
     // Rebuilds both transforms from the part's origin type and offset (identity without a part,
@@ -239,11 +248,12 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     TakeSnapshot(bool selectedOnly = false) const;
 
     // The command manager's bracket (UNDO::CCommandHost): IsChanging during a run, modified flag
-    // after a run that changed something, queued hints delivered afterwards. An editor's live
-    // change during a gesture runs inside it too, closing with changed false. Brackets may nest;
-    // ending one that did not begin stops the program.
+    // after a run that changed something, held hints delivered when the manager asks. An
+    // editor's live change during a gesture runs inside it too, closing unchanged. Brackets may
+    // nest; ending one that did not begin stops the program.
     void BeginCommandRun() override;
-    void EndCommandRun(bool changed) override;
+    void EndCommandRun(UNDO::ERunEnd end) noexcept override;
+    void DeliverHeldUpdates() noexcept override;
     // Whether a run is under way: a command that asks the user inside its run lets the event
     // loop run in the middle of its change, and what it delivers (a timer, a queued call) must
     // not read the document meanwhile.
@@ -344,7 +354,17 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // ReadPartDocumentActive a child at a time: no result when the read failed or the text is
     // not one sound document (LoadStreamed).
     [[nodiscard]] std::optional<CResultWMessages> ReadPartDocumentStreamed(CXmlTextSource& text);
-    void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);
+    // Tells every observer but sender (see Views in the contract); never throws.
+    void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts) noexcept;
+    // Gives the hint to one observer, or hint 0 when it is stale; an observer that throws is
+    // stale, one that took hint 0 is not.
+    void Tell(CDocumentObserver& observer, EViewHint hint, const CCutArray* cuts) noexcept;
+    // Asks each stale observer once more with hint 0 (not while it is already being asked).
+    void RefreshStaleObservers() noexcept;
+    [[nodiscard]] bool IsStale(const CDocumentObserver* observer) const;
+    void SetStale(const CDocumentObserver* observer, bool stale) noexcept;
+    // The drawing changed (GetChangeCount).
+    void NoteChange() { ++m_changes; }
 
     struct CPendingHint
     {
@@ -373,9 +393,16 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     std::filesystem::path m_pathName;
     std::string m_title;
     std::vector<CDocumentObserver*> m_observers;
+    // The observers that failed to take a hint, each once. Its room is kept for every observer,
+    // so that one can be added to it when memory has run out.
+    std::vector<const CDocumentObserver*> m_staleObservers;
+    bool m_refreshingStale = false;
     // The command runs under way; brackets may nest.
     int m_runDepth = 0;
     // The thread the document belongs to, the only one that may take a snapshot.
     const std::thread::id m_ownerThread = std::this_thread::get_id();
     std::vector<CPendingHint> m_pendingHints;
+    // A hint could not be held, or a run failed: the views get hint 0 in place of the held hints.
+    bool m_fullUpdateOwed = false;
+    std::uint64_t m_changes = 0;
 };

@@ -299,6 +299,7 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
 
 void CMirvexDoc::AdoptContents(CMirvexDoc& read)
 {
+    NoteChange();
     m_commands.Clear();
     m_selection.Clear();
     m_edited.clear();

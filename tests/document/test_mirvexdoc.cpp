@@ -287,9 +287,9 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     document.BeginCommandRun();
     document.BeginCommandRun();
     AddCircle(1.0, 1, "b");
-    document.EndCommandRun(true);
+    document.EndCommandRun(UNDO::ERunEnd::Changed);
     EXPECT_TRUE(document.IsChanging());
-    document.EndCommandRun(false);
+    document.EndCommandRun(UNDO::ERunEnd::Unchanged);
     EXPECT_FALSE(document.IsChanging());
     EXPECT_EQ(document.TakeSnapshot()->Cuts.size(), 1U) << "what the command left";
 }
@@ -386,7 +386,7 @@ TEST_F(CDocumentDeathTest, TheCutListTakesACutOnceAndGivesUpOnlyItsOwn)
          "already"},
         {"a member replaced as a top-level cut", [&] { document.ReplaceCut(member, loose); },
          "programming error: a cut was replaced that is not a top-level cut of the document"},
-        {"a command run ended that did not begin", [&] { document.EndCommandRun(false); },
+        {"a command run ended that did not begin", [&] { document.EndCommandRun(UNDO::ERunEnd::Unchanged); },
          "programming error: a command run ended that did not begin"},
     };
     for (const auto& c : cases) {
