@@ -56,6 +56,11 @@ class CExplodeGroupCommand final : public CCommand
     bool Unexecute(bool silent) override;
 
   private:
+    // Exchanges the member's configuration with config.
+    static void ExchangeConfig(CBaseCut& member, CCutToolPathConfig& config);
+
+    // Between a run and its undo: the members' own configurations, while the members machine
+    // with the group's (none when the group machines its members with their own tool paths).
     std::vector<CCutToolPathConfig> m_memberConfigs;
     CCutArray m_members;
     CCommandTarget& m_document;

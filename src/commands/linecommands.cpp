@@ -114,12 +114,25 @@ bool CConvertCutToLinesCommand::Swap(bool forward)
     const CCutArray& to = forward ? m_converted : m_sources;
     for (const CSharedPointerWContainer& cut : from)
         if (!m_document.IsCutInDocument(cut)) return false;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        const CSharedPointerWContainer parent = from[i]->GetCut()->GetParent();
-        if (parent.IsNull())
-            m_document.ReplaceCut(from[i], to[i]);
+    CCutArray parents;
+    for (const CSharedPointerWContainer& cut : from)
+        parents.push_back(cut->GetCut()->GetParent());
+    const auto replace = [&](std::size_t i, const CSharedPointerWContainer& out,
+                             const CSharedPointerWContainer& in) {
+        if (parents[i].IsNull())
+            m_document.ReplaceCut(out, in);
         else
-            AsParentCut(parent)->ReplaceChild(from[i], to[i]);
+            AsParentCut(parents[i])->ReplaceChild(out, in);
+    };
+    std::size_t replaced = 0;
+    try {
+        for (; replaced < from.size(); ++replaced)
+            replace(replaced, from[replaced], to[replaced]);
+    } catch (...) {
+        // Memory ran out: the cuts replaced come back, which takes no memory.
+        while (replaced-- > 0)
+            replace(replaced, to[replaced], from[replaced]);
+        throw;
     }
     // The replaced objects left the document, and with it the selection.
     if (!m_document.AreSelectedCutsInDocument()) m_document.ClearSelection(false);

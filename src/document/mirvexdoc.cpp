@@ -95,21 +95,35 @@ void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
 {
     Require(!cut.IsNull() && !IsCutInDocument(cut),
             "a cut was added that is empty or that the document holds already");
-    RegisterCut(cut, true);
     auto at = m_cuts.end();
     if (index >= 0 && index < GetCutCount()) at = std::next(m_cuts.begin(), index);
-    m_cuts.insert(at, cut);
-    cut->GetCut()->SetParent(CSharedPointerWContainer());
+    RegisterCut(cut, true);
+    if (!m_spareNodes.empty()) {
+        m_cuts.splice(at, m_spareNodes, m_spareNodes.begin());
+        *std::prev(at) = cut;
+    } else {
+        try {
+            m_cuts.insert(at, cut);
+        } catch (...) {
+            RegisterCut(cut, false);
+            throw;
+        }
+    }
+    cut->GetCut()->ClearParent();
 }
 
 void CMirvexDoc::RemoveCut(const CSharedPointerWContainer& cut)
 {
     // Registered cuts are the top-level ones and their members, and only members have parents.
-    Require(IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull(),
+    Require(IsCutInDocument(cut) && !cut->GetCut()->HasParent(),
             "a cut was removed that is not a top-level cut of the document");
+    const auto at = std::find(m_cuts.begin(), m_cuts.end(), cut);
     DeselectCut(cut, true, false);
     RegisterCut(cut, false);
-    m_cuts.remove(cut);
+    if (m_runDepth > 0)
+        m_spareNodes.splice(m_spareNodes.end(), m_cuts, at);
+    else
+        m_cuts.erase(at);
 }
 
 void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
@@ -119,9 +133,9 @@ void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
             "a cut was replaced by one that is empty or that the document holds already");
     const auto at = std::find(m_cuts.begin(), m_cuts.end(), oldCut);
     Require(at != m_cuts.end(), "a cut was replaced that is not a top-level cut of the document");
-    *at = newCut;
-    newCut->GetCut()->SetParent(CSharedPointerWContainer());
     RegisterCut(newCut, true);
+    *at = newCut;
+    newCut->GetCut()->ClearParent();
     RegisterCut(oldCut, false);
 }
 
@@ -145,17 +159,101 @@ void CMirvexDoc::RegisterCut(const CSharedPointerWContainer& cut, bool add)
 {
     assert(!cut.IsNull() && "RegisterCut of an empty cut");
     if (cut.IsNull()) return;
-    for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
-        if (add)
-            m_registry.emplace(each.get(), each);
-        else
-            m_registry.erase(each.get());
+    const CCutArray& family = Family(cut);
+    if (!add) {
+        for (const CSharedPointerWContainer& each : family)
+            Unregister(each.get());
+        m_family.clear();
+        return;
     }
+    // Every registration the family lacks is made first, as taken out, so that a failure to make
+    // one leaves the family unregistered; then all are put in, which takes no memory.
+    try {
+        for (const CSharedPointerWContainer& each : family) {
+            const auto [entry, made] = m_registry.try_emplace(each.get(), CRegistration{each});
+            if (made) ListTakenOut(entry->first, entry->second);
+        }
+    } catch (...) {
+        m_family.clear();
+        if (m_runDepth == 0) DropTakenOut();
+        throw;
+    }
+    for (const CSharedPointerWContainer& each : family) {
+        CRegistration& entry = m_registry.find(each.get())->second;
+        if (!entry.out) continue;
+        entry.out = false;
+        --m_takenOut;
+    }
+    m_family.clear();
+    if (m_runDepth == 0) DropTakenOut();
+}
+
+void CMirvexDoc::KeepRoomFor(const CCutArray& cuts)
+{
+    if (m_runDepth == 0) return;
+    CCutList places;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        static_cast<void>(Family(cut));
+        m_family.clear();
+        places.push_back(cut);
+    }
+    m_spareNodes.splice(m_spareNodes.end(), places);
+}
+
+void CMirvexDoc::Unregister(const CBaseCutContImpl* container) noexcept
+{
+    const auto entry = m_registry.find(container);
+    if (entry == m_registry.end() || entry->second.out) return;
+    if (m_runDepth == 0) {
+        m_registry.erase(entry);
+        return;
+    }
+    entry->second.out = true;
+    ++m_takenOut;
+    if (!entry->second.listed) ListTakenOut(entry->first, entry->second);
+}
+
+void CMirvexDoc::ListTakenOut(const CBaseCutContImpl* container, CRegistration& entry) noexcept
+{
+    if (!entry.out) {
+        entry.out = true;
+        ++m_takenOut;
+    }
+    entry.listed = true;
+    entry.nextOut = std::exchange(m_firstTakenOut, container);
+}
+
+void CMirvexDoc::DropTakenOut() noexcept
+{
+    for (const CBaseCutContImpl* at = std::exchange(m_firstTakenOut, nullptr); at != nullptr;) {
+        const auto entry = m_registry.find(at);
+        at = std::exchange(entry->second.nextOut, nullptr);
+        entry->second.listed = false;
+        if (!entry->second.out) continue;
+        --m_takenOut;
+        m_registry.erase(entry);
+    }
+    m_spareNodes.clear();
+}
+
+const CCutArray& CMirvexDoc::Family(const CSharedPointerWContainer& cut)
+{
+    m_family.clear();
+    try {
+        m_family.push_back(cut);
+        cut->GetCut()->GetChildren(m_family, true);
+    } catch (...) {
+        m_family.clear();
+        throw;
+    }
+    return m_family;
 }
 
 bool CMirvexDoc::IsCutInDocument(const CSharedPointerWContainer& cut) const
 {
-    return !cut.IsNull() && m_registry.contains(cut.get());
+    if (cut.IsNull()) return false;
+    const auto entry = m_registry.find(cut.get());
+    return entry != m_registry.end() && !entry->second.out;
 }
 
 bool CMirvexDoc::AreCutsInDocument(const CCutArray& cuts) const
@@ -213,7 +311,14 @@ bool CMirvexDoc::DeselectCut(const CSharedPointerWContainer& cut, bool withMembe
                              const CDocumentObserver* sender)
 {
     assert(IsCutInDocument(cut) && "deselecting a cut that is not in the document");
-    if (!m_selection.Remove(withMembers ? CutWithMembers(cut) : CCutArray{cut})) return false;
+    bool removed = false;
+    if (withMembers) {
+        removed = m_selection.Remove(Family(cut));
+        m_family.clear();
+    } else {
+        removed = m_selection.Remove(cut);
+    }
+    if (!removed) return false;
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
     return true;
 }
@@ -485,6 +590,9 @@ void CMirvexDoc::ResetContents()
     m_commands.Clear();
     m_cuts.clear();
     m_registry.clear();
+    m_firstTakenOut = nullptr;
+    m_takenOut = 0;
+    m_spareNodes.clear();
     m_selection.Clear();
     m_edited.clear();
     m_part->Clear();
@@ -526,7 +634,8 @@ void CMirvexDoc::BeginCommandRun()
 void CMirvexDoc::EndCommandRun(UNDO::ERunEnd end) noexcept
 {
     Require(m_runDepth > 0, "a command run ended that did not begin");
-    --m_runDepth;
+    // What the runs took out of the document goes once no run can put it back.
+    if (--m_runDepth == 0) DropTakenOut();
     if (end == UNDO::ERunEnd::Changed) {
         m_modified = true;
         NoteChange();

@@ -130,11 +130,15 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] int GetCutIndex(const CSharedPointerWContainer& cut) const override;
     bool ExchangeCutOrder(CCutList& order) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    void KeepRoomFor(const CCutArray& cuts) override;
     [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override;
     // The array must not be empty; true when every cut of it is registered.
     [[nodiscard]] bool AreCutsInDocument(const CCutArray& cuts) const;
     [[nodiscard]] bool AreSelectedCutsInDocument() const override;
-    [[nodiscard]] int GetRegisteredCutCount() const { return static_cast<int>(m_registry.size()); }
+    [[nodiscard]] int GetRegisteredCutCount() const
+    {
+        return static_cast<int>(m_registry.size()) - m_takenOut;
+    }
 
     // --- cut ids ------------------------------------------------------------------------------
     // The largest id a cut keeps when a file is read; a cut read with a larger one is given a
@@ -366,6 +370,31 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // The drawing changed (GetChangeCount).
     void NoteChange() { ++m_changes; }
 
+    // One cut of the registry.
+    struct CRegistration
+    {
+        CSharedPointerWContainer cut;
+        // Taken out of the document by a run under way: kept until the run's bracket closes, so
+        // that putting the cut back takes no memory.
+        bool out = false;
+        // Listed among the registrations taken out while a run is under way (nextOut).
+        bool listed = false;
+        const CBaseCutContImpl* nextOut = nullptr;
+    };
+
+    // Takes the registration of container out: at once outside a run, else kept, taken out,
+    // until the run's bracket closes. Takes no memory.
+    void Unregister(const CBaseCutContImpl* container) noexcept;
+    // Marks the registration of container taken out and lists it (it is not listed yet).
+    void ListTakenOut(const CBaseCutContImpl* container, CRegistration& entry) noexcept;
+    // Drops the registrations still taken out and the cut list's spare nodes: no run is under
+    // way any longer that could put them back.
+    void DropTakenOut() noexcept;
+    // The cut and its members at any depth, in m_family, whose room stays once made: walking a
+    // family no larger than one walked before takes no memory (a put-back walks the families its
+    // change walked). Empty m_family once done with it.
+    const CCutArray& Family(const CSharedPointerWContainer& cut);
+
     struct CPendingHint
     {
         const CDocumentObserver* Sender;
@@ -378,7 +407,15 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     CCutList m_cuts;
     // Keyed by container: a cut sits in exactly one container for its whole life, and cut
     // identity is the identity of the held cut.
-    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> m_registry;
+    std::unordered_map<const CBaseCutContImpl*, CRegistration> m_registry;
+    // The registrations taken out during the run under way, listed through their nextOut, and
+    // how many of the registry's entries are taken out.
+    const CBaseCutContImpl* m_firstTakenOut = nullptr;
+    int m_takenOut = 0;
+    // Nodes of the cut list whose cuts left it during the run under way: the cuts a run adds
+    // take them first, so that putting a cut back where it was takes no memory.
+    CCutList m_spareNodes;
+    CCutArray m_family;
     CCutSelection m_selection;
     CCutArray m_edited;
     UNDO::CCommandManager m_commands;

@@ -3,6 +3,7 @@
 #include "geometry/clipperbridge.h"
 
 #include <cassert>
+#include <new>
 
 namespace {
 
@@ -63,8 +64,13 @@ bool ClipperCombine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fill
                     AddOperand(clippingObject, second, ClipperLib::ptClip, added);
         // With no ring at all the clipper reports failure; nothing combined with nothing is
         // simply nothing.
-        if (succeeded && added)
+        if (succeeded && added) {
             succeeded = clippingObject.Execute(clipType, solution, fillRule, fillRule);
+            // The clipper answers memory running out inside it by failing, and fails on rings it
+            // took for no other reason: said as what it is, a combination short of memory is not
+            // taken for an empty one.
+            if (!succeeded) throw std::bad_alloc();
+        }
     } catch (const ClipperLib::clipperException&) {
         succeeded = false;
     }

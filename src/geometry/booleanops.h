@@ -15,9 +15,10 @@
 //   it (an island inside a hole is a polygon of its own); outline counter-clockwise, holes
 //   clockwise, every ring closed, no closing point repeated, Filled as the caller asks. Their
 //   order is the clipper's.
-// - Failure (a coordinate that is not finite or lies outside the clipper's range, or a refusal
-//   of the clipper) leaves the result empty, as does an empty answer; no clipper exception leaves
-//   these operations.
+// - Failure (a coordinate that is not finite or lies outside the clipper's range) leaves the
+//   result empty, as does an empty answer; no clipper exception leaves these operations. The
+//   clipper failing on the rings it took, which is how it answers memory running out inside it,
+//   throws std::bad_alloc.
 // Stateless: every call builds and discards its own clipper, so calls on different threads with
 // different arrays are independent.
 #pragma once
