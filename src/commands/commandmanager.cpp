@@ -114,8 +114,7 @@ bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
     try {
         step.emplace_back();
     } catch (const std::bad_alloc&) {
-        TellOutOfMemory(OUT_OF_MEMORY_TEXT::kCommand, OUT_OF_MEMORY_TEXT::kCommandUndone,
-                        *command);
+        TellOutOfMemory(OUT_OF_MEMORY_TEXT::kCommand, OUT_OF_MEMORY_TEXT::kCommandUndone, *command);
         return false;
     }
     CEntry& entry = step.back();
@@ -135,8 +134,7 @@ bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
         m_undo.splice(m_undo.end(), step);
         TrimToDepth();
     }
-    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kCommand,
-             OUT_OF_MEMORY_TEXT::kCommandUndone);
+    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kCommand, OUT_OF_MEMORY_TEXT::kCommandUndone);
     return run == ERun::Done;
 }
 
@@ -204,8 +202,7 @@ void CCommandManager::DeliverHeldUpdates()
     if (m_host != nullptr) m_host->DeliverHeldUpdates();
 }
 
-void CCommandManager::Conclude(ERun run, CCommand& command, unsigned instruction,
-                               unsigned content)
+void CCommandManager::Conclude(ERun run, CCommand& command, unsigned instruction, unsigned content)
 {
     DeliverHeldUpdates();
     if (run == ERun::OutOfMemory) TellOutOfMemory(instruction, content, command);

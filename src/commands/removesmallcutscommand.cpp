@@ -137,7 +137,8 @@ bool CRemoveSmallCutsCommand::Exchange(const CCutArray& out, const CCutArray& in
     // Every cut is exchanged, or, when memory runs out, none: the cuts taken out go back, which
     // takes no memory.
     CACutPosition positions;
-    if (!DetachCuts(m_document, out, positions)) return false;
+    // Every cut may have been too small: then there is nothing to take out.
+    if (!out.empty() && !DetachCuts(m_document, out, positions)) return false;
     try {
         AddCutsWhole(m_document, in);
     } catch (...) {

@@ -71,14 +71,6 @@ void CBaseCutWithChildren::RemoveChildCut(const CSharedPointerWContainer& child,
     RemoveChildren(positions, withDocument);
 }
 
-void CBaseCutWithChildren::RemoveChildCuts(const CCutArray& cuts, bool withDocument)
-{
-    CACutPosition positions(cuts.size());
-    for (std::size_t i = 0; i < cuts.size(); ++i)
-        positions[i].Cut = cuts[i];
-    RemoveChildren(positions, withDocument);
-}
-
 bool CBaseCutWithChildren::ReplaceChild(const CSharedPointerWContainer& oldChild,
                                         const CSharedPointerWContainer& newChild)
 {
@@ -94,12 +86,18 @@ bool CBaseCutWithChildren::ReplaceChild(const CSharedPointerWContainer& oldChild
         if (member || !newChild->GetCut()->MayHaveParent(GetContainer())) return false;
     }
     if (exchanged) {
-        // Registered first, the one step that takes memory: memory running out changes nothing.
+        // Registering is the one step that takes memory: when it runs out, the replaced cut is
+        // registered again (which, within a command's run, takes none) and nothing changed.
         CActiveDocumentServices& document = GetActiveDocumentServices();
-        document.RegisterCut(newChild, true);
+        document.RegisterCut(replaced, false);
+        try {
+            document.RegisterCut(newChild, true);
+        } catch (...) {
+            document.RegisterCut(replaced, true);
+            throw;
+        }
         static_cast<void>(LinkMember(newChild));
         *entry = newChild;
-        document.RegisterCut(replaced, false);
     }
     SetValid(false);
     return true;

@@ -58,8 +58,8 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] virtual CCutArray GetMembers() const = 0;
     // Calls visit with every direct member in forwarding order, without a copy of the list: it
     // takes no memory. visit must not change the member lists.
-    virtual void ForEachMember(
-        const std::function<void(const CSharedPointerWContainer&)>& visit) const = 0;
+    virtual void
+    ForEachMember(const std::function<void(const CSharedPointerWContainer&)>& visit) const = 0;
     // Whether cut (compared by identity) is a direct member.
     [[nodiscard]] bool IsMember(const CSharedPointerWContainer& cut) const;
     // The members (recursively with recursive set) appended to out; the order is the kind's.
@@ -82,10 +82,9 @@ class CBaseCutWithChildren : public CBaseCut
     // linked.
     bool ReplaceChild(const CSharedPointerWContainer& oldChild,
                       const CSharedPointerWContainer& newChild);
-    // RemoveChildren with a record of one entry, or of one entry per cut in array order; the
-    // record is discarded, so there is no way back by itself.
+    // RemoveChildren with a record of one entry; the record is discarded, so there is no way
+    // back by itself.
     void RemoveChildCut(const CSharedPointerWContainer& child, bool withDocument);
-    void RemoveChildCuts(const CCutArray& cuts, bool withDocument);
 
     // --- forwarded operations -----------------------------------------------------------------
     void Transform(const CMatrix3DSlow& matrix) override;

@@ -90,8 +90,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] bool CanBeFilled() const override { return true; }
     [[nodiscard]] int GetAllowedLocationTypes() const override;
     [[nodiscard]] CCutArray GetMembers() const override;
-    void ForEachMember(
-        const std::function<void(const CSharedPointerWContainer&)>& visit) const override;
+    void
+    ForEachMember(const std::function<void(const CSharedPointerWContainer&)>& visit) const override;
     // Targets, then operands, then (recursive) the descendants of each parent among them.
     void GetChildren(CCutArray& out, bool recursive) const override;
     // The combine type and both lists (shared handles), then the base part.

@@ -359,7 +359,8 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // not one sound document (LoadStreamed).
     [[nodiscard]] std::optional<CResultWMessages> ReadPartDocumentStreamed(CXmlTextSource& text);
     // Tells every observer but sender (see Views in the contract); never throws.
-    void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts) noexcept;
+    void DeliverHint(const CDocumentObserver* sender, EViewHint hint,
+                     const CCutArray* cuts) noexcept;
     // Gives the hint to one observer, or hint 0 when it is stale; an observer that throws is
     // stale, one that took hint 0 is not.
     void Tell(CDocumentObserver& observer, EViewHint hint, const CCutArray* cuts) noexcept;

@@ -453,9 +453,9 @@ TEST(AtomicFileSaveSet, ASaveAfterAFailedPutBackLeavesTheKeptFile)
     EXPECT_EQ(ReadFileText(target), "new");
     EXPECT_EQ(ReadFileText(keptFile), "old");
     const auto quoted = [](const fs::path& path) { return "\"" + path.string() + "\""; };
-    EXPECT_EQ(message, GetResourceStringWithArguments(
-                           1391, {quoted(target), std::generic_category().message(EIO),
-                                  quoted(keptFile)}));
+    EXPECT_EQ(message,
+              GetResourceStringWithArguments(
+                  1391, {quoted(target), std::generic_category().message(EIO), quoted(keptFile)}));
 
     const struct
     {

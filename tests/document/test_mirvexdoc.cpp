@@ -386,7 +386,8 @@ TEST_F(CDocumentDeathTest, TheCutListTakesACutOnceAndGivesUpOnlyItsOwn)
          "already"},
         {"a member replaced as a top-level cut", [&] { document.ReplaceCut(member, loose); },
          "programming error: a cut was replaced that is not a top-level cut of the document"},
-        {"a command run ended that did not begin", [&] { document.EndCommandRun(UNDO::ERunEnd::Unchanged); },
+        {"a command run ended that did not begin",
+         [&] { document.EndCommandRun(UNDO::ERunEnd::Unchanged); },
          "programming error: a command run ended that did not begin"},
     };
     for (const auto& c : cases) {

@@ -141,12 +141,13 @@ const std::vector<CCommandRow>& Commands()
              return std::make_unique<CGroupCutsCommand>(d.document, CCutArray{d.a, d.b});
          }},
         {"Explode",
-         [](CSweepDocument& d) { return std::make_unique<CExplodeGroupCommand>(d.document, d.group); }},
+         [](CSweepDocument& d) {
+             return std::make_unique<CExplodeGroupCommand>(d.document, d.group);
+         }},
         {"Combine",
          [](CSweepDocument& d) {
-             return std::make_unique<CCombineCutsCommand>(d.document, CCutArray{d.a},
-                                                          CCutArray{d.b},
-                                                          CBooleanOps::OPERATION_ADD);
+             return std::make_unique<CCombineCutsCommand>(
+                 d.document, CCutArray{d.a}, CCutArray{d.b}, CBooleanOps::OPERATION_ADD);
          }},
         {"Uncombine",
          [](CSweepDocument& d) {
@@ -194,19 +195,19 @@ const std::vector<CCommandRow>& Commands()
          }},
         {"Flip",
          [](CSweepDocument& d) {
-             return std::make_unique<CReflectCutsCommand>(d.document,
-                                                          CCutArray{d.rectangle, d.group},
-                                                          EReflection::FlipHorizontal,
-                                                          CDPoint2D(0, 0));
+             return std::make_unique<CReflectCutsCommand>(
+                 d.document, CCutArray{d.rectangle, d.group}, EReflection::FlipHorizontal,
+                 CDPoint2D(0, 0));
          }},
         {"Mirror",
          [](CSweepDocument& d) {
-             return std::make_unique<CReflectCutsCommand>(d.document, CCutArray{d.a, d.group},
-                                                          EReflection::MirrorVertical,
-                                                          CDPoint2D(8, 0));
+             return std::make_unique<CReflectCutsCommand>(
+                 d.document, CCutArray{d.a, d.group}, EReflection::MirrorVertical, CDPoint2D(8, 0));
          }},
         {"Clean",
-         [](CSweepDocument& d) { return std::make_unique<CRemoveSmallCutsCommand>(d.document, 0.01); }},
+         [](CSweepDocument& d) {
+             return std::make_unique<CRemoveSmallCutsCommand>(d.document, 0.01);
+         }},
     };
     return rows;
 }

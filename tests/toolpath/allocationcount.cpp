@@ -40,10 +40,9 @@ bool FailsNow(std::size_t bytes)
 {
     if (!t_failure.armed) return false;
     ++t_failure.allocations;
-    const bool fails =
-        t_failure.byNumber
-            ? t_failure.allocations >= t_failure.failing
-            : t_failure.balance + static_cast<std::ptrdiff_t>(bytes) > t_failure.limit;
+    const bool fails = t_failure.byNumber ? t_failure.allocations >= t_failure.failing
+                                          : t_failure.balance + static_cast<std::ptrdiff_t>(bytes) >
+                                                t_failure.limit;
     if (!fails) return false;
     t_failure.failed = true;
     // A limit's failure is spent, and so is a number's whose memory comes back; memory gone for

@@ -50,20 +50,22 @@ class TestCommandGate : public QObject
             message = TextOf(dialog);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        const bool ran = CCommandGate(window.frame).Run(
-            [&] {
-                if (recordsFirst) {
-                    auto circle = std::make_unique<CCircleCut>();
-                    circle->SetCenter(CDPoint2D(0, 0));
-                    circle->SetRadius(1.0);
-                    document.GetCommandManager().DoCommand(
-                        std::make_unique<UNDO::CCreateCutCommand>(
-                            document, CSharedPointerWContainer(std::move(circle))),
-                        false);
-                }
-                throw std::bad_alloc();
-            },
-            window.Command(RIBBON_COMMAND::kGroupCreate));
+        const bool ran =
+            CCommandGate(window.frame)
+                .Run(
+                    [&] {
+                        if (recordsFirst) {
+                            auto circle = std::make_unique<CCircleCut>();
+                            circle->SetCenter(CDPoint2D(0, 0));
+                            circle->SetRadius(1.0);
+                            document.GetCommandManager().DoCommand(
+                                std::make_unique<UNDO::CCreateCutCommand>(
+                                    document, CSharedPointerWContainer(std::move(circle))),
+                                false);
+                        }
+                        throw std::bad_alloc();
+                    },
+                    window.Command(RIBBON_COMMAND::kGroupCreate));
         QVERIFY(ran);
         RunSentCommands();
         QVERIFY(script.IsDone());

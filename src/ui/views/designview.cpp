@@ -554,8 +554,8 @@ void CDesignView::TellDrawingOutOfMemory()
         [this] {
             m_outOfMemoryToTell = false;
             GetUserQuestionServices().ShowError(GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
-                                                GetResourceString(OUT_OF_MEMORY_TEXT::kDrawing),
-                                                {}, {});
+                                                GetResourceString(OUT_OF_MEMORY_TEXT::kDrawing), {},
+                                                {});
         },
         Qt::QueuedConnection);
 }

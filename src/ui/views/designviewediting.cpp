@@ -151,8 +151,7 @@ void CDesignView::mousePressEvent(QMouseEvent* event)
     ApplyTypedTextBeforePress(event);
     if (CEditors* editor = GetMouseEditor()) {
         PassToEditor(*editor, [&] {
-            if (event->button() == Qt::LeftButton)
-                editor->OnLButtonDown(point, event->modifiers());
+            if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
             if (event->button() == Qt::RightButton) {
                 editor->OnRButtonDown(point);
                 emit CommandStatesChanged();
