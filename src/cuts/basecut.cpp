@@ -300,21 +300,30 @@ bool CBaseCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow&
 void CBaseCut::SetValid(bool value)
 {
     if (!value) {
-        // Ancestors and dependents follow this cut, each visited once, so that a family reached
-        // along several paths (or a cycle made behind the guards' backs) cannot loop.
-        CCutStack visited;
-        CCutStack pending;
-        visited.Push(*this);
-        ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
-        while (!pending.IsEmpty()) {
-            const CBaseCut& cut = pending.Pop();
-            if (visited.Contains(cut)) continue;
-            visited.Push(cut);
+        WalkLinked([](const CBaseCut& cut) {
             cut.m_valid = false;
-            cut.ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
-        }
+            return false;
+        });
     }
     m_valid = value;
+}
+
+bool CBaseCut::WalkLinked(const std::function<bool(const CBaseCut&)>& visit) const
+{
+    // Ancestors and dependents follow this cut, each visited once, so that a family reached along
+    // several paths (or a cycle made behind the guards' backs) cannot loop.
+    CCutStack visited;
+    CCutStack pending;
+    visited.Push(*this);
+    ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
+    while (!pending.IsEmpty()) {
+        const CBaseCut& cut = pending.Pop();
+        if (visited.Contains(cut)) continue;
+        if (visit(cut)) return true;
+        visited.Push(cut);
+        cut.ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
+    }
+    return false;
 }
 
 void CBaseCut::ForEachLinked(const std::function<void(const CBaseCut&)>& each) const
@@ -336,19 +345,7 @@ bool CBaseCut::HasParent() const noexcept
 
 bool CBaseCut::Reaches(const CBaseCut* target) const
 {
-    if (target == this) return true;
-    CCutStack visited;
-    CCutStack pending;
-    visited.Push(*this);
-    ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
-    while (!pending.IsEmpty()) {
-        const CBaseCut& cut = pending.Pop();
-        if (visited.Contains(cut)) continue;
-        if (&cut == target) return true;
-        visited.Push(cut);
-        cut.ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
-    }
-    return false;
+    return target == this || WalkLinked([target](const CBaseCut& cut) { return &cut == target; });
 }
 
 // ---------------------------------------------------------------------------------------------

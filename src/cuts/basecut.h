@@ -451,6 +451,10 @@ class CBaseCut
     [[nodiscard]] bool Reaches(const CBaseCut* target) const;
     // Calls each with the parent and with every dependent that holds a cut; takes no memory.
     void ForEachLinked(const std::function<void(const CBaseCut&)>& each) const;
+    // Visits every cut reachable from this one through parent and dependent links, each once and
+    // this one not, until visit answers true; answers whether it did. Takes no memory for the
+    // usual family.
+    bool WalkLinked(const std::function<bool(const CBaseCut&)>& visit) const;
 
     int m_color = NO_COLOR;
     mutable bool m_valid = false;

@@ -4,7 +4,6 @@
 // memory ran out (the new group made, its editor being opened) leaves the step, and the message
 // says that the drawing keeps it.
 #include "commands/cutcommands.h"
-#include "core/stringtable.h"
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
@@ -30,17 +29,22 @@ class TestCommandGate : public QObject
 
     void aCommandThatRunsOutOfMemoryIsToldAsWhatItLeft_data()
     {
+        const QString undone = QStringLiteral("It was undone: the drawing is as it was before.");
+        const QString kept =
+            QStringLiteral("The drawing keeps what was changed before the memory ran out.");
         QTest::addColumn<bool>("recordsFirst");
-        QTest::addColumn<unsigned>("content");
-        QTest::newRow("before any change") << false << 1371U;
-        QTest::newRow("after a step was recorded") << true << 1376U;
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("untold");
+        QTest::newRow("before any change") << false << undone << kept;
+        QTest::newRow("after a step was recorded") << true << kept << undone;
     }
     // The Group command's handler stood in for by one that records a step (a new circle) or not,
     // and then runs out of memory; the window's gate tells the user which it was.
     void aCommandThatRunsOutOfMemoryIsToldAsWhatItLeft()
     {
         QFETCH(bool, recordsFirst);
-        QFETCH(unsigned, content);
+        QFETCH(QString, told);
+        QFETCH(QString, untold);
         CShownProgram window;
         CMirvexDoc& document = window.Document();
         const int steps = window.UndoCount();
@@ -69,8 +73,10 @@ class TestCommandGate : public QObject
         QVERIFY(ran);
         RunSentCommands();
         QVERIFY(script.IsDone());
-        QVERIFY2(message.contains(QString::fromStdString(GetResourceString(content))),
+        QVERIFY2(message.contains(QStringLiteral("There was not enough memory for \"Create\".")),
                  qPrintable(message));
+        QVERIFY2(message.contains(told), qPrintable(message));
+        QVERIFY2(!message.contains(untold), qPrintable(message));
         QCOMPARE(window.UndoCount(), steps + (recordsFirst ? 1 : 0));
     }
 };
