@@ -163,6 +163,7 @@ const std::vector<CCommandRow>& Commands()
          }},
         {"Paste", [](CSweepDocument& d) { return d.Paste({}); }},
         {"Paste Into", [](CSweepDocument& d) { return d.Paste(d.group); }},
+        {"Paste Into a combination", [](CSweepDocument& d) { return d.Paste(d.combination); }},
         {"Align",
          [](CSweepDocument& d) {
              return std::make_unique<CAlignCutsCommand>(
