@@ -159,20 +159,23 @@ void CCommandManager::Undo(bool silent)
     step.splice(step.end(), m_undo, std::prev(m_undo.end()));
     CEntry& entry = step.back();
     const ERun run = Run(*entry.command, false, silent);
+    bool dropped = false;
     if (run == ERun::Done) {
         m_redo.splice(m_redo.end(), step);
     } else if (run == ERun::OutOfMemory) {
         // The run left the document as it was: the step stays where it was, to be tried again.
         m_undo.splice(m_undo.end(), step);
+    } else {
+        // The refused step's change stays in the document, so every step below it would undo
+        // from a state it never left: they go with it. The history's state is now the one after
+        // the step.
+        dropped = !m_undo.empty();
+        m_undo.clear();
+        m_floor = entry.serial;
     }
     Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kUndo, OUT_OF_MEMORY_TEXT::kStepKept);
-    if (run != ERun::Refused) return;
-    // The refused step's change stays in the document, so every step below it would undo from a
-    // state it never left: they go with it. The history's state is now the one after the step.
-    const bool dropped = !m_undo.empty();
-    m_undo.clear();
-    m_floor = entry.serial;
-    TellRefused(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0, *entry.command);
+    if (run == ERun::Refused)
+        TellRefused(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0, *entry.command);
 }
 
 void CCommandManager::Redo(bool silent)
@@ -182,19 +185,21 @@ void CCommandManager::Redo(bool silent)
     step.splice(step.end(), m_redo, std::prev(m_redo.end()));
     CEntry& entry = step.back();
     const ERun run = Run(*entry.command, true, silent);
+    bool dropped = false;
     if (run == ERun::Done) {
         m_undo.splice(m_undo.end(), step);
         TrimToDepth();
     } else if (run == ERun::OutOfMemory) {
         m_redo.splice(m_redo.end(), step);
+    } else {
+        // The steps above a refused one were made on top of its change, which is not in the
+        // document: they go with it.
+        dropped = !m_redo.empty();
+        m_redo.clear();
     }
     Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kRedo, OUT_OF_MEMORY_TEXT::kStepKept);
-    if (run != ERun::Refused) return;
-    // The steps above a refused one were made on top of its change, which is not in the
-    // document: they go with it.
-    const bool dropped = !m_redo.empty();
-    m_redo.clear();
-    TellRefused(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0, *entry.command);
+    if (run == ERun::Refused)
+        TellRefused(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0, *entry.command);
 }
 
 void CCommandManager::DeliverHeldUpdates()
