@@ -451,29 +451,34 @@ bool CChangeParentCommand::MoveCuts(bool back)
         return false;
     CACutPosition left;
     if (!DetachCuts(m_document, m_cuts, left)) return false;
-
-    if (!back) {
-        m_positions = std::move(left);
-        if (m_newParent.IsNull()) {
-            for (const CSharedPointerWContainer& cut : m_cuts)
-                m_document.AddCut(cut, -1);
-        } else {
-            // Cuts from the top level or a group join a combination as targets.
-            CACutPosition entries = m_positions;
-            for (CCutPositionInfo& entry : entries)
-                if (entry.Extra == nullptr) entry.Extra = std::make_shared<int>(1);
-            AsParentCut(m_newParent)->InsertChildren(entries, true);
-        }
-        return true;
+    try {
+        if (back)
+            Join(m_oldParent, m_positions, false);
+        else if (m_newParent.IsNull())
+            AddCutsWhole(m_document, m_cuts);
+        else
+            Join(m_newParent, left, true);
+    } catch (...) {
+        // Memory ran out: the cuts go back to the parent they left.
+        Join(from, left, false);
+        throw;
     }
-
-    if (m_oldParent.IsNull()) {
-        PutBackCuts(m_document, m_positions);
-    } else {
-        CACutPosition entries = m_positions;
-        AsParentCut(m_oldParent)->InsertChildren(entries, false);
-    }
+    if (!back) m_positions = std::move(left);
     return true;
+}
+
+void CChangeParentCommand::Join(const CSharedPointerWContainer& parent,
+                                const CACutPosition& positions, bool append)
+{
+    if (parent.IsNull()) {
+        PutBackCuts(m_document, positions);
+        return;
+    }
+    // Cuts from the top level or a group join a combination as targets.
+    CACutPosition entries = positions;
+    for (CCutPositionInfo& entry : entries)
+        if (entry.Extra == nullptr) entry.Extra = std::make_shared<int>(1);
+    AsParentCut(parent)->InsertChildren(entries, append);
 }
 
 }  // namespace UNDO

@@ -143,6 +143,9 @@ class CChangeParentCommand final : public CCommand
 
   private:
     bool MoveCuts(bool back);
+    // Puts the cuts of positions back at their recorded places at the top level (parent empty),
+    // or into parent, appended or at their recorded places. All or none.
+    void Join(const CSharedPointerWContainer& parent, const CACutPosition& positions, bool append);
 
     CSharedPointerWContainer m_newParent;
     CSharedPointerWContainer m_oldParent;

@@ -95,7 +95,10 @@ struct CSweepDocument
         CCombinedCut::CreateIn(combination, {target}, {hole}, CBooleanOps::OPERATION_SUBTRACT)
             .SetName("ring");
         combination->GetCut()->AssignNewGUID();
-        for (const CSharedPointerWContainer& cut : {a, b, rectangle, speck, group, combination})
+        first = MakeLine({{0, 3}, {1, 3}, {1, 4}}, false, "first");
+        second = MakeLine({{1.5, 4}, {3, 4}}, false, "second");
+        for (const CSharedPointerWContainer& cut :
+             {a, b, rectangle, speck, group, combination, first, second})
             document.AddCut(cut, -1);
         document.AddObserver(&view);
         document.UpdateAllViews(EViewHint::Full, nullptr);
@@ -120,7 +123,7 @@ struct CSweepDocument
     CMirvexDoc document;
     CScopedDocumentServices bound;
     CReadingView view;
-    CSharedPointerWContainer a, b, rectangle, speck, m1, m2, group, target, hole;
+    CSharedPointerWContainer a, b, rectangle, speck, m1, m2, group, target, hole, first, second;
     CSharedPointerWContainer combination{std::unique_ptr<CBaseCut>{}};
 };
 
@@ -204,6 +207,24 @@ const std::vector<CCommandRow>& Commands()
          [](CSweepDocument& d) {
              return std::make_unique<CReflectCutsCommand>(
                  d.document, CCutArray{d.a, d.group}, EReflection::MirrorVertical, CDPoint2D(8, 0));
+         }},
+        {"Connect",
+         [](CSweepDocument& d) {
+             return std::make_unique<CConnectLineCommand>(d.document, CCutArray{d.first, d.second});
+         }},
+        {"Split",
+         [](CSweepDocument& d) {
+             return std::make_unique<CSplitLineCutCommand>(d.document, d.first, 0);
+         }},
+        {"Change Group",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeParentCommand>(d.document, d.group,
+                                                           CCutArray{d.a, d.rectangle});
+         }},
+        {"Change Group to the top",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeParentCommand>(d.document, CSharedPointerWContainer(),
+                                                           CCutArray{d.m2});
          }},
         {"Clean",
          [](CSweepDocument& d) {
