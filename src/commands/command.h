@@ -12,7 +12,10 @@
 //   command may keep state only one direction reads.
 // - A run that throws (std::bad_alloc, memory running out) leaves the document as it was: the
 //   work that may run out of memory comes before the first change, or what was changed is put
-//   back before the exception goes on. The command manager catches it and tells the user.
+//   back before the exception goes on. Putting back what the run itself changed takes no memory
+//   (commands/commandtarget.h), so it holds also when no memory comes back; a run that must put
+//   back more makes the room for it first (CCommandTarget::KeepRoomFor). The command manager
+//   catches the exception and tells the user.
 // - Marking the document modified is the command manager's job, after every run that answered
 //   true, so no command can forget it and no failed run sets it.
 // - A run never asks or tells the user anything: the document is in the middle of a change while

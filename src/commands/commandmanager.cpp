@@ -2,6 +2,7 @@
 
 #include "commands/commandhost.h"
 #include "core/applicationservices.h"
+#include "core/outofmemorytexts.h"
 #include "core/stringtable.h"
 
 #include <algorithm>
@@ -23,14 +24,6 @@ constexpr unsigned kUndoRefusedKept = 2311;  // "The drawing keeps it as it is. 
 constexpr unsigned kRedoWarning = 2312;      // "Redo Warning"
 constexpr unsigned kRedoRefused = 2313;      // "\"%1\" could not be redone."
 constexpr unsigned kRedoRefusedGone = 2314;  // "The actions after it were taken off ..."
-// What the user is told when a run ran out of memory.
-constexpr unsigned kOutOfMemoryTitle = 1369;        // "Not Enough Memory"
-constexpr unsigned kDoOutOfMemory = 1370;           // "There was not enough memory for \"%1\"."
-constexpr unsigned kDoOutOfMemoryContent = 1371;    // "It was undone: the drawing is as it was ..."
-constexpr unsigned kUndoOutOfMemory = 1372;         // "\"%1\" could not be undone: ..."
-constexpr unsigned kRedoOutOfMemory = 1373;         // "\"%1\" could not be redone: ..."
-constexpr unsigned kStepOutOfMemoryContent = 1374;  // "The drawing and its history are as ..."
-
 // The format with its "%s" replaced by name; the name is never read as a format itself.
 std::string FormatRow(const std::string& format, const std::string& name)
 {
@@ -40,7 +33,8 @@ std::string FormatRow(const std::string& format, const std::string& name)
 }
 
 // The host's bracket around one run; it closes even when the run throws (memory running out),
-// so the document never stays in the middle of a change.
+// so the document never stays in the middle of a change. A run that has not returned closes it
+// as failed.
 class CBracket
 {
   public:
@@ -52,9 +46,9 @@ class CBracket
     CBracket& operator=(const CBracket&) = delete;
     ~CBracket()
     {
-        if (m_host != nullptr) m_host->EndCommandRun(changed);
+        if (m_host != nullptr) m_host->EndCommandRun(end);
     }
-    bool changed = false;
+    ERunEnd end = ERunEnd::Failed;
 
   private:
     CCommandHost* m_host;
@@ -114,92 +108,143 @@ bool CCommandManager::DoCommand(std::unique_ptr<CCommand> command, bool silent)
 {
     assert(command != nullptr && "DoCommand without a command");
     if (command == nullptr) return false;
+    // The history's entry for the step is made before anything runs, so that a change that is
+    // done is always recorded: once it has run, recording it takes no memory.
+    CCommandList step;
     try {
-        if (!command->PrepareRun()) return false;
+        step.emplace_back();
     } catch (const std::bad_alloc&) {
-        // Prepared outside the document's bracket: nothing of the document was changed.
-        TellOutOfMemory(kDoOutOfMemory, kDoOutOfMemoryContent, command->GetName());
+        TellOutOfMemory(OUT_OF_MEMORY_TEXT::kCommand, OUT_OF_MEMORY_TEXT::kCommandUndone, *command);
         return false;
     }
-    const ERun run = Run(*command, true, silent);
-    if (run == ERun::OutOfMemory)
-        TellOutOfMemory(kDoOutOfMemory, kDoOutOfMemoryContent, command->GetName());
-    if (run != ERun::Done) return false;
-    ClearRedo();
-    PushUndo({std::move(command), m_nextSerial++});
-    return true;
+    CEntry& entry = step.back();
+    entry.command = std::move(command);
+    try {
+        if (!entry.command->PrepareRun()) return false;
+    } catch (const std::bad_alloc&) {
+        // Prepared outside the document's bracket: nothing of the document was changed.
+        TellOutOfMemory(OUT_OF_MEMORY_TEXT::kCommand, OUT_OF_MEMORY_TEXT::kCommandUndone,
+                        *entry.command);
+        return false;
+    }
+    const ERun run = Run(*entry.command, true, silent);
+    if (run == ERun::Done) {
+        ClearRedo();
+        entry.serial = m_nextSerial++;
+        m_undo.splice(m_undo.end(), step);
+        TrimToDepth();
+    }
+    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kCommand, OUT_OF_MEMORY_TEXT::kCommandUndone);
+    return run == ERun::Done;
 }
 
 void CCommandManager::RunLiveChange(const std::function<void()>& change)
 {
-    const CBracket bracket(m_host);
-    change();
+    try {
+        CBracket bracket(m_host);
+        change();
+        bracket.end = ERunEnd::Unchanged;
+    } catch (...) {
+        DeliverHeldUpdates();
+        throw;
+    }
+    DeliverHeldUpdates();
 }
 
 void CCommandManager::Undo(bool silent)
 {
     if (m_undo.empty()) return;
-    CEntry entry = std::move(m_undo.back());
-    m_undo.pop_back();
+    // The step moves between the lists by its own node: no move takes memory.
+    CCommandList step;
+    step.splice(step.end(), m_undo, std::prev(m_undo.end()));
+    CEntry& entry = step.back();
     const ERun run = Run(*entry.command, false, silent);
+    bool dropped = false;
     if (run == ERun::Done) {
-        m_redo.push_back(std::move(entry));
-        return;
-    }
-    if (run == ERun::OutOfMemory) {
+        m_redo.splice(m_redo.end(), step);
+    } else if (run == ERun::OutOfMemory) {
         // The run left the document as it was: the step stays where it was, to be tried again.
-        const std::string name = entry.command->GetName();
-        m_undo.push_back(std::move(entry));
-        TellOutOfMemory(kUndoOutOfMemory, kStepOutOfMemoryContent, name);
-        return;
+        m_undo.splice(m_undo.end(), step);
+    } else {
+        // The refused step's change stays in the document, so every step below it would undo
+        // from a state it never left: they go with it. The history's state is now the one after
+        // the step.
+        dropped = !m_undo.empty();
+        m_undo.clear();
+        m_floor = entry.serial;
     }
-    // The refused step's change stays in the document, so every step below it would undo from a
-    // state it never left: they go with it. The history's state is now the one after the step.
-    const bool dropped = !m_undo.empty();
-    m_undo.clear();
-    m_floor = entry.serial;
-    TellRefused(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0,
-                entry.command->GetName());
+    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kUndo, OUT_OF_MEMORY_TEXT::kStepKept);
+    if (run == ERun::Refused)
+        TellRefused(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0, *entry.command);
 }
 
 void CCommandManager::Redo(bool silent)
 {
     if (m_redo.empty()) return;
-    CEntry entry = std::move(m_redo.back());
-    m_redo.pop_back();
+    CCommandList step;
+    step.splice(step.end(), m_redo, std::prev(m_redo.end()));
+    CEntry& entry = step.back();
     const ERun run = Run(*entry.command, true, silent);
+    bool dropped = false;
     if (run == ERun::Done) {
-        PushUndo(std::move(entry));
-        return;
+        m_undo.splice(m_undo.end(), step);
+        TrimToDepth();
+    } else if (run == ERun::OutOfMemory) {
+        m_redo.splice(m_redo.end(), step);
+    } else {
+        // The steps above a refused one were made on top of its change, which is not in the
+        // document: they go with it.
+        dropped = !m_redo.empty();
+        m_redo.clear();
     }
-    if (run == ERun::OutOfMemory) {
-        const std::string name = entry.command->GetName();
-        m_redo.push_back(std::move(entry));
-        TellOutOfMemory(kRedoOutOfMemory, kStepOutOfMemoryContent, name);
-        return;
+    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kRedo, OUT_OF_MEMORY_TEXT::kStepKept);
+    if (run == ERun::Refused)
+        TellRefused(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0, *entry.command);
+}
+
+void CCommandManager::DeliverHeldUpdates()
+{
+    if (m_host != nullptr) m_host->DeliverHeldUpdates();
+}
+
+void CCommandManager::Conclude(ERun run, CCommand& command, unsigned instruction, unsigned content)
+{
+    DeliverHeldUpdates();
+    if (run == ERun::OutOfMemory) TellOutOfMemory(instruction, content, command);
+    if (run != ERun::Refused) return;
+    // Told with the document free again: the message's event loop runs the program's other work.
+    try {
+        command.TellRefusal();
+    } catch (const std::bad_alloc&) {
+        // Without the memory to tell it, the reason goes untold; nothing was changed.
     }
-    // The steps above a refused one were made on top of its change, which is not in the
-    // document: they go with it.
-    const bool dropped = !m_redo.empty();
-    m_redo.clear();
-    TellRefused(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0,
-                entry.command->GetName());
 }
 
 void CCommandManager::TellRefused(unsigned title, unsigned instruction, unsigned content,
-                                  const std::string& name)
+                                  const CCommand& command)
 {
-    GetUserQuestionServices().ShowError(GetResourceString(title),
-                                        GetResourceStringWithArguments(instruction, {name}),
-                                        GetResourceString(content), {});
+    try {
+        GetUserQuestionServices().ShowError(
+            GetResourceString(title),
+            GetResourceStringWithArguments(instruction, {command.GetName()}),
+            GetResourceString(content), {});
+    } catch (const std::bad_alloc&) {
+        // The history already says what became of the steps; there is no memory to say it too.
+    }
 }
 
 void CCommandManager::TellOutOfMemory(unsigned instruction, unsigned content,
-                                      const std::string& name)
+                                      const CCommand& command)
 {
-    GetUserQuestionServices().ShowError(GetResourceString(kOutOfMemoryTitle),
-                                        GetResourceStringWithArguments(instruction, {name}),
-                                        GetResourceString(content), {});
+    try {
+        GetUserQuestionServices().ShowError(
+            GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
+            GetResourceStringWithArguments(instruction, {command.GetName()}),
+            GetResourceString(content), {});
+    } catch (const std::bad_alloc&) {
+        // With no memory even for the message, nobody can be told; the document and the history
+        // are as the message would have said.
+    }
 }
 
 const CCommand* CCommandManager::GetUndoCommand(int n) const
@@ -274,12 +319,6 @@ void CCommandManager::ClearUndo()
     m_undo.clear();
 }
 
-void CCommandManager::PushUndo(CEntry entry)
-{
-    m_undo.push_back(std::move(entry));
-    TrimToDepth();
-}
-
 void CCommandManager::TrimToDepth()
 {
     while (m_undo.size() > m_maxDepth) {
@@ -306,20 +345,17 @@ void CCommandManager::Release(const CCheckpoint& checkpoint)
 
 CCommandManager::ERun CCommandManager::Run(CCommand& command, bool execute, bool silent)
 {
-    bool done = false;
     try {
         CBracket bracket(m_host);
-        done = execute ? command.Execute(silent) : command.Unexecute(silent);
-        bracket.changed = done;
+        const bool done = execute ? command.Execute(silent) : command.Unexecute(silent);
+        bracket.end = done ? ERunEnd::Changed : ERunEnd::Unchanged;
+        return done ? ERun::Done : ERun::Refused;
     } catch (const std::bad_alloc&) {
         // The run put back what it had changed before the exception left it (the command's
-        // contract), and the bracket closed as a run that changed nothing; what it had built is
-        // freed, so the message has the memory it needs.
+        // contract), and the bracket closed as a failed run; what it had built is freed, so the
+        // message has the memory it needs.
         return ERun::OutOfMemory;
     }
-    // Told with the document free again: the message's event loop runs the program's other work.
-    if (!done) command.TellRefusal();
-    return done ? ERun::Done : ERun::Refused;
 }
 
 const CCommand* CCommandManager::FromNewest(const CCommandList& list, int n)

@@ -23,7 +23,14 @@
 // - Memory running out (std::bad_alloc) never leaves the manager: a command whose preparation or
 //   run throws it has left the document as it was (CCommand's contract), and the manager keeps
 //   the history as it was — a new command is dropped, a step that was to be undone or redone stays
-//   where it was — and tells the user which command ran out, once the bracket has closed.
+//   where it was — and tells the user which command ran out, once the bracket has closed (when
+//   even the message finds no memory, nobody is told, and the program goes on). What recording a
+//   step takes is taken before the step runs (the history's entry of a new command; a step undone
+//   or redone moves between the lists by its own entry), so a run that is done is always recorded
+//   and one the user is told was undone was.
+// - The views hear of a run once its bracket has closed and the history records it
+//   (CCommandHost::DeliverHeldUpdates): a view that fails then is the host's to bring up to date,
+//   and never ends a run that was done or the program.
 // - Checkpoints: every command recorded gets the next serial number, which it keeps through undo
 //   and redo and which is never given again, so a checkpoint (a state of the history, taken
 //   before a series of steps) never mistakes a later command for the one it was taken at, and
@@ -118,7 +125,8 @@ class CCommandManager
     // Runs change inside the host's bracket without recording anything: a live change an editor
     // makes to the document during a gesture (a drag's step, an edit backup), which the
     // gesture's command records when it ends. The history is unchanged and the document is not
-    // marked modified.
+    // marked modified. An exception of change (memory running out) leaves it after the bracket
+    // has closed as failed; what change had done is the caller's to put back.
     void RunLiveChange(const std::function<void()>& change);
     // Undoes the newest command (nothing when there is none); it moves to the redo list. When its
     // Unexecute fails it is destroyed with the whole undo list below it, and the user is told.
@@ -182,22 +190,24 @@ class CCommandManager
     };
     using CCommandList = std::list<CEntry>;
 
-    // Appends to the undo list, then brings it back to the depth.
-    void PushUndo(CEntry entry);
     // Drops the oldest commands while the list is deeper than the depth and no held checkpoint
     // needs them.
     void TrimToDepth();
-    // Runs the command's Execute or Unexecute inside the host's bracket; a run that changed
-    // nothing then tells its reason.
+    // Runs the command's Execute or Unexecute inside the host's bracket.
     ERun Run(CCommand& command, bool execute, bool silent);
-    // Tells the user that the command called name ran out of memory: the instruction's "%1" is
-    // the name, content says what became of the drawing.
-    static void TellOutOfMemory(unsigned instruction, unsigned content, const std::string& name);
-    // Tells the user that the step called name could not be undone or redone and, with a content
-    // (not 0), that the steps beyond it went with it: the texts of the string numbers, name in
+    // Once a run is recorded: the views hear of it, then the user of what went wrong (a run that
+    // changed nothing tells its reason; one that ran out of memory is told with the instruction
+    // and content of TellOutOfMemory).
+    void Conclude(ERun run, CCommand& command, unsigned instruction, unsigned content);
+    void DeliverHeldUpdates();
+    // Tells the user that the command ran out of memory: the instruction's "%1" is its name,
+    // content says what became of the drawing.
+    static void TellOutOfMemory(unsigned instruction, unsigned content, const CCommand& command);
+    // Tells the user that the step could not be undone or redone and, with a content (not 0),
+    // that the steps beyond it went with it: the texts of the string numbers, the step's name in
     // the instruction's "%1".
     static void TellRefused(unsigned title, unsigned instruction, unsigned content,
-                            const std::string& name);
+                            const CCommand& command);
     [[nodiscard]] static const CCommand* FromNewest(const CCommandList& list, int n);
     void Hold(const CCheckpoint& checkpoint);
     void Release(const CCheckpoint& checkpoint);

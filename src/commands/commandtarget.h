@@ -8,6 +8,10 @@
 // is complete. Membership preconditions are the caller's: a cut given must be registered (a cut
 // removed or replaced a top-level one), and a cut added or put in another's place must not be,
 // as the document checks in every build: a cut listed twice would be saved twice.
+// Memory: an operation that runs out of memory (std::bad_alloc) has changed nothing. Within a run,
+// putting back what the run took out takes no memory: a cut removed, or taken out of the
+// registry, goes back into its place in the list and the registry as it was; so does removing a
+// cut the run added (see also KeepRoomFor).
 // User-interface thread only.
 #pragma once
 
@@ -44,6 +48,11 @@ class CCommandTarget : public CCommandHost, public CCutLookup
     virtual bool ExchangeCutOrder(CCutList& order) = 0;
     // Adds (add true) or removes the cut and all its members at any depth in the registry.
     virtual void RegisterCut(const CSharedPointerWContainer& cut, bool add) = 0;
+    // Makes the room that putting these cuts at the top level and taking them or their members
+    // out again take, so that until the run's bracket closes neither takes memory (but for the
+    // registration of a cut the document never held). A command calls it before its first
+    // change where what follows must not fail, or must be put back without memory.
+    virtual void KeepRoomFor(const CCutArray& cuts) = 0;
 
     // --- selection ----------------------------------------------------------------------------
     // With clearFirst empties the selection first; then appends the cut unless it is selected

@@ -39,27 +39,80 @@ bool AreTopLevelCuts(const CCommandTarget& document, const CCutArray& cuts)
     });
 }
 
+namespace {
+
+bool ByIndex(const CCutPositionInfo& a, const CCutPositionInfo& b)
+{
+    return a.Index < b.Index;
+}
+
+// Takes the top-level cuts of positions out of the document, all or none: when one cannot be
+// taken out (memory running out), those taken out before go back, which takes no memory.
+void TakeOutOfTopLevel(CCommandTarget& document, CACutPosition& positions)
+{
+    std::size_t taken = 0;
+    try {
+        for (; taken < positions.size(); ++taken)
+            document.RemoveCut(positions[taken].Cut);
+    } catch (...) {
+        const auto end = positions.begin() + static_cast<std::ptrdiff_t>(taken);
+        std::sort(positions.begin(), end, ByIndex);
+        for (auto position = positions.begin(); position != end; ++position)
+            document.AddCut(position->Cut, position->Index);
+        throw;
+    }
+}
+
+}  // namespace
+
 bool DetachCuts(CCommandTarget& document, const CCutArray& cuts, CACutPosition& positions)
 {
     positions.clear();
     if (!AreDetachable(document, cuts)) return false;
     const CSharedPointerWContainer parent = cuts.front()->GetCut()->GetParent();
+    CACutPosition taken;
     for (const CSharedPointerWContainer& cut : cuts) {
         CCutPositionInfo position;
         position.Cut = cut;
         if (parent.IsNull()) position.Index = document.GetCutIndex(cut);
-        positions.push_back(position);
+        taken.push_back(position);
     }
     if (parent.IsNull()) {
-        for (const CSharedPointerWContainer& cut : cuts)
-            document.RemoveCut(cut);
+        TakeOutOfTopLevel(document, taken);
     } else {
-        AsParentCut(parent)->RemoveChildren(positions, true);
+        // The members' families are walked once first: taking them out then takes no memory.
+        document.KeepRoomFor(cuts);
+        AsParentCut(parent)->RemoveChildren(taken, true);
     }
-    std::stable_sort(
-        positions.begin(), positions.end(),
-        [](const CCutPositionInfo& a, const CCutPositionInfo& b) { return a.Index < b.Index; });
+    std::stable_sort(taken.begin(), taken.end(), ByIndex);
+    positions = std::move(taken);
     return true;
+}
+
+void PutBackCuts(CCommandTarget& document, const CACutPosition& positions)
+{
+    std::size_t put = 0;
+    try {
+        for (; put < positions.size(); ++put)
+            document.AddCut(positions[put].Cut, positions[put].Index);
+    } catch (...) {
+        while (put-- > 0)
+            document.RemoveCut(positions[put].Cut);
+        throw;
+    }
+}
+
+void AddCutsWhole(CCommandTarget& document, const CCutArray& cuts)
+{
+    std::size_t added = 0;
+    try {
+        for (; added < cuts.size(); ++added)
+            document.AddCut(cuts[added], -1);
+    } catch (...) {
+        while (added-- > 0)
+            document.RemoveCut(cuts[added]);
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -80,23 +133,19 @@ CCreateCutCommand::CCreateCutCommand(CCommandTarget& document, CSharedPointerWCo
 bool CCreateCutCommand::Execute(bool silent)
 {
     if (m_cut.IsNull() || m_document.IsCutInDocument(m_cut)) return false;
-    if (!WithinFileLimits({m_cut})) return Refuse(BeyondFileLimits(GetName()));
+    const CCutArray created{m_cut};
+    if (!WithinFileLimits(created)) return Refuse(BeyondFileLimits(GetName()));
     m_document.AddCut(m_cut, -1);
-    if (!silent) {
-        const CCutArray created{m_cut};
-        m_document.UpdateAllViews(EViewHint::CutsAdded, &created);
-    }
+    if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &created);
     return true;
 }
 
 bool CCreateCutCommand::Unexecute(bool silent)
 {
     if (m_document.GetCutIndex(m_cut) < 0) return false;
+    const CCutArray removed{m_cut};
     m_document.RemoveCut(m_cut);
-    if (!silent) {
-        const CCutArray removed{m_cut};
-        m_document.UpdateAllViews(EViewHint::CutsRemoved, &removed);
-    }
+    if (!silent) m_document.UpdateAllViews(EViewHint::CutsRemoved, &removed);
     return true;
 }
 
@@ -131,10 +180,10 @@ bool CDeleteCutCommand::Unexecute(bool silent)
 {
     if (m_positions.empty()) return false;
     if (m_parent.IsNull()) {
-        for (const CCutPositionInfo& position : m_positions)
-            m_document.AddCut(position.Cut, position.Index);
+        PutBackCuts(m_document, m_positions);
     } else {
         if (!m_document.IsCutInDocument(m_parent)) return false;
+        // Inserting puts the members back whole or not at all.
         AsParentCut(m_parent)->InsertChildren(m_positions, false);
     }
     m_positions.clear();

@@ -30,6 +30,16 @@ namespace UNDO {
 // in.
 [[nodiscard]] bool DetachCuts(CCommandTarget& document, const CCutArray& cuts,
                               CACutPosition& positions);
+// Memory running out while DetachCuts takes cuts out of the top level puts back those taken out
+// and changes nothing; taking members out of their parent takes no memory once DetachCuts has
+// begun to.
+// The inverse of DetachCuts at the top level: each cut back at its former index, ascending, all
+// or none (memory running out takes those put back out again). Within the run that detached
+// them it takes no memory.
+void PutBackCuts(CCommandTarget& document, const CACutPosition& positions);
+// Appends the cuts to the top level in order, all or none: when one cannot be added (memory
+// running out), those added before are taken out again.
+void AddCutsWhole(CCommandTarget& document, const CCutArray& cuts);
 
 // "Create" and the cut's name. The cut gets a fresh id of the document when the command is made.
 class CCreateCutCommand final : public CCommand

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <utility>
 
 namespace UNDO {
@@ -18,14 +19,42 @@ constexpr unsigned kBeyondFiles = 1246;  // "The cuts were not changed: ... beyo
 
 }  // namespace
 
+namespace {
+
+// Exchanges one cut with its copy, keeping the registry true: all or nothing, since the only
+// step that may take memory, registering members the document never held, is undone when it
+// fails. Exchanging back within the run takes no memory.
+void ExchangeCut(CCommandTarget& document, const CSharedPointerWContainer& cut,
+                 const CSharedPointerWContainer& copy, bool members)
+{
+    if (members) document.RegisterCut(cut, false);
+    cut->SwapCuts(copy);
+    if (!members) return;
+    try {
+        document.RegisterCut(cut, true);
+    } catch (...) {
+        cut->SwapCuts(copy);
+        document.RegisterCut(cut, true);
+        throw;
+    }
+}
+
+}  // namespace
+
 void ExchangeCuts(CCommandTarget& document, const CCutArray& cuts, const CCutArray& copies,
                   bool members)
 {
     assert(cuts.size() == copies.size() && "one copy per cut");
-    for (std::size_t i = 0; i < cuts.size() && i < copies.size(); ++i) {
-        if (members) document.RegisterCut(cuts[i], false);
-        cuts[i]->SwapCuts(copies[i]);
-        if (members) document.RegisterCut(cuts[i], true);
+    const std::size_t count = std::min(cuts.size(), copies.size());
+    std::size_t exchanged = 0;
+    try {
+        for (; exchanged < count; ++exchanged)
+            ExchangeCut(document, cuts[exchanged], copies[exchanged], members);
+    } catch (...) {
+        // Memory ran out: the cuts exchanged go back, newest first.
+        while (exchanged-- > 0)
+            ExchangeCut(document, cuts[exchanged], copies[exchanged], members);
+        throw;
     }
 }
 
@@ -36,8 +65,12 @@ bool RepairSelection(CCommandTarget& document)
                     [&document](const auto& cut) { return document.IsCutInDocument(cut); }))
         return false;
     document.ClearSelection(false);
-    for (const CSharedPointerWContainer& cut : document.GetEditedCuts())
-        document.SelectCut(cut, false, false);
+    try {
+        for (const CSharedPointerWContainer& cut : document.GetEditedCuts())
+            document.SelectCut(cut, false, false);
+    } catch (const std::bad_alloc&) {
+        // The change is made; without the memory to select the edited cuts, fewer are selected.
+    }
     return true;
 }
 

@@ -22,12 +22,14 @@ namespace UNDO {
 // Exchanges, index by index, the cut held by each container of cuts with the cut held by the
 // container of the same index of copies (both arrays equally long). With members set, each cut
 // leaves the registry with its members before the exchange and enters it with its new members
-// after, because a copied group holds copies of the members, not the members themselves.
+// after, because a copied group holds copies of the members, not the members themselves. All or
+// nothing: when memory runs out, the cuts exchanged are exchanged back, which takes no memory.
 void ExchangeCuts(CCommandTarget& document, const CCutArray& cuts, const CCutArray& copies,
                   bool members);
 
 // When a selected cut is no longer in the document (a member of an exchanged group), the selection
-// becomes the cuts open in an editor, without hints. True when the selection was rebuilt.
+// becomes the cuts open in an editor, without hints (as many of them as memory allows). True when
+// the selection was rebuilt.
 bool RepairSelection(CCommandTarget& document);
 
 // Repairs the selection and, unless silent, tells the views: hint 0 without cuts after a repair,

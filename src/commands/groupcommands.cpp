@@ -43,10 +43,13 @@ constexpr unsigned kOpenLineTitle = 1048;
     return !cut.IsNull() && cut->GetCut()->GetParent().IsNull();
 }
 
-void PutBack(CCommandTarget& document, const CACutPosition& positions)
+// The record of cuts for RemoveChildren: each entry names one.
+CACutPosition RecordOf(const CCutArray& cuts)
 {
-    for (const CCutPositionInfo& position : positions)
-        document.AddCut(position.Cut, position.Index);
+    CACutPosition record(cuts.size());
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        record[i].Cut = cuts[i];
+    return record;
 }
 
 void TellViews(CCommandTarget& document, bool silent)
@@ -90,17 +93,36 @@ bool CGroupCutsCommand::Execute(bool silent)
     if (m_cuts.empty()) return false;
     for (const CSharedPointerWContainer& cut : m_cuts)
         if (m_document.GetCutIndex(cut) < 0) return false;
-    if (!DetachCuts(m_document, m_cuts, m_positions)) return false;
-    if (m_parked != nullptr) {
-        m_group->SetCut(std::move(m_parked));
-    } else {
-        m_group->SetCut(std::make_unique<CGroupCut>());
-        m_group->GetCut()->AssignNewGUID();
+    // The group and what undoing its making takes are made before a cut leaves its place.
+    CACutPosition members = RecordOf(m_cuts);
+    if (m_parked == nullptr) {
+        m_parked = std::make_unique<CGroupCut>();
+        m_parked->AssignNewGUID();
     }
-    const bool added = dynamic_cast<CGroupCut*>(m_group->GetCut())->AddChildren(m_cuts);
-    assert(added && "free top-level cuts always join a new group");
-    (void)added;
-    m_document.AddCut(m_group, -1);
+    m_group->SetCut(std::move(m_parked));
+    bool detached = false;
+    try {
+        detached = DetachCuts(m_document, m_cuts, m_positions);
+        if (detached) {
+            const bool added = dynamic_cast<CGroupCut*>(m_group->GetCut())->AddChildren(m_cuts);
+            assert(added && "free top-level cuts always join a new group");
+            (void)added;
+            m_document.AddCut(m_group, -1);
+        }
+    } catch (...) {
+        // Memory ran out: the cuts go back where they were, which takes no memory.
+        if (detached) {
+            AsParentCut(m_group)->RemoveChildren(members, false);
+            PutBackCuts(m_document, m_positions);
+            m_positions.clear();
+        }
+        m_parked = m_group->ReplaceCut(nullptr);
+        throw;
+    }
+    if (!detached) {
+        m_parked = m_group->ReplaceCut(nullptr);
+        return false;
+    }
     TellViews(m_document, silent);
     return true;
 }
@@ -108,15 +130,13 @@ bool CGroupCutsCommand::Execute(bool silent)
 bool CGroupCutsCommand::Unexecute(bool silent)
 {
     if (m_group.IsNull() || m_document.GetCutIndex(m_group) < 0) return false;
+    CACutPosition members = RecordOf(m_cuts);
+    // The members' places at the top level are made first: from the group's removal on, nothing
+    // takes memory.
+    m_document.KeepRoomFor(m_cuts);
     m_document.RemoveCut(m_group);
-    CACutPosition members;
-    for (const CSharedPointerWContainer& cut : m_cuts) {
-        CCutPositionInfo entry;
-        entry.Cut = cut;
-        members.push_back(entry);
-    }
     AsParentCut(m_group)->RemoveChildren(members, false);
-    PutBack(m_document, m_positions);
+    PutBackCuts(m_document, m_positions);
     m_positions.clear();
     m_parked = m_group->ReplaceCut(nullptr);
     TellViews(m_document, silent);
@@ -139,20 +159,28 @@ bool CExplodeGroupCommand::Execute(bool silent)
     const auto* group =
         m_group.IsNull() ? nullptr : dynamic_cast<const CGroupCut*>(m_group->GetCut());
     if (group == nullptr || !group->GetParent().IsNull()) return false;
-    m_groupIndex = m_document.GetCutIndex(m_group);
-    if (m_groupIndex < 0) return false;
-    m_members.clear();
-    group->GetChildren(m_members, false);
-    if (m_members.empty()) return false;
-    m_memberConfigs.clear();
-    for (const CSharedPointerWContainer& member : m_members) {
-        m_memberConfigs.push_back(member->GetCut()->GetToolPathConfig());
-        if (!group->GetUseMemberToolPaths())
-            member->GetCut()->SetToolPathConfig(group->GetToolPathConfig(), true);
+    const int groupIndex = m_document.GetCutIndex(m_group);
+    if (groupIndex < 0) return false;
+    CCutArray members;
+    group->GetChildren(members, false);
+    if (members.empty()) return false;
+    // The members' own configurations are exchanged for the group's (holding tabs cleared), made
+    // here: exchanging takes no memory, and neither does exchanging them back.
+    std::vector<CCutToolPathConfig> configs;
+    if (!group->GetUseMemberToolPaths()) {
+        configs.assign(members.size(), group->GetToolPathConfig());
+        for (CCutToolPathConfig& config : configs)
+            config.SetUseTabs(false, true);
     }
+    m_document.KeepRoomFor(members);
     m_document.RemoveCut(m_group);
-    for (const CSharedPointerWContainer& member : m_members)
+    for (const CSharedPointerWContainer& member : members)
         m_document.AddCut(member, -1);
+    for (std::size_t i = 0; i < configs.size(); ++i)
+        ExchangeConfig(*members[i]->GetCut(), configs[i]);
+    m_groupIndex = groupIndex;
+    m_members = std::move(members);
+    m_memberConfigs = std::move(configs);
     TellViews(m_document, silent);
     return true;
 }
@@ -163,17 +191,37 @@ bool CExplodeGroupCommand::Unexecute(bool silent)
     if (m_members.empty() || m_document.IsCutInDocument(m_group) ||
         !AreTopLevelCuts(m_document, m_members))
         return false;
-    for (std::size_t i = 0; i < m_members.size(); ++i) {
-        CBaseCut* member = m_members[i]->GetCut();
-        m_document.RemoveCut(m_members[i]);
-        member->SetToolPathConfig(m_memberConfigs[i], false);
-        member->SetParent(m_group);
+    CACutPosition positions;
+    if (!DetachCuts(m_document, m_members, positions)) return false;
+    const auto rejoin = [this](bool back) {
+        for (std::size_t i = 0; i < m_memberConfigs.size(); ++i)
+            ExchangeConfig(*m_members[i]->GetCut(), m_memberConfigs[i]);
+        for (const CSharedPointerWContainer& member : m_members) {
+            if (back)
+                member->GetCut()->SetParent(m_group);
+            else
+                member->GetCut()->ClearParent();
+        }
+    };
+    rejoin(true);
+    try {
+        m_document.AddCut(m_group, m_groupIndex);
+    } catch (...) {
+        rejoin(false);
+        PutBackCuts(m_document, positions);
+        throw;
     }
-    m_document.AddCut(m_group, m_groupIndex);
     m_members.clear();
     m_memberConfigs.clear();
     TellViews(m_document, silent);
     return true;
+}
+
+void CExplodeGroupCommand::ExchangeConfig(CBaseCut& member, CCutToolPathConfig& config)
+{
+    member.GetToolPathConfig().Swap(config);
+    // As a configuration set anew: a drill pattern's holes depend on it.
+    member.SetValid(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,6 +283,7 @@ bool CCombineCutsCommand::Execute(bool silent)
     try {
         empty = MakeCombination();
         combined = CheckCombined({m_combination});
+        if (!empty && combined.Succeeded()) m_document.AddCut(m_combination, -1);
     } catch (...) {
         // The area ran out of memory (or failed otherwise) with the cuts detached: they go back
         // before the failure goes on, so the document is as it was.
@@ -256,7 +305,6 @@ bool CCombineCutsCommand::Execute(bool silent)
                                 GetResourceString(kEmptyCombinationContent), {});
         });
     }
-    m_document.AddCut(m_combination, -1);
     TellViews(m_document, silent);
     return true;
 }
@@ -264,6 +312,11 @@ bool CCombineCutsCommand::Execute(bool silent)
 bool CCombineCutsCommand::Unexecute(bool silent)
 {
     if (m_combination.IsNull() || m_document.GetCutIndex(m_combination) < 0) return false;
+    // The members' places at the top level are made first: from the combination's removal on,
+    // nothing takes memory.
+    CCutArray all = m_targets;
+    all.insert(all.end(), m_operands.begin(), m_operands.end());
+    m_document.KeepRoomFor(all);
     m_document.RemoveCut(m_combination);
     ParkCombination();
     RestoreCuts();
@@ -273,7 +326,7 @@ bool CCombineCutsCommand::Unexecute(bool silent)
 
 void CCombineCutsCommand::RestoreCuts()
 {
-    PutBack(m_document, m_positions);
+    PutBackCuts(m_document, m_positions);
     m_positions.clear();
 }
 
@@ -325,6 +378,9 @@ bool CUnCombineCutCommand::Execute(bool silent)
         return false;
     CCutArray members;
     m_combination->GetCut()->GetChildren(members, false);
+    // The members' places at the top level are made first: from the combination's removal on,
+    // nothing takes memory.
+    m_document.KeepRoomFor(members);
     if (!DetachCuts(m_document, {m_combination}, m_positions)) return false;
     for (const CSharedPointerWContainer& member : members)
         m_document.AddCut(member, -1);
@@ -339,11 +395,19 @@ bool CUnCombineCutCommand::Unexecute(bool silent)
     m_combination->GetCut()->GetChildren(members, false);
     // The members are where the uncombination put them.
     if (!AreTopLevelCuts(m_document, members)) return false;
-    for (const CSharedPointerWContainer& member : members) {
-        m_document.RemoveCut(member);
+    CACutPosition places;
+    if (!DetachCuts(m_document, members, places)) return false;
+    for (const CSharedPointerWContainer& member : members)
         member->GetCut()->SetParent(m_combination);
+    try {
+        m_document.AddCut(m_combination, m_positions.front().Index);
+    } catch (...) {
+        // Memory ran out: the members go back to the top level, which takes no memory.
+        for (const CSharedPointerWContainer& member : members)
+            member->GetCut()->ClearParent();
+        PutBackCuts(m_document, places);
+        throw;
     }
-    m_document.AddCut(m_combination, m_positions.front().Index);
     m_positions.clear();
     TellViews(m_document, silent);
     return true;
@@ -404,29 +468,34 @@ bool CChangeParentCommand::MoveCuts(bool back)
         return false;
     CACutPosition left;
     if (!DetachCuts(m_document, m_cuts, left)) return false;
-
-    if (!back) {
-        m_positions = std::move(left);
-        if (m_newParent.IsNull()) {
-            for (const CSharedPointerWContainer& cut : m_cuts)
-                m_document.AddCut(cut, -1);
-        } else {
-            // Cuts from the top level or a group join a combination as targets.
-            CACutPosition entries = m_positions;
-            for (CCutPositionInfo& entry : entries)
-                if (entry.Extra == nullptr) entry.Extra = std::make_shared<int>(1);
-            AsParentCut(m_newParent)->InsertChildren(entries, true);
-        }
-        return true;
+    try {
+        if (back)
+            Join(m_oldParent, m_positions, false);
+        else if (m_newParent.IsNull())
+            AddCutsWhole(m_document, m_cuts);
+        else
+            Join(m_newParent, left, true);
+    } catch (...) {
+        // Memory ran out: the cuts go back to the parent they left.
+        Join(from, left, false);
+        throw;
     }
-
-    if (m_oldParent.IsNull()) {
-        PutBack(m_document, m_positions);
-    } else {
-        CACutPosition entries = m_positions;
-        AsParentCut(m_oldParent)->InsertChildren(entries, false);
-    }
+    if (!back) m_positions = std::move(left);
     return true;
+}
+
+void CChangeParentCommand::Join(const CSharedPointerWContainer& parent,
+                                const CACutPosition& positions, bool append)
+{
+    if (parent.IsNull()) {
+        PutBackCuts(m_document, positions);
+        return;
+    }
+    // Cuts from the top level or a group join a combination as targets.
+    CACutPosition entries = positions;
+    for (CCutPositionInfo& entry : entries)
+        if (entry.Extra == nullptr) entry.Extra = std::make_shared<int>(1);
+    AsParentCut(parent)->InsertChildren(entries, append);
 }
 
 }  // namespace UNDO

@@ -56,6 +56,11 @@ class CExplodeGroupCommand final : public CCommand
     bool Unexecute(bool silent) override;
 
   private:
+    // Exchanges the member's configuration with config.
+    static void ExchangeConfig(CBaseCut& member, CCutToolPathConfig& config);
+
+    // Between a run and its undo: the members' own configurations, while the members machine
+    // with the group's (none when the group machines its members with their own tool paths).
     std::vector<CCutToolPathConfig> m_memberConfigs;
     CCutArray m_members;
     CCommandTarget& m_document;
@@ -142,6 +147,9 @@ class CChangeParentCommand final : public CCommand
 
   private:
     bool MoveCuts(bool back);
+    // Puts the cuts of positions back at their recorded places at the top level (parent empty),
+    // or into parent, appended or at their recorded places. All or none.
+    void Join(const CSharedPointerWContainer& parent, const CACutPosition& positions, bool append);
 
     CSharedPointerWContainer m_newParent;
     CSharedPointerWContainer m_oldParent;

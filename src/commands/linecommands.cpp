@@ -118,12 +118,25 @@ bool CConvertCutToLinesCommand::Swap(bool forward)
     const CCutArray& to = forward ? m_converted : m_sources;
     for (const CSharedPointerWContainer& cut : from)
         if (!m_document.IsCutInDocument(cut)) return false;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        const CSharedPointerWContainer parent = from[i]->GetCut()->GetParent();
-        if (parent.IsNull())
-            m_document.ReplaceCut(from[i], to[i]);
+    CCutArray parents;
+    for (const CSharedPointerWContainer& cut : from)
+        parents.push_back(cut->GetCut()->GetParent());
+    const auto replace = [&](std::size_t i, const CSharedPointerWContainer& out,
+                             const CSharedPointerWContainer& in) {
+        if (parents[i].IsNull())
+            m_document.ReplaceCut(out, in);
         else
-            AsParentCut(parent)->ReplaceChild(from[i], to[i]);
+            AsParentCut(parents[i])->ReplaceChild(out, in);
+    };
+    std::size_t replaced = 0;
+    try {
+        for (; replaced < from.size(); ++replaced)
+            replace(replaced, from[replaced], to[replaced]);
+    } catch (...) {
+        // Memory ran out: the cuts replaced come back, which takes no memory.
+        while (replaced-- > 0)
+            replace(replaced, to[replaced], from[replaced]);
+        throw;
     }
     // The replaced objects left the document, and with it the selection.
     if (!m_document.AreSelectedCutsInDocument()) m_document.ClearSelection(false);
@@ -150,9 +163,7 @@ bool CConnectLineCommand::Execute(bool silent)
             m_document.GetCutIndex(cut) < 0)
             return false;
     }
-    if (!DetachCuts(m_document, m_cuts, m_positions)) return false;
-    m_result->SetCut(std::make_unique<CLineCut>());
-
+    // The joined line is made from copies before a cut leaves its place.
     std::vector<std::unique_ptr<CLineCut>> lines;
     for (const CSharedPointerWContainer& cut : m_cuts)
         lines.push_back(std::make_unique<CLineCut>(*AsLine(cut)));
@@ -178,27 +189,39 @@ bool CConnectLineCommand::Execute(bool silent)
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(chosenM));
         ++connections;
     }
+    m_result->SetCut(std::make_unique<CLineCut>());
     if (lines.size() == 1 && connections > 0) m_result->GetCut()->Copy(*lines.front());
-
-    if (m_result->GetCut()->IsDefined()) {
-        m_document.AddCut(m_result, -1);
-        TellViews(m_document, silent);
-        return true;
+    if (!m_result->GetCut()->IsDefined() || !DetachCuts(m_document, m_cuts, m_positions)) {
+        m_result->DeleteCut();
+        return false;
     }
-    for (const CCutPositionInfo& position : m_positions)
-        m_document.AddCut(position.Cut, position.Index);
-    m_positions.clear();
-    m_result->DeleteCut();
-    return false;
+    try {
+        m_document.AddCut(m_result, -1);
+    } catch (...) {
+        // Memory ran out: the lines go back where they were, which takes no memory.
+        PutBackCuts(m_document, m_positions);
+        m_positions.clear();
+        m_result->DeleteCut();
+        throw;
+    }
+    TellViews(m_document, silent);
+    return true;
 }
 
 bool CConnectLineCommand::Unexecute(bool silent)
 {
     if (m_result.IsNull() || m_document.GetCutIndex(m_result) < 0) return false;
-    m_document.RemoveCut(m_result);
+    // The lines come back first, all or none, each before the joined line at the end.
+    PutBackCuts(m_document, m_positions);
+    try {
+        m_document.RemoveCut(m_result);
+    } catch (...) {
+        // Taken out again, which takes no memory within the run.
+        for (const CSharedPointerWContainer& cut : m_cuts)
+            m_document.RemoveCut(cut);
+        throw;
+    }
     m_result->DeleteCut();
-    for (const CCutPositionInfo& position : m_positions)
-        m_document.AddCut(position.Cut, position.Index);
     m_positions.clear();
     TellViews(m_document, silent);
     return true;
@@ -314,8 +337,14 @@ bool CSplitLineCutCommand::Execute(bool silent)
 {
     if (m_pieces.empty() || m_document.GetCutIndex(m_line) < 0) return false;
     if (!DetachCuts(m_document, {m_line}, m_positions)) return false;
-    for (const CSharedPointerWContainer& piece : m_pieces)
-        m_document.AddCut(piece, -1);
+    try {
+        AddCutsWhole(m_document, m_pieces);
+    } catch (...) {
+        // Memory ran out: the line goes back where it was, which takes no memory.
+        PutBackCuts(m_document, m_positions);
+        m_positions.clear();
+        throw;
+    }
     TellViews(m_document, silent);
     return true;
 }
@@ -326,9 +355,14 @@ bool CSplitLineCutCommand::Unexecute(bool silent)
     if (m_pieces.empty() || m_positions.empty() || m_document.IsCutInDocument(m_line) ||
         !AreTopLevelCuts(m_document, m_pieces))
         return false;
-    for (const CSharedPointerWContainer& piece : m_pieces)
-        m_document.RemoveCut(piece);
-    m_document.AddCut(m_line, m_positions.front().Index);
+    CACutPosition pieces;
+    if (!DetachCuts(m_document, m_pieces, pieces)) return false;
+    try {
+        m_document.AddCut(m_line, m_positions.front().Index);
+    } catch (...) {
+        PutBackCuts(m_document, pieces);
+        throw;
+    }
     m_positions.clear();
     TellViews(m_document, silent);
     return true;

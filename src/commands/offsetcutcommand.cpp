@@ -1,5 +1,6 @@
 #include "commands/offsetcutcommand.h"
 
+#include "commands/cutcommands.h"
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
@@ -86,8 +87,7 @@ bool CCreateOffsetCutCommand::Execute(bool silent)
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.IsCutInDocument(copy)) return false;
     if (!WithinFileLimits(m_created)) return Refuse(BeyondFileLimits(GetName()));
-    for (const CSharedPointerWContainer& copy : m_created)
-        m_document.AddCut(copy, -1);
+    AddCutsWhole(m_document, m_created);
     if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_created);
     return true;
 }
@@ -97,8 +97,8 @@ bool CCreateOffsetCutCommand::Unexecute(bool silent)
     if (m_created.empty()) return false;
     for (const CSharedPointerWContainer& copy : m_created)
         if (m_document.GetCutIndex(copy) < 0) return false;
-    for (const CSharedPointerWContainer& copy : m_created)
-        m_document.RemoveCut(copy);
+    CACutPosition positions;
+    if (!DetachCuts(m_document, m_created, positions)) return false;
     if (!silent) m_document.UpdateAllViews(EViewHint::CutsRemoved, &m_created);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "commands/removesmallcutscommand.h"
 
+#include "commands/cutcommands.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
@@ -137,11 +138,18 @@ bool CRemoveSmallCutsCommand::Exchange(const CCutArray& out, const CCutArray& in
     if (m_oldCuts.empty() || out.size() != m_document.GetCutList().size()) return false;
     for (const CSharedPointerWContainer& cut : out)
         if (m_document.GetCutIndex(cut) < 0) return false;
+    // Every cut is exchanged, or, when memory runs out, none: the cuts taken out go back, which
+    // takes no memory.
+    CACutPosition positions;
+    // Every cut may have been too small: then there is nothing to take out.
+    if (!out.empty() && !DetachCuts(m_document, out, positions)) return false;
+    try {
+        AddCutsWhole(m_document, in);
+    } catch (...) {
+        PutBackCuts(m_document, positions);
+        throw;
+    }
     m_document.ClearSelection(false);
-    for (const CSharedPointerWContainer& cut : out)
-        m_document.RemoveCut(cut);
-    for (const CSharedPointerWContainer& cut : in)
-        m_document.AddCut(cut, -1);
     if (!silent) m_document.UpdateAllViews(EViewHint::Full, nullptr);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "commands/transformcommands.h"
 
+#include "commands/cutcommands.h"
 #include "commands/cutexchange.h"
 #include "core/result.h"
 #include "core/stringtable.h"
@@ -88,15 +89,14 @@ bool CTransformedCopiesCommand::Execute(bool silent)
 {
     if (!CutsInDocument() || !MayTransform()) return false;
     if (m_copies.empty()) {
+        CCutArray copies;
         for (const CSharedPointerWContainer& cut : m_cuts) {
             m_members = m_members || AsParentCut(cut) != nullptr;
-            m_copies.push_back(cut->GetCut()->CloneShared());
+            copies.push_back(cut->GetCut()->CloneShared());
         }
-        TransformCopies(m_copies);
-        if (!WithinFileLimits(m_copies)) {
-            m_copies.clear();
-            return Refuse(BeyondFileLimits(GetName()));
-        }
+        TransformCopies(copies);
+        if (!WithinFileLimits(copies)) return Refuse(BeyondFileLimits(GetName()));
+        m_copies = std::move(copies);
     }
     ExchangeCuts(m_document, m_cuts, m_copies, m_members);
     TellExchanged(m_document, m_cuts, m_members, silent);
@@ -259,6 +259,7 @@ bool CReflectCutsCommand::Execute(bool silent)
     if (m_mirrorCopies.empty()) {
         if (!AllInDocument(Document(), Cuts()) || !MayTransform()) return false;
         const std::string suffix = " " + GetResourceString(kMirror);
+        CCutArray copies;
         for (const CSharedPointerWContainer& cut : Cuts()) {
             CSharedPointerWContainer copy = cut->GetCut()->CloneShared();
             CBaseCut* const mirrored = copy->GetCut();
@@ -267,12 +268,10 @@ bool CReflectCutsCommand::Execute(bool silent)
             mirrored->PruneDependents();
             mirrored->SetName(cut->GetCut()->GetName(false) + suffix);
             Reflect(*mirrored, m_line.GetStart());
-            m_mirrorCopies.push_back(std::move(copy));
+            copies.push_back(std::move(copy));
         }
-        if (!WithinFileLimits(m_mirrorCopies)) {
-            m_mirrorCopies.clear();
-            return Refuse(BeyondFileLimits(GetName()));
-        }
+        if (!WithinFileLimits(copies)) return Refuse(BeyondFileLimits(GetName()));
+        m_mirrorCopies = std::move(copies);
     }
     return AddMirrorCopies(silent);
 }
@@ -282,8 +281,7 @@ bool CReflectCutsCommand::AddMirrorCopies(bool silent)
     if (std::any_of(m_mirrorCopies.begin(), m_mirrorCopies.end(),
                     [this](const auto& copy) { return Document().IsCutInDocument(copy); }))
         return false;
-    for (const CSharedPointerWContainer& copy : m_mirrorCopies)
-        Document().AddCut(copy, -1);
+    AddCutsWhole(Document(), m_mirrorCopies);
     if (!silent) Document().UpdateAllViews(EViewHint::CutsAdded, &m_mirrorCopies);
     return true;
 }
@@ -295,8 +293,8 @@ bool CReflectCutsCommand::Unexecute(bool silent)
         std::any_of(m_mirrorCopies.begin(), m_mirrorCopies.end(),
                     [this](const auto& copy) { return Document().GetCutIndex(copy) < 0; }))
         return false;
-    for (const CSharedPointerWContainer& copy : m_mirrorCopies)
-        Document().RemoveCut(copy);
+    CACutPosition positions;
+    if (!DetachCuts(Document(), m_mirrorCopies, positions)) return false;
     if (!silent) Document().UpdateAllViews(EViewHint::CutsRemoved, &m_mirrorCopies);
     return true;
 }

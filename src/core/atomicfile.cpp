@@ -99,9 +99,6 @@ std::string_view LeadingCharacters(std::string_view name, std::size_t size)
 // file a save replaces.
 constexpr std::string_view kStagedKind = "tmp";
 constexpr std::string_view kKeptAsideKind = "old";
-constexpr std::array<std::string_view, 2> kKindsBeside{kStagedKind, kKeptAsideKind};
-// A name's unique part is told from its end, all kinds being of one length.
-static_assert(kStagedKind.size() == kKeptAsideKind.size());
 
 // The name beside a target of the name targetName with the unique part
 // ".<kind>-<process>-<counter>-<random>", in a folder that takes names of limit bytes: the hidden
@@ -158,10 +155,10 @@ std::optional<T> TakeLastNumber(std::string_view& text)
 }
 
 // The process that left the file name beside the target of the name targetName, when it is a name
-// NameBeside gives that target (of either kind) in a folder that takes names of limit bytes; none
-// for any other name, those of other targets included.
+// NameBeside gives that target of that kind in a folder that takes names of limit bytes; none for
+// any other name, those of other targets and kinds included.
 std::optional<pid_t> ProcessOfNameBeside(std::string_view name, std::string_view targetName,
-                                         std::size_t limit)
+                                         std::string_view kind, std::size_t limit)
 {
     std::string_view start = name;
     // From the end: the random number, the counter, the process and the kind.
@@ -169,13 +166,10 @@ std::optional<pid_t> ProcessOfNameBeside(std::string_view name, std::string_view
         return std::nullopt;
     const std::optional<pid_t> process = TakeLastNumber<pid_t>(start);
     if (!process || *process <= 0) return std::nullopt;
-    const bool kindKnown =
-        std::any_of(kKindsBeside.begin(), kKindsBeside.end(), [start](std::string_view kind) {
-            return start.size() > kind.size() && start.ends_with(kind) &&
-                   start[start.size() - kind.size() - 1] == '.';
-        });
-    if (!kindKnown) return std::nullopt;
-    const std::size_t uniqueStart = start.size() - kStagedKind.size() - 1;
+    if (start.size() <= kind.size() || !start.ends_with(kind) ||
+        start[start.size() - kind.size() - 1] != '.')
+        return std::nullopt;
+    const std::size_t uniqueStart = start.size() - kind.size() - 1;
     if (name != NameWithUniquePart(targetName, name.substr(uniqueStart), limit))
         return std::nullopt;
     return process;
@@ -188,10 +182,11 @@ bool ProcessRuns(pid_t process)
     return ::kill(process, 0) == 0 || errno == EPERM;
 }
 
-// Removes the files a save of the target left beside it (staged texts, old files kept aside) when
-// the process that saved no longer runs: it was killed, or the machine lost power, before it could
-// remove them. The files of a process that runs, of other targets and every other file stay.
-// Nothing here is worth a failure of the save.
+// Removes the texts a save of the target staged beside it when the process that saved no longer
+// runs: it was killed, or the machine lost power, before it could remove them. An old file kept
+// aside stays whoever left it: a set that could not put it back told the user it is the old text's
+// only copy, and a save cut short may have left it as one. The files of a process that runs, of
+// other targets and every other file stay too. Nothing here is worth a failure of the save.
 void RemoveFilesOfEndedSaves(const fs::path& target)
 {
     const fs::path folder = target.parent_path();
@@ -201,7 +196,7 @@ void RemoveFilesOfEndedSaves(const fs::path& target)
     for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end;
          !error && entry != end; entry.increment(error)) {
         const std::optional<pid_t> process =
-            ProcessOfNameBeside(entry->path().filename().string(), targetName, limit);
+            ProcessOfNameBeside(entry->path().filename().string(), targetName, kStagedKind, limit);
         if (!process || ProcessRuns(*process)) continue;
         std::error_code status;
         if (entry->is_regular_file(status) && !entry->is_symlink(status))

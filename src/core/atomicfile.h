@@ -10,9 +10,11 @@
 // The temporary file is named after the target, its name shortened (between two UTF-8 characters)
 // so that it stays within the longest name the folder takes: a target of any name allowed can be
 // saved. The names of the files a save keeps beside its target carry the saving process's number:
-// a save clears the files that earlier saves of the same target left there when their process no
-// longer runs (it was killed, or the power failed), and no other file. A process on another
-// machine saving into a shared folder cannot be told from one that ended.
+// a save clears the texts that earlier saves of the same target staged there when their process
+// no longer runs (it was killed, or the power failed), and no other file. An old file kept aside
+// beside its target (CommitStagedFiles) is never cleared by a later save: it may be the only copy
+// of the old text. A process on another machine saving into a shared folder cannot be told from
+// one that ended.
 //
 // The texts are written as given (UTF-8, no conversion of line ends). Paths are explicit: the
 // caller decides where the user's files live.

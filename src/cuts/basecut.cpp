@@ -13,6 +13,7 @@
 #include "machine/toolsupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <climits>
 #include <cstdint>
@@ -32,6 +33,44 @@ constexpr unsigned kTooSmallToBeShape = 1355;
 {
     return std::find(cuts.begin(), cuts.end(), cut) != cuts.end();
 }
+
+// The cuts a walk along parent and dependent links has still to visit, or has visited. The
+// usual family (a cut's ancestors and the texts laid along them) fits on the stack, so that
+// invalidating an outline, which every change and every put-back of a change does, takes no
+// memory; a larger family goes on in the heap.
+class CCutStack
+{
+  public:
+    void Push(const CBaseCut& cut)
+    {
+        if (m_size < m_near.size())
+            m_near[m_size] = &cut;
+        else
+            m_far.push_back(&cut);
+        ++m_size;
+    }
+    [[nodiscard]] const CBaseCut& Pop()
+    {
+        --m_size;
+        if (m_size < m_near.size()) return *m_near[m_size];
+        const CBaseCut* last = m_far.back();
+        m_far.pop_back();
+        return *last;
+    }
+    [[nodiscard]] bool IsEmpty() const { return m_size == 0; }
+    [[nodiscard]] bool Contains(const CBaseCut& cut) const
+    {
+        const auto near = m_near.begin() + static_cast<std::ptrdiff_t>(std::min(m_size, kNear));
+        return std::find(m_near.begin(), near, &cut) != near ||
+               std::find(m_far.begin(), m_far.end(), &cut) != m_far.end();
+    }
+
+  private:
+    static constexpr std::size_t kNear = 32;
+    std::array<const CBaseCut*, kNear> m_near{};
+    std::vector<const CBaseCut*> m_far;
+    std::size_t m_size = 0;
+};
 
 }  // namespace
 
@@ -261,50 +300,52 @@ bool CBaseCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow&
 void CBaseCut::SetValid(bool value)
 {
     if (!value) {
-        // Ancestors and dependents follow this cut, each visited once, so that a family reached
-        // along several paths (or a cycle made behind the guards' backs) cannot loop.
-        std::vector<const CBaseCut*> visited{this};
-        std::vector<CSharedPointerWContainer> pending;
-        AppendLinked(pending);
-        while (!pending.empty()) {
-            const CSharedPointerWContainer next = pending.back();
-            pending.pop_back();
-            CBaseCut* cut = next->PeekCut();
-            if (cut == nullptr || Contains(visited, cut)) continue;
-            visited.push_back(cut);
-            cut->m_valid = false;
-            cut->AppendLinked(pending);
-        }
+        WalkLinked([](const CBaseCut& cut) {
+            cut.m_valid = false;
+            return false;
+        });
     }
     m_valid = value;
 }
 
-void CBaseCut::AppendLinked(std::vector<CSharedPointerWContainer>& out) const
+bool CBaseCut::WalkLinked(const std::function<bool(const CBaseCut&)>& visit) const
 {
-    CSharedPointerWContainer parent = m_parent.Lock();
-    if (!parent.IsNull()) out.push_back(std::move(parent));
-    for (const CWeakPointerWContainer& dependent : GetDependents()) {
-        CSharedPointerWContainer cut = dependent.Lock();
-        if (!cut.IsNull()) out.push_back(std::move(cut));
+    // Ancestors and dependents follow this cut, each visited once, so that a family reached along
+    // several paths (or a cycle made behind the guards' backs) cannot loop.
+    CCutStack visited;
+    CCutStack pending;
+    visited.Push(*this);
+    ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
+    while (!pending.IsEmpty()) {
+        const CBaseCut& cut = pending.Pop();
+        if (visited.Contains(cut)) continue;
+        if (visit(cut)) return true;
+        visited.Push(cut);
+        cut.ForEachLinked([&pending](const CBaseCut& linked) { pending.Push(linked); });
     }
+    return false;
+}
+
+void CBaseCut::ForEachLinked(const std::function<void(const CBaseCut&)>& each) const
+{
+    // An expired link is asked first: locking it would make a fresh empty container.
+    if (!m_parent.Expired()) {
+        if (const CBaseCut* parent = m_parent.Lock()->PeekCut()) each(*parent);
+    }
+    for (const CWeakPointerWContainer& dependent : GetDependents()) {
+        if (dependent.Expired()) continue;
+        if (const CBaseCut* cut = dependent.Lock()->PeekCut()) each(*cut);
+    }
+}
+
+bool CBaseCut::HasParent() const noexcept
+{
+    return !m_parent.Expired() && m_parent.Lock()->PeekCut() != nullptr;
 }
 
 bool CBaseCut::Reaches(const CBaseCut* target) const
 {
-    if (target == this) return true;
-    std::vector<const CBaseCut*> visited{this};
-    std::vector<CSharedPointerWContainer> pending;
-    AppendLinked(pending);
-    while (!pending.empty()) {
-        const CSharedPointerWContainer next = pending.back();
-        pending.pop_back();
-        const CBaseCut* cut = next->PeekCut();
-        if (cut == nullptr || Contains(visited, cut)) continue;
-        if (cut == target) return true;
-        visited.push_back(cut);
-        cut->AppendLinked(pending);
-    }
-    return false;
+    return target == this || WalkLinked([target](const CBaseCut& cut) { return &cut == target; });
 }
 
 // ---------------------------------------------------------------------------------------------

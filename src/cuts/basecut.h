@@ -308,6 +308,12 @@ class CBaseCut
     [[nodiscard]] bool HasContainer() const { return !m_container.Expired(); }
     // The parent (an empty container at document level).
     [[nodiscard]] CSharedPointerWContainer GetParent() const { return m_parent.Lock(); }
+    // Whether the cut has a parent holding a cut (GetParent would not be empty); asked without
+    // making an empty container, so that it takes no memory.
+    [[nodiscard]] bool HasParent() const noexcept;
+    // The cut has no parent any longer, at document level; takes no memory, so that a cut put
+    // back where a failed change took it from never fails there.
+    void ClearParent() noexcept { m_parent.Reset(); }
     // Makes parent this cut's parent; refused (false, nothing changed) when that would make the
     // cut its own ancestor or dependent.
     bool SetParent(const CSharedPointerWContainer& parent);
@@ -444,8 +450,12 @@ class CBaseCut
     [[nodiscard]] const CBaseCut& RootCut() const;
     // Whether target is this cut or can be reached from it through parent and dependent links.
     [[nodiscard]] bool Reaches(const CBaseCut* target) const;
-    // Appends the containers of the parent and of every dependent holding a cut.
-    void AppendLinked(std::vector<CSharedPointerWContainer>& out) const;
+    // Calls each with the parent and with every dependent that holds a cut; takes no memory.
+    void ForEachLinked(const std::function<void(const CBaseCut&)>& each) const;
+    // Visits every cut reachable from this one through parent and dependent links, each once and
+    // this one not, until visit answers true; answers whether it did. Takes no memory for the
+    // usual family.
+    bool WalkLinked(const std::function<bool(const CBaseCut&)>& visit) const;
 
     int m_color = NO_COLOR;
     mutable bool m_valid = false;

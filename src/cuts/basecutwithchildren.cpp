@@ -42,6 +42,15 @@ void ForEachMemberCut(const CCutArray& members, Action&& action)
     }
 }
 
+// The same over the parent's own lists, which action leaves as they are: no copy is made.
+template <class Action>
+void ForEachMemberCut(const CBaseCutWithChildren& parent, Action&& action)
+{
+    parent.ForEachMember([&action](const CSharedPointerWContainer& member) {
+        if (CBaseCut* cut = member->PeekCut()) action(*cut);
+    });
+}
+
 }  // namespace
 
 CBaseCutWithChildren::CBaseCutWithChildren() = default;
@@ -65,14 +74,6 @@ void CBaseCutWithChildren::RemoveChildCut(const CSharedPointerWContainer& child,
     RemoveChildren(positions, withDocument);
 }
 
-void CBaseCutWithChildren::RemoveChildCuts(const CCutArray& cuts, bool withDocument)
-{
-    CACutPosition positions(cuts.size());
-    for (std::size_t i = 0; i < cuts.size(); ++i)
-        positions[i].Cut = cuts[i];
-    RemoveChildren(positions, withDocument);
-}
-
 bool CBaseCutWithChildren::ReplaceChild(const CSharedPointerWContainer& oldChild,
                                         const CSharedPointerWContainer& newChild)
 {
@@ -81,15 +82,26 @@ bool CBaseCutWithChildren::ReplaceChild(const CSharedPointerWContainer& oldChild
     CSharedPointerWContainer* entry = FindMemberEntry(replaced);
     assert(entry != nullptr && "the cut to replace is not a member");
     if (entry == nullptr || replaced.IsNull() || newChild.IsNull()) return false;
-    if (!(newChild == replaced)) {
+    const bool exchanged = !(newChild == replaced);
+    if (exchanged) {
         const bool member = IsMember(newChild);
         assert(!member && "the replacement is a member already");
-        if (member || !LinkMember(newChild)) return false;
+        if (member || !newChild->GetCut()->MayHaveParent(GetContainer())) return false;
+    }
+    if (exchanged) {
+        // Registering is the one step that takes memory: when it runs out, the replaced cut is
+        // registered again (which, within a command's run, takes none) and nothing changed.
+        CActiveDocumentServices& document = GetActiveDocumentServices();
+        document.RegisterCut(replaced, false);
+        try {
+            document.RegisterCut(newChild, true);
+        } catch (...) {
+            document.RegisterCut(replaced, true);
+            throw;
+        }
+        static_cast<void>(LinkMember(newChild));
         *entry = newChild;
     }
-    CActiveDocumentServices& document = GetActiveDocumentServices();
-    document.RegisterCut(replaced, false);
-    document.RegisterCut(newChild, true);
     SetValid(false);
     return true;
 }
@@ -108,13 +120,13 @@ bool CBaseCutWithChildren::LinkMember(const CSharedPointerWContainer& member)
 
 void CBaseCutWithChildren::Transform(const CMatrix3DSlow& matrix)
 {
-    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Transform(matrix); });
+    ForEachMemberCut(*this, [&](CBaseCut& cut) { cut.Transform(matrix); });
     SetValid(false);
 }
 
 void CBaseCutWithChildren::Mirror(EMirrorAxis axis, const CDPoint2D& about)
 {
-    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Mirror(axis, about); });
+    ForEachMemberCut(*this, [&](CBaseCut& cut) { cut.Mirror(axis, about); });
     SetValid(false);
 }
 
@@ -122,44 +134,44 @@ void CBaseCutWithChildren::Translate(const CDDelta2D& delta, bool forceRebuild)
 {
     // Members have a parent, so each one invalidates itself (and this parent) rather than moving
     // its outline: the parent's outline is rebuilt from the moved members.
-    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Translate(delta, false); });
+    ForEachMemberCut(*this, [&](CBaseCut& cut) { cut.Translate(delta, false); });
     CBaseCut::Translate(delta, forceRebuild);
 }
 
 void CBaseCutWithChildren::Rotate(const CMatrix3DSlow& matrix, double angle)
 {
-    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Rotate(matrix, angle); });
+    ForEachMemberCut(*this, [&](CBaseCut& cut) { cut.Rotate(matrix, angle); });
     CBaseCut::Rotate(matrix, angle);
 }
 
 void CBaseCutWithChildren::Scale(const CMatrix3DSlow& matrix, const CDScale2D& factors)
 {
-    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.Scale(matrix, factors); });
+    ForEachMemberCut(*this, [&](CBaseCut& cut) { cut.Scale(matrix, factors); });
     CBaseCut::Scale(matrix, factors);
 }
 
 void CBaseCutWithChildren::AssignNewGUID()
 {
     CBaseCut::AssignNewGUID();
-    ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.AssignNewGUID(); });
+    ForEachMemberCut(*this, [](CBaseCut& cut) { cut.AssignNewGUID(); });
 }
 
 void CBaseCutWithChildren::RelinkReferences()
 {
     CBaseCut::RelinkReferences();
-    ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.RelinkReferences(); });
+    ForEachMemberCut(*this, [](CBaseCut& cut) { cut.RelinkReferences(); });
 }
 
 void CBaseCutWithChildren::RemapReferences(const CCutRemap& remap)
 {
     CBaseCut::RemapReferences(remap);
-    ForEachMemberCut(GetMembers(), [&remap](CBaseCut& cut) { cut.RemapReferences(remap); });
+    ForEachMemberCut(*this, [&remap](CBaseCut& cut) { cut.RemapReferences(remap); });
 }
 
 void CBaseCutWithChildren::PruneDependents()
 {
     CBaseCut::PruneDependents();
-    ForEachMemberCut(GetMembers(), [](CBaseCut& cut) { cut.PruneDependents(); });
+    ForEachMemberCut(*this, [](CBaseCut& cut) { cut.PruneDependents(); });
 }
 
 void CBaseCutWithChildren::SetContainer(const CSharedPointerWContainer& container,
@@ -169,7 +181,7 @@ void CBaseCutWithChildren::SetContainer(const CSharedPointerWContainer& containe
     if (!relinkMembers) return;
     assert(!container.IsNull() && "members are linked only to a container holding their parent");
     if (container.IsNull()) return;
-    ForEachMemberCut(GetMembers(), [&](CBaseCut& cut) { cut.SetParent(container); });
+    ForEachMemberCut(*this, [&](CBaseCut& cut) { cut.SetParent(container); });
 }
 
 void CBaseCutWithChildren::CreateBackup()
@@ -211,7 +223,7 @@ int CBaseCutWithChildren::GetCapabilities() const
 {
     int capabilities = 0xFFFF;
     bool anyDefined = false;
-    ForEachMemberCut(GetMembers(), [&](const CBaseCut& cut) {
+    ForEachMemberCut(*this, [&](const CBaseCut& cut) {
         if (!cut.IsDefined()) return;
         anyDefined = true;
         capabilities &= cut.GetCapabilities();
@@ -232,7 +244,7 @@ CCutDetails CBaseCutWithChildren::GetCutDetails() const
 {
     CCutDetails details = CBaseCut::GetCutDetails();
     details.Kind |= CCutDetails::KIND_HAS_MEMBERS;
-    ForEachMemberCut(GetMembers(), [&](const CBaseCut& cut) {
+    ForEachMemberCut(*this, [&](const CBaseCut& cut) {
         CCutDetails child = cut.GetCutDetails();
         child.Capabilities = CCutDetails::SHOW_ENTRY;
         AdjustMemberDetails(child);
@@ -329,7 +341,7 @@ CBaseCutWithChildren::WriteParentXML(CXmlMarkup& markup, const char* className, 
 {
     if (HasWritableMembers()) return WriteKindElement(markup, className, dataTag, writeData);
     CResultWMessages result;
-    ForEachMemberCut(GetMembers(), [&result](const CBaseCut& cut) { WarnNotWritten(result, cut); });
+    ForEachMemberCut(*this, [&result](const CBaseCut& cut) { WarnNotWritten(result, cut); });
     return result;
 }
 

@@ -56,6 +56,10 @@ class CBaseCutWithChildren : public CBaseCut
     // --- members ------------------------------------------------------------------------------
     // The direct members in forwarding order (a combination: targets, then operands).
     [[nodiscard]] virtual CCutArray GetMembers() const = 0;
+    // Calls visit with every direct member in forwarding order, without a copy of the list: it
+    // takes no memory. visit must not change the member lists.
+    virtual void
+    ForEachMember(const std::function<void(const CSharedPointerWContainer&)>& visit) const = 0;
     // Whether cut (compared by identity) is a direct member.
     [[nodiscard]] bool IsMember(const CSharedPointerWContainer& cut) const;
     // The members (recursively with recursive set) appended to out; the order is the kind's.
@@ -63,11 +67,14 @@ class CBaseCutWithChildren : public CBaseCut
 
     // Puts the cuts named by the entries (back) into the parent (each kind decides where);
     // each gets its parent link and is registered with the document. Ends with SetValid(false).
+    // Memory running out leaves the parent and the registry as they were: the cuts join all
+    // together or not at all.
     virtual void InsertChildren(CACutPosition& positions, bool append) = 0;
     // Takes the named members out and records in each entry what InsertChildren needs. With
     // withDocument every removed member is first deselected (with its descendants) and then
     // unregistered. Removed members keep their parent link; the caller re-parents or drops them.
-    // Ends with SetValid(false).
+    // Ends with SetValid(false). Once the entries are recorded it takes no memory (the document
+    // keeps room for the members' families: CCommandTarget::KeepRoomFor).
     virtual void RemoveChildren(CACutPosition& positions, bool withDocument) = 0;
     // Puts newChild in oldChild's place (same list, same position), unregisters oldChild,
     // registers newChild and links it to this parent. False, with nothing changed, when oldChild
@@ -75,10 +82,9 @@ class CBaseCutWithChildren : public CBaseCut
     // linked.
     bool ReplaceChild(const CSharedPointerWContainer& oldChild,
                       const CSharedPointerWContainer& newChild);
-    // RemoveChildren with a record of one entry, or of one entry per cut in array order; the
-    // record is discarded, so there is no way back by itself.
+    // RemoveChildren with a record of one entry; the record is discarded, so there is no way
+    // back by itself.
     void RemoveChildCut(const CSharedPointerWContainer& child, bool withDocument);
-    void RemoveChildCuts(const CCutArray& cuts, bool withDocument);
 
     // --- forwarded operations -----------------------------------------------------------------
     void Transform(const CMatrix3DSlow& matrix) override;

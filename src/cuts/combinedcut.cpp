@@ -245,15 +245,24 @@ CCutArray CCombinedCut::GetMembers() const
     return members;
 }
 
+void CCombinedCut::ForEachMember(
+    const std::function<void(const CSharedPointerWContainer&)>& visit) const
+{
+    for (const CCutArray* list : {&m_targets, &m_clips})
+        for (const CSharedPointerWContainer& member : *list)
+            visit(member);
+}
+
 void CCombinedCut::GetChildren(CCutArray& out, bool recursive) const
 {
-    const CCutArray members = GetMembers();
-    out.insert(out.end(), members.begin(), members.end());
+    // Appended straight from the lists: an out with room enough takes no memory.
+    for (const CCutArray* list : {&m_targets, &m_clips})
+        out.insert(out.end(), list->begin(), list->end());
     if (!recursive) return;
-    for (const CSharedPointerWContainer& member : members) {
-        if (const CBaseCutWithChildren* parent = AsParentCut(member))
-            parent->GetChildren(out, true);
-    }
+    for (const CCutArray* list : {&m_targets, &m_clips})
+        for (const CSharedPointerWContainer& member : *list)
+            if (const CBaseCutWithChildren* parent = AsParentCut(member))
+                parent->GetChildren(out, true);
 }
 
 void CCombinedCut::ReplaceMembers(
@@ -784,21 +793,48 @@ void CCombinedCut::InsertChildren(CACutPosition& positions, bool append)
                          [](const CCutPositionInfo* a, const CCutPositionInfo* b) {
                              return a->Index < b->Index;
                          });
+    // What takes memory comes first, the lists' room and the registrations, so that the members
+    // join all together or, when memory runs out, none of them.
+    m_targets.reserve(m_targets.size() + order.size());
+    m_clips.reserve(m_clips.size() + order.size());
+    std::size_t registered = 0;
+    try {
+        for (const CCutPositionInfo* entry : order) {
+            if (!Joins(*entry)) continue;
+            document.RegisterCut(entry->Cut, true);
+            ++registered;
+        }
+    } catch (...) {
+        for (const CCutPositionInfo* entry : order) {
+            if (registered == 0) break;
+            if (!Joins(*entry)) continue;
+            document.RegisterCut(entry->Cut, false);
+            --registered;
+        }
+        throw;
+    }
     for (const CCutPositionInfo* entry : order) {
-        assert(entry->Extra != nullptr && "the entry holds no list memory");
-        if (entry->Cut.IsNull() || entry->Index == NOT_A_MEMBER) continue;
-        if (entry->Extra != nullptr && *entry->Extra == NOT_A_MEMBER) continue;
-        if (Contains(m_targets, entry->Cut) || Contains(m_clips, entry->Cut)) continue;
-        if (!LinkMember(entry->Cut)) continue;
+        if (!Joins(*entry)) continue;
+        if (!LinkMember(entry->Cut)) {
+            document.RegisterCut(entry->Cut, false);
+            continue;
+        }
         const bool toTargets = entry->Extra == nullptr || *entry->Extra != 0;
         CCutArray& list = toTargets ? m_targets : m_clips;
         auto place = list.end();
         if (!append && entry->Index >= 0 && static_cast<std::size_t>(entry->Index) < list.size())
             place = list.begin() + entry->Index;
         list.insert(place, entry->Cut);
-        document.RegisterCut(entry->Cut, true);
     }
     SetValid(false);
+}
+
+bool CCombinedCut::Joins(const CCutPositionInfo& entry) const
+{
+    assert(entry.Extra != nullptr && "the entry holds no list memory");
+    if (entry.Cut.IsNull() || entry.Index == NOT_A_MEMBER) return false;
+    if (entry.Extra != nullptr && *entry.Extra == NOT_A_MEMBER) return false;
+    return !Contains(m_targets, entry.Cut) && !Contains(m_clips, entry.Cut);
 }
 
 CSharedPointerWContainer* CCombinedCut::FindMemberEntry(const CSharedPointerWContainer& cut)

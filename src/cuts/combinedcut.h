@@ -126,6 +126,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] bool CanBeFilled() const override { return true; }
     [[nodiscard]] int GetAllowedLocationTypes() const override;
     [[nodiscard]] CCutArray GetMembers() const override;
+    void
+    ForEachMember(const std::function<void(const CSharedPointerWContainer&)>& visit) const override;
     // Targets, then operands, then (recursive) the descendants of each parent among them.
     void GetChildren(CCutArray& out, bool recursive) const override;
     // The combine type and both lists (shared handles), then the base part.
@@ -187,6 +189,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     FindMemberEntry(const CSharedPointerWContainer& cut) override;
 
   private:
+    // Whether InsertChildren puts the entry's cut in: it names a member that is not one now.
+    [[nodiscard]] bool Joins(const CCutPositionInfo& entry) const;
     // Links each cut and puts it into list (targets or operands), taking it out of both lists
     // first; cuts of another parent are left out.
     void AddMembers(const CCutArray& cuts, bool toTargets);

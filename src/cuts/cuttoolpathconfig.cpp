@@ -131,6 +131,36 @@ CCutToolPathConfig& CCutToolPathConfig::operator=(const CCutToolPathConfig& othe
     return *this;
 }
 
+void CCutToolPathConfig::Swap(CCutToolPathConfig& other) noexcept
+{
+    using std::swap;
+    swap(m_libraryToolToUse, other.m_libraryToolToUse);
+    swap(m_setAsideTool, other.m_setAsideTool);
+    swap(m_finishDepth, other.m_finishDepth);
+    swap(m_startDepth, other.m_startDepth);
+    swap(m_overrideDefault, other.m_overrideDefault);
+    swap(m_filled, other.m_filled);
+    swap(m_locationType, other.m_locationType);
+    swap(m_pocketType, other.m_pocketType);
+    swap(m_plungeType, other.m_plungeType);
+    swap(m_rampAngle, other.m_rampAngle);
+    swap(m_offset, other.m_offset);
+    swap(m_zigZagAngle, other.m_zigZagAngle);
+    swap(m_extraEdgeFinishPass, other.m_extraEdgeFinishPass);
+    swap(m_zigZagCrosshatch, other.m_zigZagCrosshatch);
+    swap(m_zigZagBoundary, other.m_zigZagBoundary);
+    swap(m_useZigZagStart, other.m_useZigZagStart);
+    swap(m_zigZagStart, other.m_zigZagStart);
+    swap(m_useConnectedPaths, other.m_useConnectedPaths);
+    swap(m_useStepover, other.m_useStepover);
+    swap(m_stepover, other.m_stepover);
+    swap(m_useTabs, other.m_useTabs);
+    swap(m_tabHolders, other.m_tabHolders);
+    swap(m_roughing, other.m_roughing);
+    swap(m_repeat, other.m_repeat);
+    swap(m_part, other.m_part);
+}
+
 CCutToolPathConfig::~CCutToolPathConfig() = default;
 
 bool CCutToolPathConfig::operator==(const CCutToolPathConfig& other) const

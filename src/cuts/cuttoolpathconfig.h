@@ -130,6 +130,9 @@ class CCutToolPathConfig
     CCutToolPathConfig(const CCutToolPathConfig& other);
     // Copies every field, the tab holders, the roughing settings, Repeat and the part link.
     CCutToolPathConfig& operator=(const CCutToolPathConfig& other);
+    // Exchanges what operator= copies with other; takes no memory, so that a configuration
+    // prepared beforehand can be put in place, and taken back, where nothing may fail.
+    void Swap(CCutToolPathConfig& other) noexcept;
     virtual ~CCutToolPathConfig();
 
     // Fields in declaration order, stopping at the first difference; doubles exactly; the part

@@ -97,6 +97,13 @@ CCutArray CGroupCut::GetMembers() const
     return CCutArray(m_members.begin(), m_members.end());
 }
 
+void CGroupCut::ForEachMember(
+    const std::function<void(const CSharedPointerWContainer&)>& visit) const
+{
+    for (const CSharedPointerWContainer& member : m_members)
+        visit(member);
+}
+
 void CGroupCut::GetChildren(CCutArray& out, bool recursive) const
 {
     for (const CSharedPointerWContainer& member : m_members) {
@@ -363,9 +370,6 @@ void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
     assert(!positions.empty() && "nothing to insert");
     if (positions.empty()) return;
     CActiveDocumentServices& document = GetActiveDocumentServices();
-    const auto isMember = [this](const CSharedPointerWContainer& cut) {
-        return std::find(m_members.begin(), m_members.end(), cut) != m_members.end();
-    };
     const auto recorded = [](const CCutPositionInfo& entry) {
         return entry.Index >= 0 && !entry.Cut.IsNull();
     };
@@ -385,14 +389,42 @@ void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
                              return a->Index < b->Index;
                          });
     }
+    // What takes memory comes first, the list's new nodes and the registrations, so that the
+    // members join all together or, when memory runs out, none of them.
+    std::erase_if(order, [this, &recorded](const CCutPositionInfo* entry) {
+        return !recorded(*entry) ||
+               std::find(m_members.begin(), m_members.end(), entry->Cut) != m_members.end() ||
+               !entry->Cut->GetCut()->MayHaveParent(GetContainer());
+    });
+    CCutList joining;
     for (const CCutPositionInfo* entry : order) {
-        if (!recorded(*entry) || isMember(entry->Cut) || !LinkMember(entry->Cut)) continue;
+        if (std::find(joining.begin(), joining.end(), entry->Cut) == joining.end())
+            joining.push_back(entry->Cut);
+    }
+    std::size_t registered = 0;
+    try {
+        for (const CSharedPointerWContainer& cut : joining) {
+            document.RegisterCut(cut, true);
+            ++registered;
+        }
+    } catch (...) {
+        for (const CSharedPointerWContainer& cut : joining) {
+            if (registered-- == 0) break;
+            document.RegisterCut(cut, false);
+        }
+        throw;
+    }
+    for (const CCutPositionInfo* entry : order) {
+        const auto node = std::find(joining.begin(), joining.end(), entry->Cut);
+        if (node == joining.end() || !LinkMember(entry->Cut)) continue;
         auto place = m_members.end();
         if (!append && static_cast<std::size_t>(entry->Index) < m_members.size())
             place = std::next(m_members.begin(), entry->Index);
-        m_members.insert(place, entry->Cut);
-        document.RegisterCut(entry->Cut, true);
+        m_members.splice(place, joining, node);
     }
+    // A cut that could not be linked after all is no member: it leaves the registry again.
+    for (const CSharedPointerWContainer& cut : joining)
+        document.RegisterCut(cut, false);
     SetValid(false);
 }
 

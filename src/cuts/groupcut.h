@@ -76,6 +76,8 @@ class CGroupCut final : public CBaseCutWithChildren
     // On the line only without members; otherwise all three ANDed with every member's.
     [[nodiscard]] int GetAllowedLocationTypes() const override;
     [[nodiscard]] CCutArray GetMembers() const override;
+    void
+    ForEachMember(const std::function<void(const CSharedPointerWContainer&)>& visit) const override;
     // Depth first: each member directly followed (when recursive) by its own descendants.
     void GetChildren(CCutArray& out, bool recursive) const override;
 

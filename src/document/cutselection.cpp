@@ -19,8 +19,14 @@ bool CCutSelection::Contains(const CSharedPointerWContainer& cut) const
 
 bool CCutSelection::Add(const CSharedPointerWContainer& cut)
 {
-    if (cut.IsNull() || !m_held.insert(cut.get()).second) return false;
+    if (cut.IsNull() || m_held.contains(cut.get())) return false;
     m_cuts.push_back(cut);
+    try {
+        m_held.insert(cut.get());
+    } catch (...) {
+        m_cuts.pop_back();
+        throw;
+    }
     return true;
 }
 
@@ -30,10 +36,22 @@ bool CCutSelection::Remove(const CCutArray& cuts)
     for (const CSharedPointerWContainer& cut : cuts)
         any = (!cut.IsNull() && m_held.erase(cut.get()) > 0) || any;
     if (!any) return false;
+    DropUnheld();
+    return true;
+}
+
+bool CCutSelection::Remove(const CSharedPointerWContainer& cut)
+{
+    if (cut.IsNull() || m_held.erase(cut.get()) == 0) return false;
+    DropUnheld();
+    return true;
+}
+
+void CCutSelection::DropUnheld()
+{
     std::erase_if(m_cuts, [this](const CSharedPointerWContainer& selected) {
         return !m_held.contains(selected.get());
     });
-    return true;
 }
 
 bool CCutSelection::Clear()

@@ -26,13 +26,17 @@ class CCutSelection
 
     // Appends a non-empty cut that is not selected yet; true when it was appended.
     bool Add(const CSharedPointerWContainer& cut);
-    // Drops every selected cut that is one of cuts; true when any was dropped. The others keep
-    // their order.
+    // Drops every selected cut that is one of cuts, or the cut; true when any was dropped. The
+    // others keep their order. Takes no memory.
     bool Remove(const CCutArray& cuts);
+    bool Remove(const CSharedPointerWContainer& cut);
     // Empties the selection; true when it was not empty.
     bool Clear();
 
   private:
+    // Drops from the ordered array the cuts the set no longer holds.
+    void DropUnheld();
+
     CCutArray m_cuts;
     std::unordered_set<const CBaseCutContImpl*> m_held;
 };

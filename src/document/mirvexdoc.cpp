@@ -10,6 +10,8 @@
 #include <cassert>
 #include <iterator>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,7 @@ void CMirvexDoc::SetPart(std::unique_ptr<CBasePart> part)
     m_part->SetPart(std::move(part));
     UpdateOriginTransforms();
     m_modified = true;
+    NoteChange();
     UpdateTitle();
 }
 
@@ -92,21 +95,35 @@ void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
 {
     Require(!cut.IsNull() && !IsCutInDocument(cut),
             "a cut was added that is empty or that the document holds already");
-    RegisterCut(cut, true);
     auto at = m_cuts.end();
     if (index >= 0 && index < GetCutCount()) at = std::next(m_cuts.begin(), index);
-    m_cuts.insert(at, cut);
-    cut->GetCut()->SetParent(CSharedPointerWContainer());
+    RegisterCut(cut, true);
+    if (!m_spareNodes.empty()) {
+        m_cuts.splice(at, m_spareNodes, m_spareNodes.begin());
+        *std::prev(at) = cut;
+    } else {
+        try {
+            m_cuts.insert(at, cut);
+        } catch (...) {
+            RegisterCut(cut, false);
+            throw;
+        }
+    }
+    cut->GetCut()->ClearParent();
 }
 
 void CMirvexDoc::RemoveCut(const CSharedPointerWContainer& cut)
 {
     // Registered cuts are the top-level ones and their members, and only members have parents.
-    Require(IsCutInDocument(cut) && cut->GetCut()->GetParent().IsNull(),
+    Require(IsCutInDocument(cut) && !cut->GetCut()->HasParent(),
             "a cut was removed that is not a top-level cut of the document");
+    const auto at = std::find(m_cuts.begin(), m_cuts.end(), cut);
     DeselectCut(cut, true, false);
     RegisterCut(cut, false);
-    m_cuts.remove(cut);
+    if (m_runDepth > 0)
+        m_spareNodes.splice(m_spareNodes.end(), m_cuts, at);
+    else
+        m_cuts.erase(at);
 }
 
 void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
@@ -116,9 +133,9 @@ void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
             "a cut was replaced by one that is empty or that the document holds already");
     const auto at = std::find(m_cuts.begin(), m_cuts.end(), oldCut);
     Require(at != m_cuts.end(), "a cut was replaced that is not a top-level cut of the document");
-    *at = newCut;
-    newCut->GetCut()->SetParent(CSharedPointerWContainer());
     RegisterCut(newCut, true);
+    *at = newCut;
+    newCut->GetCut()->ClearParent();
     RegisterCut(oldCut, false);
 }
 
@@ -142,17 +159,101 @@ void CMirvexDoc::RegisterCut(const CSharedPointerWContainer& cut, bool add)
 {
     assert(!cut.IsNull() && "RegisterCut of an empty cut");
     if (cut.IsNull()) return;
-    for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
-        if (add)
-            m_registry.emplace(each.get(), each);
-        else
-            m_registry.erase(each.get());
+    const CCutArray& family = Family(cut);
+    if (!add) {
+        for (const CSharedPointerWContainer& each : family)
+            Unregister(each.get());
+        m_family.clear();
+        return;
     }
+    // Every registration the family lacks is made first, as taken out, so that a failure to make
+    // one leaves the family unregistered; then all are put in, which takes no memory.
+    try {
+        for (const CSharedPointerWContainer& each : family) {
+            const auto [entry, made] = m_registry.try_emplace(each.get(), CRegistration{each});
+            if (made) ListTakenOut(entry->first, entry->second);
+        }
+    } catch (...) {
+        m_family.clear();
+        if (m_runDepth == 0) DropTakenOut();
+        throw;
+    }
+    for (const CSharedPointerWContainer& each : family) {
+        CRegistration& entry = m_registry.find(each.get())->second;
+        if (!entry.out) continue;
+        entry.out = false;
+        --m_takenOut;
+    }
+    m_family.clear();
+    if (m_runDepth == 0) DropTakenOut();
+}
+
+void CMirvexDoc::KeepRoomFor(const CCutArray& cuts)
+{
+    if (m_runDepth == 0) return;
+    CCutList places;
+    for (const CSharedPointerWContainer& cut : cuts) {
+        static_cast<void>(Family(cut));
+        m_family.clear();
+        places.push_back(cut);
+    }
+    m_spareNodes.splice(m_spareNodes.end(), places);
+}
+
+void CMirvexDoc::Unregister(const CBaseCutContImpl* container) noexcept
+{
+    const auto entry = m_registry.find(container);
+    if (entry == m_registry.end() || entry->second.out) return;
+    if (m_runDepth == 0) {
+        m_registry.erase(entry);
+        return;
+    }
+    entry->second.out = true;
+    ++m_takenOut;
+    if (!entry->second.listed) ListTakenOut(entry->first, entry->second);
+}
+
+void CMirvexDoc::ListTakenOut(const CBaseCutContImpl* container, CRegistration& entry) noexcept
+{
+    if (!entry.out) {
+        entry.out = true;
+        ++m_takenOut;
+    }
+    entry.listed = true;
+    entry.nextOut = std::exchange(m_firstTakenOut, container);
+}
+
+void CMirvexDoc::DropTakenOut() noexcept
+{
+    for (const CBaseCutContImpl* at = std::exchange(m_firstTakenOut, nullptr); at != nullptr;) {
+        const auto entry = m_registry.find(at);
+        at = std::exchange(entry->second.nextOut, nullptr);
+        entry->second.listed = false;
+        if (!entry->second.out) continue;
+        --m_takenOut;
+        m_registry.erase(entry);
+    }
+    m_spareNodes.clear();
+}
+
+const CCutArray& CMirvexDoc::Family(const CSharedPointerWContainer& cut)
+{
+    m_family.clear();
+    try {
+        m_family.push_back(cut);
+        cut->GetCut()->GetChildren(m_family, true);
+    } catch (...) {
+        m_family.clear();
+        throw;
+    }
+    return m_family;
 }
 
 bool CMirvexDoc::IsCutInDocument(const CSharedPointerWContainer& cut) const
 {
-    return !cut.IsNull() && m_registry.contains(cut.get());
+    if (cut.IsNull()) return false;
+    const auto entry = m_registry.find(cut.get());
+    return entry != m_registry.end() && !entry->second.out;
 }
 
 bool CMirvexDoc::AreCutsInDocument(const CCutArray& cuts) const
@@ -210,7 +311,14 @@ bool CMirvexDoc::DeselectCut(const CSharedPointerWContainer& cut, bool withMembe
                              const CDocumentObserver* sender)
 {
     assert(IsCutInDocument(cut) && "deselecting a cut that is not in the document");
-    if (!m_selection.Remove(withMembers ? CutWithMembers(cut) : CCutArray{cut})) return false;
+    bool removed = false;
+    if (withMembers) {
+        removed = m_selection.Remove(Family(cut));
+        m_family.clear();
+    } else {
+        removed = m_selection.Remove(cut);
+    }
+    if (!removed) return false;
     if (notify) UpdateAllViews(sender, EViewHint::Selection, nullptr);
     return true;
 }
@@ -370,12 +478,14 @@ std::vector<std::string> CMirvexDoc::GetUndoRedoList(bool undo) const
 void CMirvexDoc::AddObserver(CDocumentObserver* observer)
 {
     assert(observer != nullptr);
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) return;
+    m_staleObservers.reserve(m_observers.size() + 1);
+    m_observers.push_back(observer);
 }
 
 void CMirvexDoc::RemoveObserver(CDocumentObserver* observer)
 {
+    SetStale(observer, false);
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
                       m_observers.end());
 }
@@ -392,26 +502,97 @@ void CMirvexDoc::UpdateAllViews(const CDocumentObserver* sender, EViewHint hint,
         if (!onCurrent && !selected.front().IsNull())
             SetCurrentLayerIndex(std::max(selected.front()->GetCut()->GetLayer(), 0));
     }
-    if (m_runDepth > 0) {
-        m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
+    if (m_runDepth == 0) {
+        DeliverHint(sender, hint, cuts);
         return;
     }
-    DeliverHint(sender, hint, cuts);
+    if (m_fullUpdateOwed) return;
+    try {
+        m_pendingHints.push_back({sender, hint, cuts != nullptr, cuts ? *cuts : CCutArray()});
+    } catch (const std::bad_alloc&) {
+        // The change the hint tells of is made: the views learn of it with everything else.
+        m_fullUpdateOwed = true;
+    }
 }
 
-void CMirvexDoc::DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts)
+void CMirvexDoc::DeliverHint(const CDocumentObserver* sender, EViewHint hint,
+                             const CCutArray* cuts) noexcept
 {
-    // A copy, so an observer may add or remove observers while it reacts.
-    const std::vector<CDocumentObserver*> observers = m_observers;
+    std::vector<CDocumentObserver*> observers;
+    try {
+        // A copy, so an observer may add or remove observers while it reacts.
+        observers = m_observers;
+    } catch (const std::bad_alloc&) {
+        for (const CDocumentObserver* observer : m_observers)
+            if (observer != sender) SetStale(observer, true);
+        return;
+    }
     for (CDocumentObserver* observer : observers)
-        if (observer != sender) observer->OnDocumentUpdate(hint, cuts);
+        if (observer != sender) Tell(*observer, hint, cuts);
+    RefreshStaleObservers();
+}
+
+void CMirvexDoc::Tell(CDocumentObserver& observer, EViewHint hint, const CCutArray* cuts) noexcept
+{
+    const bool stale = IsStale(&observer);
+    try {
+        if (stale)
+            observer.OnDocumentUpdate(EViewHint::Full, nullptr);
+        else
+            observer.OnDocumentUpdate(hint, cuts);
+    } catch (...) {
+        // Whatever the view holds now is rebuilt from the whole document later.
+        SetStale(&observer, true);
+        return;
+    }
+    if (stale || hint == EViewHint::Full) SetStale(&observer, false);
+}
+
+void CMirvexDoc::RefreshStaleObservers() noexcept
+{
+    if (m_refreshingStale || m_staleObservers.empty()) return;
+    m_refreshingStale = true;
+    // Each is asked once: one that fails again stays stale until the next hint.
+    const std::size_t count = m_staleObservers.size();
+    for (std::size_t asked = 0, at = 0; asked < count && at < m_staleObservers.size(); ++asked) {
+        const CDocumentObserver* stale = m_staleObservers[at];
+        const auto observer = std::find(m_observers.begin(), m_observers.end(), stale);
+        if (observer != m_observers.end())
+            Tell(**observer, EViewHint::Full, nullptr);
+        else
+            SetStale(stale, false);
+        if (at < m_staleObservers.size() && m_staleObservers[at] == stale) ++at;
+    }
+    m_refreshingStale = false;
+}
+
+bool CMirvexDoc::IsStale(const CDocumentObserver* observer) const
+{
+    return std::find(m_staleObservers.begin(), m_staleObservers.end(), observer) !=
+           m_staleObservers.end();
+}
+
+void CMirvexDoc::SetStale(const CDocumentObserver* observer, bool stale) noexcept
+{
+    const auto at = std::find(m_staleObservers.begin(), m_staleObservers.end(), observer);
+    if (!stale) {
+        if (at != m_staleObservers.end()) m_staleObservers.erase(at);
+        return;
+    }
+    // The room for every observer was kept when it was added: this takes no memory.
+    if (at == m_staleObservers.end() && m_staleObservers.size() < m_staleObservers.capacity())
+        m_staleObservers.push_back(observer);
 }
 
 void CMirvexDoc::ResetContents()
 {
+    NoteChange();
     m_commands.Clear();
     m_cuts.clear();
     m_registry.clear();
+    m_firstTakenOut = nullptr;
+    m_takenOut = 0;
+    m_spareNodes.clear();
     m_selection.Clear();
     m_edited.clear();
     m_part->Clear();
@@ -450,12 +631,30 @@ void CMirvexDoc::BeginCommandRun()
     ++m_runDepth;
 }
 
-void CMirvexDoc::EndCommandRun(bool changed)
+void CMirvexDoc::EndCommandRun(UNDO::ERunEnd end) noexcept
 {
     Require(m_runDepth > 0, "a command run ended that did not begin");
-    if (changed) m_modified = true;
-    if (--m_runDepth > 0) return;
-    // Hints raised by the run reach the views now that the change is complete.
+    // What the runs took out of the document goes once no run can put it back.
+    if (--m_runDepth == 0) DropTakenOut();
+    if (end == UNDO::ERunEnd::Changed) {
+        m_modified = true;
+        NoteChange();
+    } else if (end == UNDO::ERunEnd::Failed) {
+        // What the run told describes a change it has put back.
+        m_pendingHints.clear();
+        m_fullUpdateOwed = true;
+    }
+}
+
+void CMirvexDoc::DeliverHeldUpdates() noexcept
+{
+    if (m_runDepth > 0) return;
+    if (std::exchange(m_fullUpdateOwed, false)) {
+        m_pendingHints.clear();
+        DeliverHint(nullptr, EViewHint::Full, nullptr);
+        return;
+    }
+    // Hints raised by the runs reach the views now that the change is complete and recorded.
     std::vector<CPendingHint> pending;
     pending.swap(m_pendingHints);
     for (const CPendingHint& each : pending)

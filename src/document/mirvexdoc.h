@@ -29,8 +29,14 @@
 //   taken inside a run would copy half a change, and a copy on another thread would read the
 //   cuts' cached outlines while drawing rebuilds them; either is a programming error that stops
 //   the program in every build. A snapshot reads the document and changes nothing of it (its
-//   copies follow copies only). Hints raised during a run are delivered once it has ended, in
-//   the order they were raised.
+//   copies follow copies only).
+// - Views: hints raised during a run are held back and delivered once its bracket has closed and
+//   the command manager has recorded it (DeliverHeldUpdates), in the order they were raised; a
+//   hint that cannot even be held (memory running out) and a run that failed are delivered as one
+//   hint 0 instead. An observer that throws while it takes a hint (memory running out in its
+//   refresh, or any exception of its own) ends neither the run nor the program: it is asked once
+//   more with hint 0 right away and, while that fails too, gets hint 0 in place of every later
+//   hint until one succeeds.
 // - File format and lifecycle (part document reading and writing, new, open, save, close): see
 //   the sections below and document/partfile.h for the element names.
 #pragma once
@@ -95,6 +101,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] const std::filesystem::path& GetPathName() const { return m_pathName; }
     [[nodiscard]] bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // How often the drawing changed since the document was made: every run of a command that
+    // changed it, and every change of the part or of the whole contents. Saving changes nothing.
+    [[nodiscard]] std::uint64_t GetChangeCount() const { return m_changes; }
 
     // --- origin transforms --------------------------------------------------------------------
     // Rebuilds both transforms from the part's origin type and offset (identity without a part,
@@ -122,11 +131,15 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     [[nodiscard]] int GetCutIndex(const CSharedPointerWContainer& cut) const override;
     bool ExchangeCutOrder(CCutList& order) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
+    void KeepRoomFor(const CCutArray& cuts) override;
     [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override;
     // The array must not be empty; true when every cut of it is registered.
     [[nodiscard]] bool AreCutsInDocument(const CCutArray& cuts) const;
     [[nodiscard]] bool AreSelectedCutsInDocument() const override;
-    [[nodiscard]] int GetRegisteredCutCount() const { return static_cast<int>(m_registry.size()); }
+    [[nodiscard]] int GetRegisteredCutCount() const
+    {
+        return static_cast<int>(m_registry.size()) - m_takenOut;
+    }
 
     // --- cut ids ------------------------------------------------------------------------------
     // The largest id a cut keeps when a file is read; a cut read with a larger one is given a
@@ -240,11 +253,12 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     TakeSnapshot(bool selectedOnly = false) const;
 
     // The command manager's bracket (UNDO::CCommandHost): IsChanging during a run, modified flag
-    // after a run that changed something, queued hints delivered afterwards. An editor's live
-    // change during a gesture runs inside it too, closing with changed false. Brackets may nest;
-    // ending one that did not begin stops the program.
+    // after a run that changed something, held hints delivered when the manager asks. An
+    // editor's live change during a gesture runs inside it too, closing unchanged. Brackets may
+    // nest; ending one that did not begin stops the program.
     void BeginCommandRun() override;
-    void EndCommandRun(bool changed) override;
+    void EndCommandRun(UNDO::ERunEnd end) noexcept override;
+    void DeliverHeldUpdates() noexcept override;
     // Whether a run is under way: a command that asks the user inside its run lets the event
     // loop run in the middle of its change, and what it delivers (a timer, a queued call) must
     // not read the document meanwhile.
@@ -347,7 +361,43 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // ReadPartDocumentActive a child at a time: no result when the read failed or the text is
     // not one sound document (LoadStreamed).
     [[nodiscard]] std::optional<CResultWMessages> ReadPartDocumentStreamed(CXmlTextSource& text);
-    void DeliverHint(const CDocumentObserver* sender, EViewHint hint, const CCutArray* cuts);
+    // Tells every observer but sender (see Views in the contract); never throws.
+    void DeliverHint(const CDocumentObserver* sender, EViewHint hint,
+                     const CCutArray* cuts) noexcept;
+    // Gives the hint to one observer, or hint 0 when it is stale; an observer that throws is
+    // stale, one that took hint 0 is not.
+    void Tell(CDocumentObserver& observer, EViewHint hint, const CCutArray* cuts) noexcept;
+    // Asks each stale observer once more with hint 0 (not while it is already being asked).
+    void RefreshStaleObservers() noexcept;
+    [[nodiscard]] bool IsStale(const CDocumentObserver* observer) const;
+    void SetStale(const CDocumentObserver* observer, bool stale) noexcept;
+    // The drawing changed (GetChangeCount).
+    void NoteChange() { ++m_changes; }
+
+    // One cut of the registry.
+    struct CRegistration
+    {
+        CSharedPointerWContainer cut;
+        // Taken out of the document by a run under way: kept until the run's bracket closes, so
+        // that putting the cut back takes no memory.
+        bool out = false;
+        // Listed among the registrations taken out while a run is under way (nextOut).
+        bool listed = false;
+        const CBaseCutContImpl* nextOut = nullptr;
+    };
+
+    // Takes the registration of container out: at once outside a run, else kept, taken out,
+    // until the run's bracket closes. Takes no memory.
+    void Unregister(const CBaseCutContImpl* container) noexcept;
+    // Marks the registration of container taken out and lists it (it is not listed yet).
+    void ListTakenOut(const CBaseCutContImpl* container, CRegistration& entry) noexcept;
+    // Drops the registrations still taken out and the cut list's spare nodes: no run is under
+    // way any longer that could put them back.
+    void DropTakenOut() noexcept;
+    // The cut and its members at any depth, in m_family, whose room stays once made: walking a
+    // family no larger than one walked before takes no memory (a put-back walks the families its
+    // change walked). Empty m_family once done with it.
+    const CCutArray& Family(const CSharedPointerWContainer& cut);
 
     struct CPendingHint
     {
@@ -361,7 +411,15 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     CCutList m_cuts;
     // Keyed by container: a cut sits in exactly one container for its whole life, and cut
     // identity is the identity of the held cut.
-    std::unordered_map<const CBaseCutContImpl*, CSharedPointerWContainer> m_registry;
+    std::unordered_map<const CBaseCutContImpl*, CRegistration> m_registry;
+    // The registrations taken out during the run under way, listed through their nextOut, and
+    // how many of the registry's entries are taken out.
+    const CBaseCutContImpl* m_firstTakenOut = nullptr;
+    int m_takenOut = 0;
+    // Nodes of the cut list whose cuts left it during the run under way: the cuts a run adds
+    // take them first, so that putting a cut back where it was takes no memory.
+    CCutList m_spareNodes;
+    CCutArray m_family;
     CCutSelection m_selection;
     CCutArray m_edited;
     UNDO::CCommandManager m_commands;
@@ -376,9 +434,16 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     std::filesystem::path m_pathName;
     std::string m_title;
     std::vector<CDocumentObserver*> m_observers;
+    // The observers that failed to take a hint, each once. Its room is kept for every observer,
+    // so that one can be added to it when memory has run out.
+    std::vector<const CDocumentObserver*> m_staleObservers;
+    bool m_refreshingStale = false;
     // The command runs under way; brackets may nest.
     int m_runDepth = 0;
     // The thread the document belongs to, the only one that may take a snapshot.
     const std::thread::id m_ownerThread = std::this_thread::get_id();
     std::vector<CPendingHint> m_pendingHints;
+    // A hint could not be held, or a run failed: the views get hint 0 in place of the held hints.
+    bool m_fullUpdateOwed = false;
+    std::uint64_t m_changes = 0;
 };

@@ -280,9 +280,9 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
     // with one an earlier cut took, or with one too large to leave room for the ids of new cuts
     // gets a fresh one. References were resolved above by the ids the file gave, so they stay.
     int largest = 0;
-    for (const auto& [container, cut] : m_registry)
-        if (IsKeptCutId(cut->GetCut()->GetGUID()))
-            largest = std::max(largest, cut->GetCut()->GetGUID());
+    for (const auto& [container, entry] : m_registry)
+        if (IsKeptCutId(entry.cut->GetCut()->GetGUID()))
+            largest = std::max(largest, entry.cut->GetCut()->GetGUID());
     m_nextCutId = largest + 1;
     std::set<int> taken;
     for (const CSharedPointerWContainer& cut : m_cuts) {
@@ -303,6 +303,7 @@ CResultWMessages CMirvexDoc::ReadPartDocument(CPartDocumentChildren& children)
 
 void CMirvexDoc::AdoptContents(CMirvexDoc& read)
 {
+    NoteChange();
     m_commands.Clear();
     m_selection.Clear();
     m_edited.clear();
@@ -312,8 +313,8 @@ void CMirvexDoc::AdoptContents(CMirvexDoc& read)
     read.m_cuts.clear();
     read.m_registry.clear();
     if (!IsPartUndefined())
-        for (const auto& [container, cut] : m_registry)
-            cut->GetCut()->SetPart(m_part);
+        for (const auto& [container, entry] : m_registry)
+            entry.cut->GetCut()->SetPart(m_part);
     m_layers = read.m_layers;
     m_currentLayer = 1;
     m_selectMode = true;

@@ -1,5 +1,6 @@
 #include "filters/importcutscommand.h"
 
+#include "commands/cutcommands.h"
 #include "commands/cutexchange.h"
 #include "core/applicationservices.h"
 #include "core/stringtable.h"
@@ -178,8 +179,7 @@ bool CImportCutsCommand::Execute(bool silent)
     if (!m_target.IsNull() && (parent == nullptr || !m_document.IsCutInDocument(m_target)))
         return false;
     if (parent == nullptr) {
-        for (const CSharedPointerWContainer& cut : m_cuts)
-            m_document.AddCut(cut, -1);
+        AddCutsWhole(m_document, m_cuts);
         if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_cuts);
         return true;
     }
@@ -199,12 +199,9 @@ bool CImportCutsCommand::Execute(bool silent)
 bool CImportCutsCommand::Unexecute(bool silent)
 {
     if (m_cuts.empty() || !m_document.AreCutsInDocument(m_cuts)) return false;
-    if (m_target.IsNull()) {
-        for (const CSharedPointerWContainer& cut : m_cuts)
-            m_document.RemoveCut(cut);
-    } else {
-        AsParentCut(m_target)->RemoveChildCuts(m_cuts, true);
-    }
+    // Taken out all together, or, when memory runs out, not at all.
+    CACutPosition positions;
+    if (!DetachCuts(m_document, m_cuts, positions)) return false;
     if (!silent) m_document.UpdateAllViews(EViewHint::CutsRemoved, &m_cuts);
     return true;
 }

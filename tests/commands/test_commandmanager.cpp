@@ -61,12 +61,13 @@ class CRecordingHost : public UNDO::CCommandHost
         open = true;
         ++runs;
     }
-    void EndCommandRun(bool changed) override
+    void EndCommandRun(UNDO::ERunEnd end) noexcept override
     {
         EXPECT_TRUE(open) << "bracket closed twice";
         open = false;
-        if (changed) ++modifiedMarks;
+        if (end == UNDO::ERunEnd::Changed) ++modifiedMarks;
     }
+    void DeliverHeldUpdates() noexcept override { EXPECT_FALSE(open) << "delivered in a run"; }
     bool open = false;
     int runs = 0;
     int modifiedMarks = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -402,6 +403,81 @@ TEST(AtomicFileSaveSet, ATargetThatCannotBePutBackIsNamedWithWhereItsOldTextIsKe
     }
 }
 
+// The old text a failed set could not put back stays in the file the set named, until the user
+// does something with it: a later save of the target leaves it, also one made once the program that
+// kept it has ended (as the next session's would be), whichever way the target is saved.
+TEST(AtomicFileSaveSet, ASaveAfterAFailedPutBackLeavesTheKeptFile)
+{
+    const CTempFolder folder;
+    const fs::path target = folder.Write("sign.nc", "old");
+    // A folder stands where the set's second file goes: the set fails, and putting the target back
+    // is made to fail.
+    const fs::path inTheWay = folder / "sign (Part 2 of 2).nc";
+    fs::create_directory(inTheWay);
+    const std::vector<std::string> saved = {"sign.nc", "sign (Part 2 of 2).nc"};
+
+    // The failed set is saved by a program of its own, which ends and hands back what it told.
+    int told[2] = {-1, -1};
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        ::close(told[0]);
+        CStagedCommitFaults faults;
+        faults.PutBack = [&target](const fs::path& at) { return at == target ? EIO : 0; };
+        std::string message;
+        {
+            CStagedTextFile first(target);
+            CStagedTextFile second(inTheWay);
+            first.GetStream() << "new";
+            second.GetStream() << "new";
+            const CResultWMessages result = CommitStagedFiles({&first, &second}, faults);
+            if (result.GetErrors().size() == 2) message = result.GetErrors()[1];
+        }
+        const bool sent = ::write(told[1], message.data(), message.size()) ==
+                          static_cast<ssize_t>(message.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string message;
+    std::array<char, 512> buffer{};
+    for (ssize_t count = 0; (count = ::read(told[0], buffer.data(), buffer.size())) > 0;)
+        message.append(buffer.data(), static_cast<std::size_t>(count));
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::vector<std::string> kept = NamesBeside(folder, saved);
+    ASSERT_EQ(kept.size(), 1U);
+    const fs::path keptFile = folder / kept.front();
+    EXPECT_EQ(ReadFileText(target), "new");
+    EXPECT_EQ(ReadFileText(keptFile), "old");
+    const auto quoted = [](const fs::path& path) { return "\"" + path.string() + "\""; };
+    EXPECT_EQ(message,
+              GetResourceStringWithArguments(
+                  1391, {quoted(target), std::generic_category().message(EIO), quoted(keptFile)}));
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> save;
+    } saves[] = {
+        {"saved at once", [&] { return SaveTextFileAtomically(target, "later").Succeeded(); }},
+        {"saved in a set",
+         [&] {
+             CStagedTextFile staged(target);
+             staged.GetStream() << "later still";
+             return CommitStagedFiles({&staged}).Succeeded();
+         }},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        EXPECT_TRUE(save.save());
+        EXPECT_EQ(NamesBeside(folder, saved), kept);
+        EXPECT_EQ(ReadFileText(keptFile), "old");
+    }
+}
+
 // A target may have the longest name the folder takes (255 bytes on the usual file systems), in
 // ASCII or in characters of two, three and four bytes: the temporary files and the old file kept
 // aside while a set is put in place are named within the limit, never cut inside a character, and
@@ -457,11 +533,12 @@ TEST(AtomicFileNames, ATargetOfTheLongestNameAllowedIsSaved)
     }
 }
 
-// A save clears what saves of its own target left beside it when their process no longer runs (it
-// was killed, or the power failed): staged texts and old files kept aside, also under a target's
-// name shortened to fit. It leaves those of a process that runs (this one: a number given again to
-// a new process is such a one), those of other targets, names that only look like them, and
-// anything but a file; whichever way the target is saved.
+// A save clears the texts saves of its own target staged beside it when their process no longer
+// runs (it was killed, or the power failed), also under a target's name shortened to fit. It
+// leaves an old file kept aside whoever kept it (it may be the old text's only copy), those of a
+// process that runs (this one: a number given again to a new process is such a one), those of
+// other targets, names that only look like them, and anything but a file; whichever way the
+// target is saved.
 TEST(AtomicFileNames, ASaveRemovesWhatEndedSavesOfItsTargetLeftBesideIt)
 {
     const std::string ended = std::to_string(EndedProcess());
@@ -476,7 +553,7 @@ TEST(AtomicFileNames, ASaveRemovesWhatEndedSavesOfItsTargetLeftBesideIt)
     const auto ofTarget = [&](const std::string& target) {
         return std::vector<CLeftOver>{
             {NameBesideTarget(target, ".tmp-" + ended + "-0-1234"), true},
-            {NameBesideTarget(target, ".old-" + ended + "-17-4294967295"), true},
+            {NameBesideTarget(target, ".old-" + ended + "-17-4294967295"), false},
             {NameBesideTarget(target, ".tmp-" + running + "-0-1234"), false},
             {NameBesideTarget(target, ".old-" + running + "-3-5"), false},
             {NameBesideTarget("other.nc", ".tmp-" + ended + "-0-1"), false},

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace DOCUMENT_TEST;
@@ -230,8 +231,12 @@ class CReadingObserver : public CDocumentObserver
     {
         EXPECT_FALSE(m_document.IsChanging()) << "a hint came in the middle of a run";
         counts.push_back(m_document.GetCutCount());
+        steps.emplace_back(m_document.GetUndoRedoList(true).size(),
+                           m_document.GetUndoRedoList(false).size());
     }
     std::vector<int> counts;
+    // The rows of the undo and of the redo list at each hint.
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
 
   private:
     const CMirvexDoc& m_document;
@@ -254,6 +259,21 @@ TEST_F(CDocumentTest, CommandsMarkModifiedAndHintsArriveAfterTheRunEnded)
     history.Undo(false);
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(view.hints, (std::vector<int>{6, 7}));
+}
+
+// The views hear of a step once the history holds it, so that what they show of the history (the
+// undo button's list) is what it holds: a command's hint finds the command on the undo list, its
+// undo's on the redo list.
+TEST_F(CDocumentTest, ViewsHearOfAStepOnceTheHistoryHoldsIt)
+{
+    CReadingObserver reader(document);
+    document.AddObserver(&reader);
+    UNDO::CCommandManager& history = document.GetCommandManager();
+    history.DoCommand(std::make_unique<CAddCutCommand>(document, MakeCircle(0, 0, 1, "a")), false);
+    history.Undo(false);
+    history.Redo(false);
+    EXPECT_EQ(reader.steps,
+              (std::vector<std::pair<std::size_t, std::size_t>>{{1, 0}, {0, 1}, {1, 0}}));
 }
 
 TEST_F(CDocumentTest, SeveralUndoStepsRunSilentlyAndEndWithOneFullRefresh)
@@ -287,9 +307,9 @@ TEST_F(CDocumentTest, SnapshotsShareNothingWithTheDocument)
     document.BeginCommandRun();
     document.BeginCommandRun();
     AddCircle(1.0, 1, "b");
-    document.EndCommandRun(true);
+    document.EndCommandRun(UNDO::ERunEnd::Changed);
     EXPECT_TRUE(document.IsChanging());
-    document.EndCommandRun(false);
+    document.EndCommandRun(UNDO::ERunEnd::Unchanged);
     EXPECT_FALSE(document.IsChanging());
     EXPECT_EQ(document.TakeSnapshot()->Cuts.size(), 1U) << "what the command left";
 }
@@ -386,7 +406,8 @@ TEST_F(CDocumentDeathTest, TheCutListTakesACutOnceAndGivesUpOnlyItsOwn)
          "already"},
         {"a member replaced as a top-level cut", [&] { document.ReplaceCut(member, loose); },
          "programming error: a cut was replaced that is not a top-level cut of the document"},
-        {"a command run ended that did not begin", [&] { document.EndCommandRun(false); },
+        {"a command run ended that did not begin",
+         [&] { document.EndCommandRun(UNDO::ERunEnd::Unchanged); },
          "programming error: a command run ended that did not begin"},
     };
     for (const auto& c : cases) {

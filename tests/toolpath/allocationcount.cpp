@@ -21,15 +21,36 @@ struct CThreadCount
 };
 thread_local CThreadCount t_count;
 
-// The failure set up on the thread.
+// The failure set up on the thread: by a limit of bytes, or by the number of an allocation.
 struct CThreadFailure
 {
     bool armed = false;
     bool failed = false;
+    bool byNumber = false;
     std::ptrdiff_t balance = 0;
     std::ptrdiff_t limit = 0;
+    std::size_t allocations = 0;
+    std::size_t failing = 0;
+    EMemoryAfterFailure after = EMemoryAfterFailure::ComesBack;
 };
 thread_local CThreadFailure t_failure;
+
+// Whether the allocation of bytes asked for now fails, as the thread's failure was set up.
+bool FailsNow(std::size_t bytes)
+{
+    if (!t_failure.armed) return false;
+    ++t_failure.allocations;
+    const bool fails = t_failure.byNumber ? t_failure.allocations >= t_failure.failing
+                                          : t_failure.balance + static_cast<std::ptrdiff_t>(bytes) >
+                                                t_failure.limit;
+    if (!fails) return false;
+    t_failure.failed = true;
+    // A limit's failure is spent, and so is a number's whose memory comes back; memory gone for
+    // good keeps every later allocation failing.
+    if (!t_failure.byNumber || t_failure.after == EMemoryAfterFailure::ComesBack)
+        t_failure.armed = false;
+    return true;
+}
 
 void Taken(std::size_t bytes)
 {
@@ -113,12 +134,7 @@ void Uncounted(std::size_t bytes)
 
 void* Allocate(std::size_t bytes)
 {
-    if (t_failure.armed &&
-        t_failure.balance + static_cast<std::ptrdiff_t>(bytes) > t_failure.limit) {
-        t_failure.armed = false;
-        t_failure.failed = true;
-        RunOut();
-    }
+    if (FailsNow(bytes)) RunOut();
     void* pointer = std::malloc(bytes == 0 ? 1 : bytes);
     if (pointer == nullptr) RunOut();
     const std::size_t usable = UsableSize(pointer);
@@ -221,7 +237,18 @@ std::size_t CAllocationCount::GetTaken() const
 
 CAllocationFailure::CAllocationFailure(std::size_t limit)
 {
-    t_failure = {true, false, 0, static_cast<std::ptrdiff_t>(limit)};
+    t_failure = {};
+    t_failure.limit = static_cast<std::ptrdiff_t>(limit);
+    t_failure.armed = true;
+}
+
+CAllocationFailure::CAllocationFailure(CFailingAllocation failing)
+{
+    t_failure = {};
+    t_failure.byNumber = true;
+    t_failure.failing = failing.number;
+    t_failure.after = failing.after;
+    t_failure.armed = true;
 }
 
 CAllocationFailure::~CAllocationFailure()
@@ -232,4 +259,9 @@ CAllocationFailure::~CAllocationFailure()
 bool CAllocationFailure::HasFailed() const
 {
     return t_failure.failed;
+}
+
+std::size_t CAllocationFailure::GetAllocations() const
+{
+    return t_failure.allocations;
 }

@@ -14,18 +14,42 @@
 //   work of an array copied again and again shows there, where its peak stays small.
 // - One count per thread at a time.
 // CAllocationFailure: memory running out on purpose, where a test must see what a program does
-// when an allocation fails midway through its work.
-// - While it lives, the first allocation on the calling thread that would bring what the thread
-//   holds above what it held when the failure was set up by more than the limit fails as an
-//   allocator out of memory does: through the installed new-handler, which the program's notes
-//   and throws std::bad_alloc (core/memoryshortage.h), so that a library that catches the failure
-//   itself is seen to have run out. The failure then is spent, and every later allocation
-//   succeeds (what tells the user of the failure has its memory).
+// when an allocation fails midway through its work. While it lives, the allocations of the
+// calling thread fail as it was set up, each as an allocator out of memory fails: through the
+// installed new-handler, which the program's notes and throws std::bad_alloc
+// (core/memoryshortage.h), so that a library that catches the failure itself is seen to have run
+// out (a nothrow allocation answers null):
+// - by a limit: the first allocation that would bring what the thread holds above what it held
+//   when the failure was set up by more than the limit fails; the failure then is spent, and every
+//   later allocation succeeds (what tells the user of the failure has its memory);
+// - by number (CFailingAllocation), the allocations counted from 1 since the failure was set up:
+//   that one fails and, as the failure says, either the memory comes back (every later one
+//   succeeds) or it is gone for good (every later one fails too, until the failure ends). A
+//   number past the last allocation fails none: such a failure counts the allocations a piece of
+//   work makes, the range a sweep of failures goes over.
 // - One of each per thread at a time. Test programs that use either compile allocationcount.cpp
 //   into themselves (tests/CMakeLists.txt), since it replaces the program's operator new.
 #pragma once
 
 #include <cstddef>
+#include <limits>
+
+// What becomes of the memory after an allocation failed by number.
+enum class EMemoryAfterFailure
+{
+    ComesBack,
+    Gone,
+};
+
+// The allocation that fails, counted from 1, and what follows it.
+struct CFailingAllocation
+{
+    // No allocation fails: the failure only counts.
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    std::size_t number = kNone;
+    EMemoryAfterFailure after = EMemoryAfterFailure::ComesBack;
+};
 
 class CAllocationCount
 {
@@ -45,12 +69,16 @@ class CAllocationFailure
 {
   public:
     explicit CAllocationFailure(std::size_t limit);
+    explicit CAllocationFailure(CFailingAllocation failing);
     ~CAllocationFailure();
     CAllocationFailure(const CAllocationFailure&) = delete;
     CAllocationFailure& operator=(const CAllocationFailure&) = delete;
 
     // Whether the failure happened.
     [[nodiscard]] bool HasFailed() const;
+    // The allocations asked for on the thread since the failure was set up, those that failed
+    // included.
+    [[nodiscard]] std::size_t GetAllocations() const;
 };
 
 // Memory running out at every point of a piece of work: work() runs under a failure of limit 0,

@@ -15,10 +15,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,6 +29,17 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+// Every text a dialog shows: its labels and its pages.
+inline QString TextOf(const QWidget* dialog)
+{
+    QString text;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        text += label->text() + QLatin1Char('\n');
+    for (const QTextBrowser* page : dialog->findChildren<QTextBrowser*>())
+        text += page->toPlainText() + QLatin1Char('\n');
+    return text;
+}
 
 class CDialogScript
 {

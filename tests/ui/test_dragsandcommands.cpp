@@ -6,11 +6,18 @@
 // Ctrl+Z step through the history exactly. Delete with the button held deletes the cut as it
 // was before the press. An editor that ends mid-drag puts the cut back.
 //
+// A drag that runs out of memory midway ends there, dropped: the cut is as it was at the press,
+// nothing is recorded and the user is told once.
+//
 // The part is the fixture with every kind (tests/data/ui/everykind.MirvexPart).
+#include "allocationcount.h"
 #include "cuts/circlecut.h"
+#include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/textcut.h"
+#include "dialogscript.h"
 #include "document/mirvexdoc.h"
+#include "geometry/line2d.h"
 #include "programfixture.h"
 #include "ui/base/commandids.h"
 #include "ui/editors/editors.h"
@@ -30,6 +37,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -279,6 +287,62 @@ class TestDragsAndCommands : public QObject
         QCOMPARE(FileText(window.Document()), moved);
         window.Keys(kUndoKeys);
         QCOMPARE(FileText(window.Document()), before);
+    }
+
+    // The size tool's corner dragged on a line of thousands of segments, each step of which
+    // copies the line as it was at the press, with the memory running out during a step: the
+    // drag ends there with the line as it was, later moves and the release change and record
+    // nothing, the user is told once, and the tool goes on.
+    void aDragThatRunsOutOfMemoryEndsWithTheDrawingAsItWas()
+    {
+        CGestureWindow window;
+        auto zigzag = std::make_unique<CLineCut>();
+        constexpr int kSegments = 4000;
+        for (int i = 0; i < kSegments; ++i) {
+            const CDPoint2D from(-2.0 + 4.0 * i / kSegments, (i % 2) * 0.5);
+            const CDPoint2D to(-2.0 + 4.0 * (i + 1) / kSegments, ((i + 1) % 2) * 0.5);
+            QVERIFY(zigzag->AddSegment(CDLine2D(from, to), false, false));
+        }
+        zigzag->SetName("zigzag");
+        zigzag->AssignNewGUID();
+        window.Document().AddCut(CSharedPointerWContainer(std::move(zigzag)), -1);
+        window.Open("zigzag", RIBBON_COMMAND::kSize);
+        CEditors* editor = window.View().GetMouseEditor();
+        QVERIFY(qobject_cast<CSizeMoveEditor*>(editor) != nullptr);
+        const std::string before = FileText(window.Document());
+        const int steps = window.UndoCount();
+
+        const QPoint from = TrackerHandle(ETrackerHit::BottomRight)(window);
+        QVERIFY(!from.isNull());
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window.Client(), from + QPoint(10, 10));
+        QVERIFY(FileText(window.Document()) != before);
+        QString message;
+        CDialogScript script;
+        script.Then([&message](QWidget* dialog) {
+            message = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        bool failed = false;
+        {
+            // A step copies far more than this.
+            const CAllocationFailure failure(64 * 1024);
+            QTest::mouseMove(window.Client(), from + QPoint(30, 30));
+            failed = failure.HasFailed();
+        }
+        QVERIFY(failed);
+        QCOMPARE(FileText(window.Document()), before);
+        QTest::mouseMove(window.Client(), from + QPoint(40, 40));
+        QCOMPARE(FileText(window.Document()), before);
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, from + QPoint(40, 40));
+        RunSentCommands();
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(u',')));
+        QVERIFY2(message.contains(QStringLiteral("There was not enough memory for the drag")),
+                 qPrintable(message));
+        QCOMPARE(FileText(window.Document()), before);
+        QCOMPARE(window.UndoCount(), steps);
+        QCOMPARE(window.View().GetMouseEditor(), editor);
     }
 
     // An editor that ends while its drag runs (the view closes it, as a new selection or a file

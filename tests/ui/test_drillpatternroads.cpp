@@ -55,17 +55,6 @@ namespace {
 
 constexpr int kAdd = 32997;
 
-// Every text a message shows: its labels and its pages.
-QString TextOf(const QWidget* dialog)
-{
-    QString text;
-    for (const QLabel* label : dialog->findChildren<QLabel*>())
-        text += label->text() + QLatin1Char('\n');
-    for (const QTextBrowser* page : dialog->findChildren<QTextBrowser*>())
-        text += page->toPlainText() + QLatin1Char('\n');
-    return text;
-}
-
 // The window on a copy of a part (the selection part unless given), with the cuts made (once the
 // program's services are in place) added and selected.
 struct CWindow : CShownProgram

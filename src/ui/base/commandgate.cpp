@@ -1,6 +1,7 @@
 #include "ui/base/commandgate.h"
 
 #include "core/applicationservices.h"
+#include "core/outofmemorytexts.h"
 #include "core/stringtable.h"
 #include "ui/base/windowquestion.h"
 
@@ -8,13 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace {
-
-constexpr unsigned kOutOfMemoryTitle = 1369;    // "Not Enough Memory"
-constexpr unsigned kOutOfMemory = 1370;         // "There was not enough memory for \"%1\"."
-constexpr unsigned kOutOfMemoryContent = 1371;  // "It was undone: the drawing is as it was ..."
 
 // What the gate keeps for its window: how many commands it let through are still running. It
 // lives with the window, as a child object of it.
@@ -28,6 +28,9 @@ class CGateState final : public QObject
     int running = 0;
     // The box left with typing whose value is still on its way (NoteLeftWithTyping).
     QPointer<QWidget> leftWithTyping;
+    // The count of changes of the drawing the window shows (SetChangeCount); none for a window
+    // that shows none.
+    std::function<std::uint64_t()> changeCount;
 };
 
 CGateState& StateOf(const QWidget& widget)
@@ -76,6 +79,21 @@ std::string CommandName(const QObject* command)
     return text.toStdString();
 }
 
+// Tells the user that the command called name ran out of memory, and whether the drawing kept
+// what it changed first; when even the message finds no memory, nobody can be told.
+void TellOutOfMemory(const std::string& name, bool changed)
+{
+    try {
+        GetUserQuestionServices().ShowError(
+            GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
+            GetResourceStringWithArguments(OUT_OF_MEMORY_TEXT::kCommand, {name}),
+            GetResourceString(changed ? OUT_OF_MEMORY_TEXT::kCommandKept
+                                      : OUT_OF_MEMORY_TEXT::kCommandUndone),
+            {});
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void ApplyOrGiveUp(CTypedEntry& entry, ETypedText typed)
 {
     if (typed == ETypedText::Apply)
@@ -96,19 +114,24 @@ bool CCommandGate::Run(const std::function<void()>& run, const QObject* command,
         entry != nullptr && (command == nullptr || !entry->IsOwnCommand(*command)))
         ApplyOrGiveUp(*entry, typed);
     const CRunning running(state);
+    const std::uint64_t changesBefore = state.changeCount ? state.changeCount() : 0;
     try {
         run();
     } catch (const std::bad_alloc&) {
         // A run of a command of the history is caught by the command manager, which has put
-        // back what it changed; what reaches here ran out before a run (the undo command being
-        // made, the copies it works on), which changed nothing of the document, and is freed by
-        // now: only the user is left to tell.
-        GetUserQuestionServices().ShowError(
-            GetResourceString(kOutOfMemoryTitle),
-            GetResourceStringWithArguments(kOutOfMemory, {CommandName(command)}),
-            GetResourceString(kOutOfMemoryContent), {});
+        // back what it changed; what reaches here ran out outside a run: before one (the undo
+        // command being made, the copies it works on), which changed nothing, or after a step
+        // was recorded (the new cut selected, its editor opened), which keeps the step. What it
+        // had built is freed by now: only the user is left to tell, truly.
+        const bool changed = state.changeCount && state.changeCount() != changesBefore;
+        TellOutOfMemory(CommandName(command), changed);
     }
     return true;
+}
+
+void CCommandGate::SetChangeCount(std::function<std::uint64_t()> count) const
+{
+    StateOf(m_widget).changeCount = std::move(count);
 }
 
 void CCommandGate::ApplyTypedTextBeforePress() const

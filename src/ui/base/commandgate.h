@@ -21,7 +21,9 @@
 // the gate tells the user which command ran out. A change to the document is a command of its
 // history, which leaves the document as it was when it runs out (commands/commandmanager.h); the
 // work a command does before that (its undo command made, the copies it works on) changes
-// nothing of the document.
+// nothing of the document, and what it does after its step was recorded (the new cut selected,
+// its editor opened) leaves the step in the history: the gate says which, by the count of changes
+// of the drawing the window shows (SetChangeCount).
 // A press that runs no command but acts on what the window holds (a press or a key in the design
 // view or the cut list, a row selected by assistive technology, the start of a handle's drag)
 // has the box give its typing first too (ApplyTypedTextBeforePress), to what it was typed for,
@@ -43,6 +45,7 @@
 // - User-interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class QObject;
@@ -102,6 +105,11 @@ class CCommandGate
     // box, a CTypedEntry of the window, was left holding typed text that it gives to its command
     // once the event under way has returned: until then the gate asks it as the focused box.
     void NoteLeftWithTyping(QWidget& box) const;
+
+    // The window shows a drawing that count tells the number of changes of (the document's,
+    // which every change of the drawing raises): a command that ran out of memory is told as
+    // undone only when the count did not change while it ran.
+    void SetChangeCount(std::function<std::uint64_t()> count) const;
 
   private:
     const QWidget& m_widget;

@@ -97,8 +97,16 @@ void CCutSetEditor::DrawHighlightedCuts(QPainter& painter, const CMatrix3DSlow& 
 void CCutSetEditor::BackUpCuts() const
 {
     ChangeLive([this] {
-        for (const CSharedPointerWContainer& cut : m_cuts)
-            cut->GetCut()->CreateBackup();
+        // Every cut backed up, or, when memory runs out, none: a drag starts with all of them.
+        std::size_t made = 0;
+        try {
+            for (; made < m_cuts.size(); ++made)
+                m_cuts[made]->GetCut()->CreateBackup();
+        } catch (...) {
+            while (made-- > 0)
+                m_cuts[made]->GetCut()->DeleteBackup();
+            throw;
+        }
     });
 }
 

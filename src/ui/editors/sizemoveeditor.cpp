@@ -163,9 +163,10 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
     // The press falls where the screen showed the frame, also when a typed value has moved it.
     const ETrackerHit hit = shown ? shown->hit : m_tracker.HitTest(point);
     if (hit == ETrackerHit::Nothing) return;
+    // Backed up first: a press that runs out of memory there starts no drag.
+    BackUpCuts();
     m_bLButtonDown = true;
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
-    BackUpCuts();
     m_pressPoint = point;
     if (hit == ETrackerHit::Middle) {
         m_moving = true;

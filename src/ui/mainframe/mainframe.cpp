@@ -133,6 +133,9 @@ CMainFrame::CMainFrame(CFrameApplication& application, CDocTemplateWPart& docTem
         *this, GetInstalledFolder(), [this] { return m_instructorPane->GetCurrentPage(); });
     Connect(RIBBON_COMMAND::kHelpFinder, [this] { m_contextHelp->ShowContents(); });
     m_application.GetDocument().AddObserver(this);
+    // A command that runs out of memory is told as undone only when the drawing did not change.
+    CCommandGate(*this).SetChangeCount(
+        [this] { return m_application.GetDocument().GetChangeCount(); });
     UpdateFromDocument();
 
     m_fontListThread = std::jthread([this](const std::stop_token& stop) {

@@ -1,6 +1,7 @@
 #include "ui/views/designview.h"
 
 #include "core/applicationservices.h"
+#include "core/outofmemorytexts.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/parts/basepart.h"
@@ -29,10 +30,6 @@
 #include <unordered_set>
 
 namespace {
-
-constexpr unsigned kOutOfMemoryTitle = 1369;  // "Not Enough Memory"
-constexpr unsigned kDrawingOutOfMemory =
-    1375;  // "The drawing could not be drawn in the memory ..."
 
 // Pixels kept free around the part on each side.
 constexpr int kMargin = 10;
@@ -556,8 +553,9 @@ void CDesignView::TellDrawingOutOfMemory()
         this,
         [this] {
             m_outOfMemoryToTell = false;
-            GetUserQuestionServices().ShowError(GetResourceString(kOutOfMemoryTitle),
-                                                GetResourceString(kDrawingOutOfMemory), {}, {});
+            GetUserQuestionServices().ShowError(GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
+                                                GetResourceString(OUT_OF_MEMORY_TEXT::kDrawing), {},
+                                                {});
         },
         Qt::QueuedConnection);
 }

@@ -75,6 +75,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -318,6 +319,11 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     void ShowEditorCursor(int cursorId) override;
     // The mouse press ended without a release (another window took the mouse).
     void OnCaptureChanged();
+    // Passes a mouse event to the editor (handle): memory running out while the editor handles it
+    // (a drag's live step, its start or its end) drops the editor's drag, so that what it changed
+    // live is put back and the drawing is as it was, and the user is told once the event has
+    // returned (TellDragOutOfMemory).
+    void PassToEditor(CEditors& editor, const std::function<void()>& handle);
     // The anchor the shape editors' numeric-entry dialogs show a position by: one choice for
     // every dialog of every kind while the program runs (not remembered between runs).
     [[nodiscard]] EOriginAnchor GetOriginAnchor() const override { return m_originAnchor; }
@@ -407,6 +413,9 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // A drawing ran out of memory: the user is told once the event under way has returned
     // (a message's loop must not run inside a paint), once for the repaints under way.
     void TellDrawingOutOfMemory();
+    // A drag ran out of memory: its drop is made sure of and the user is told once the event
+    // under way has returned, once for the events under way.
+    void TellDragOutOfMemory(CEditors& editor);
     // Re-renders the rulers and the cached picture and repaints.
     void Refresh();
     // The client size the cached picture was made for.
@@ -437,6 +446,8 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     // Set from a drawing that ran out of memory until the user has been told, so that the
     // repaints under way tell it once.
     bool m_outOfMemoryToTell = false;
+    // The same for a drag that ran out of memory.
+    bool m_dragOutOfMemoryToTell = false;
     // The CRenderHold objects alive.
     int m_renderHolds = 0;
     // True while a document update is handled: a resize it causes (the rulers shown) fits the

@@ -1,6 +1,9 @@
 // CDesignView: the mouse, the tools and commands, and the hosting of editors.
 #include "commands/linecommands.h"
 #include "commands/transformcommands.h"
+#include "core/applicationservices.h"
+#include "core/outofmemorytexts.h"
+#include "core/stringtable.h"
 #include "cuts/basecut.h"
 #include "cuts/circlecut.h"
 #include "cuts/drillcut.h"
@@ -30,12 +33,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <ctime>
+#include <functional>
+#include <new>
 #include <utility>
 
 namespace {
@@ -107,16 +113,50 @@ void CDesignView::ApplyTypedTextBeforePress(const QMouseEvent* press)
     gate.ApplyTypedTextBeforePress();
 }
 
+void CDesignView::PassToEditor(CEditors& editor, const std::function<void()>& handle)
+{
+    try {
+        handle();
+    } catch (const std::bad_alloc&) {
+        // What the drag had built is freed by now: there is memory to put back what it changed.
+        try {
+            editor.DropDrag();
+        } catch (const std::bad_alloc&) {
+            // Put back once the event has returned, before the user is told.
+        }
+        TellDragOutOfMemory(editor);
+    }
+}
+
+void CDesignView::TellDragOutOfMemory(CEditors& editor)
+{
+    if (m_dragOutOfMemoryToTell) return;
+    m_dragOutOfMemoryToTell = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, dragging = QPointer<CEditors>(&editor)] {
+            m_dragOutOfMemoryToTell = false;
+            // Nothing when the drag was dropped already.
+            if (dragging != nullptr) dragging->DropDrag();
+            GetUserQuestionServices().ShowError(GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
+                                                GetResourceString(OUT_OF_MEMORY_TEXT::kDrag), {},
+                                                {});
+        },
+        Qt::QueuedConnection);
+}
+
 void CDesignView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     ApplyTypedTextBeforePress(event);
     if (CEditors* editor = GetMouseEditor()) {
-        if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
-        if (event->button() == Qt::RightButton) {
-            editor->OnRButtonDown(point);
-            emit CommandStatesChanged();
-        }
+        PassToEditor(*editor, [&] {
+            if (event->button() == Qt::LeftButton) editor->OnLButtonDown(point, event->modifiers());
+            if (event->button() == Qt::RightButton) {
+                editor->OnRButtonDown(point);
+                emit CommandStatesChanged();
+            }
+        });
         return;
     }
     if (event->button() != Qt::LeftButton || !HasPart()) return;
@@ -131,7 +171,7 @@ void CDesignView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (CEditors* editor = GetMouseEditor()) {
-        editor->OnMouseMove(point, event->buttons());
+        PassToEditor(*editor, [&] { editor->OnMouseMove(point, event->buttons()); });
         return;
     }
     UpdateRulerTrackers(point);
@@ -157,7 +197,9 @@ void CDesignView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (CEditors* editor = GetMouseEditor()) {
-        if (event->button() == Qt::LeftButton) editor->OnLButtonUp(point, event->modifiers());
+        PassToEditor(*editor, [&] {
+            if (event->button() == Qt::LeftButton) editor->OnLButtonUp(point, event->modifiers());
+        });
         emit CommandStatesChanged();
         return;
     }
