@@ -736,6 +736,10 @@ constexpr CStringEntry kStrings[] = {
                        "try again."},
     CStringEntry{1375, "The drawing could not be drawn in the memory there is: some cuts are not "
                        "shown. Close other programs, or zoom in on fewer cuts."},
+    CStringEntry{1376, "The drawing keeps what was changed before the memory ran out. Close other "
+                       "programs, or work on fewer cuts at a time."},
+    CStringEntry{1377, "There was not enough memory for the drag: it was ended, and the drawing is "
+                       "as it was before. Close other programs, or work on fewer cuts at a time."},
     CStringEntry{1380, "The letters of this text could not be made into areas: the clipping of "
                        "their outlines failed. The text gives no tool path."},
     CStringEntry{1381, "the clipping of the polygons of its offset outline failed."},
@@ -748,10 +752,6 @@ constexpr CStringEntry kStrings[] = {
                        "that one combination can hold. Nothing was changed."},
     CStringEntry{1387, "The cut %1 is not shown. %2"},
     CStringEntry{1388, "%1 cuts are not shown, the first of them the cut %2. %3"},
-    CStringEntry{1376, "The drawing keeps what was changed before the memory ran out. Close other "
-                       "programs, or work on fewer cuts at a time."},
-    CStringEntry{1377, "There was not enough memory for the drag: it was ended, and the drawing is "
-                       "as it was before. Close other programs, or work on fewer cuts at a time."},
     CStringEntry{1391, "The file %1 is left changed: its old text could not be put back (%2) and "
                        "is kept in %3."},
     CStringEntry{1392, "The file %1 is left with the new text: it did not exist before and could "
