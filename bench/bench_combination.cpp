@@ -8,12 +8,12 @@
 #include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/parts/simplepart.h"
-#include "cuts/rectanglecut.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
+#include "heappolicybenchmain.h"
 #include "residentmemory.h"
-#include "support/testservices.h"
+#include "support/patterncuts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,25 +35,11 @@ std::string PanelFile(int side)
     (void)part->ApplyConfig(config);
     document.SetPart(std::move(part));
 
-    auto sheet = std::make_unique<CRectangleCut>();
-    sheet->SetCenter({0, 0});
-    sheet->SetWidth(47);
-    sheet->SetHeight(47);
-    auto drill = std::make_unique<CDrillCut>();
-    DrillCutData::COptions options = drill->GetOptions();
-    options.LayoutStyle = EDrillLayoutStyle::Grid;
-    options.Grid.SetColumnCount(side);
-    options.Grid.SetRowCount(side);
-    options.Grid.SetColumnSpacing(0.2);
-    options.Grid.SetRowSpacing(0.2);
-    options.UseSpecified = true;
-    options.Diameter = 0.125;
-    drill->SetOptions(options);
-    drill->SetReferencePoint({-20, 20}, false);
+    const CSharedPointerWContainer grid = MakePatternGrid({side, side, 0.2, 0.125, true, "Grid"});
+    dynamic_cast<CDrillCut&>(*grid->GetCut()).SetReferencePoint({-20, 20}, false);
 
     CSharedPointerWContainer combination(std::unique_ptr<CBaseCut>{});
-    CCombinedCut::CreateIn(combination, {CSharedPointerWContainer(std::move(sheet))},
-                           {CSharedPointerWContainer(std::move(drill))},
+    CCombinedCut::CreateIn(combination, {MakePatternSheet({0, 0}, 47, 47)}, {grid},
                            CBooleanOps::OPERATION_SUBTRACT);
     combination->GetCut()->AssignNewGUID();
     document.AddCut(combination, -1);
@@ -92,12 +78,6 @@ BENCHMARK(BM_CombinationBoundsFromFile)
 
 int main(int argc, char** argv)
 {
-    SetApplicationServices(&TestApplicationServices());
     RegisterPartFileClasses();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetApplicationServices(nullptr);
-    return 0;
+    return RunBenchmarksWithHeapPolicy(argc, argv);
 }
