@@ -637,13 +637,19 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
     CCutArray clipLines;
     const auto offsetContour = [&](const CDPointSequence& contour) {
         std::vector<CDPoint2DArray> rings;
+        // Flattened at the machine's approximation, a curve is a point every tolerance along it:
+        // thinned first, a hole's circle is offset from a few dozen points instead of hundreds,
+        // whose every corner the offset would have to join and untangle.
+        const CDPoint2DArray thinned = ThinFlattenedContour(contour.GetPoints(), tolerance, true,
+                                                            EThinningShare::EachSideOfAnOffset);
         // Left of a counter-clockwise outline and left of a clockwise hole both lie in the
         // material, so one side flag shrinks (or grows) the whole area.
-        contour.GetPoints().OffsetPolygon(rings, distance, inward, tolerance);
+        thinned.OffsetPolygon(rings, distance, inward, tolerance);
         for (const CDPoint2DArray& offsetRing : rings) {
-            // Flattened and offset at the machine's approximation, a curve is a point every
-            // tolerance along it; the line keeps what its shape needs.
-            const CDPoint2DArray ring = ThinFlattenedContour(offsetRing, tolerance, true);
+            // The offset's round joins are a point every tolerance along them again; the line
+            // keeps what its shape needs.
+            const CDPoint2DArray ring = ThinFlattenedContour(offsetRing, tolerance, true,
+                                                             EThinningShare::EachSideOfAnOffset);
             const std::size_t n = ring.size();
             if (n < 3) continue;
             auto line = std::make_unique<CLineCut>();

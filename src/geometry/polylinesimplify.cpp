@@ -10,8 +10,13 @@
 namespace {
 
 // The share of the tolerance the thinning of a flattened contour may take: the flattening took
-// the other half.
+// the other half. A contour thinned on both sides of an offset takes half of that each time.
 constexpr double kThinningShare = 0.5;
+
+double ThinningShare(EThinningShare share)
+{
+    return share == EThinningShare::Once ? kThinningShare : kThinningShare / 2.0;
+}
 // A flattening at the machine's approximation steps about one tolerance along a curve, and an
 // offset's round joins about as far: an edge longer than this many tolerances is a straight piece
 // of the outline.
@@ -185,7 +190,9 @@ CDPoint2DArray SimplifyPolyline(const CDPoint2DArray& points, double tolerance, 
     return Thin(points, tolerance, closed, std::numeric_limits<double>::infinity());
 }
 
-CDPoint2DArray ThinFlattenedContour(const CDPoint2DArray& points, double tolerance, bool closed)
+CDPoint2DArray ThinFlattenedContour(const CDPoint2DArray& points, double tolerance, bool closed,
+                                    EThinningShare share)
 {
-    return Thin(points, kThinningShare * tolerance, closed, kStraightEdgeInTolerances * tolerance);
+    return Thin(points, ThinningShare(share) * tolerance, closed,
+                kStraightEdgeInTolerances * tolerance);
 }

@@ -25,11 +25,24 @@
 [[nodiscard]] CDPoint2DArray SimplifyPolyline(const CDPoint2DArray& points, double tolerance,
                                               bool closed);
 
+// How much of the half tolerance a flattened contour leaves one thinning takes: all of it where
+// the contour is thinned once (the offset ring of a flattened contour), half of it where a contour
+// is thinned before it is offset and its offset rings again after: an offset moves no edge
+// farther from the true offset than it lay from the true contour, so the two thinnings add up to
+// the half.
+enum class EThinningShare
+{
+    Once,
+    EachSideOfAnOffset,
+};
+
 // A contour flattened at the machine's curve approximation (steps of at most tolerance along a
-// curve, within half the tolerance of a curve of any radius above a quarter of it) and offset from
-// it, thinned within the other half: its edges stay within tolerance of the true offset, and a
-// small circle is a few dozen points instead of one every tolerance length. An edge longer than
-// four tolerances is no step along a curve but a straight piece of the outline: its ends are
-// kept, so that straight sides stay exactly where they were.
+// curve, within half the tolerance of a curve of any radius above a quarter of it), or offset
+// from one, thinned within the other half (or the share of it given): its edges stay within
+// tolerance of the true curve or offset, and a small circle is a few dozen points instead of one
+// every tolerance length. An edge longer than four tolerances is no step along a curve but a
+// straight piece of the outline: its ends are kept, so that straight sides stay exactly where
+// they were.
 [[nodiscard]] CDPoint2DArray ThinFlattenedContour(const CDPoint2DArray& points, double tolerance,
-                                                  bool closed);
+                                                  bool closed,
+                                                  EThinningShare share = EThinningShare::Once);

@@ -94,20 +94,23 @@ struct CSideCase
 {
     std::string name;
     bool inward;
-    // The radius of a hole's offset ring and the most segments it may have.
+    // The radius of a hole's offset ring and the most segments it may have: thinned within a
+    // quarter of the tolerance before the offset and again after it, a circle keeps at most about
+    // twice the fewest chords that stay within that quarter (22 and 67 for these radii).
     double ringRadius;
     int mostSegments;
 };
 
 // Outside, the area grows and its holes shrink; inside, the reverse.
 const CSideCase kSides[] = {
-    {"outside", false, kHoleRadius - kDistance, 24},
-    {"inside", true, kHoleRadius + kDistance, 80},
+    {"outside", false, kHoleRadius - kDistance, 44},
+    {"inside", true, kHoleRadius + kDistance, 140},
 };
 
 // A 6 x 6 rectangle minus a 3 x 3 grid of holes of 0.25, offset either way: the outline's ring
 // lies at the distance from the rectangle, each hole's ring on the circle of the hole's radius
-// less or more the distance, in a few dozen segments (the flattening gave a hole about 790).
+// less or more the distance, in a few dozen segments or a little more (the flattening gave a hole
+// about 790).
 TEST_F(OffsetThinning, ACombinationsRingsLieWithinTheApproximationOfTheTrueOffset)
 {
     for (const CSideCase& side : kSides) {
