@@ -7,7 +7,6 @@
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/parts/simplepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
@@ -28,12 +27,7 @@ std::string PanelFile(int side)
 {
     CMirvexDoc document;
     const CScopedDocumentServices active(document);
-    auto part = std::make_unique<CRectangularPart>();
-    CRectangularPart::CConfig config;
-    config.Width = 48.0;
-    config.Height = 48.0;
-    (void)part->ApplyConfig(config);
-    document.SetPart(std::move(part));
+    SetSquarePart(document, 48.0);
 
     const CSharedPointerWContainer grid = MakePatternGrid({side, side, 0.2, 0.125, true, "Grid"});
     dynamic_cast<CDrillCut&>(*grid->GetCut()).SetReferencePoint({-20, 20}, false);

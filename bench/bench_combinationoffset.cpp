@@ -11,8 +11,6 @@
 #include "cuts/combinedcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/parts/simplepart.h"
-#include "cuts/rectanglecut.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "heappolicybenchmain.h"
@@ -36,23 +34,15 @@ constexpr double kMegabyte = 1024.0 * 1024.0;
 // part.
 void FillDocument(CMirvexDoc& document, int columns, int rows)
 {
-    auto part = std::make_unique<CRectangularPart>();
-    CRectangularPart::CConfig config;
-    config.Width = 48.0;
-    config.Height = 48.0;
-    (void)part->ApplyConfig(config);
-    document.SetPart(std::move(part));
+    SetSquarePart(document, 48.0);
     const CSharedPointerWContainer grid =
         MakePatternGrid({columns, rows, kSpacing, kHoleDiameter, true, "Grid"});
-    auto rectangle = std::make_unique<CRectangleCut>();
-    rectangle->SetCenter(grid->GetCut()->GetAxisAlignedRect().GetCenter());
-    rectangle->SetWidth(std::max(kSide, (columns + 8) * kSpacing));
-    rectangle->SetHeight(std::max(kSide, (rows + 8) * kSpacing));
-    rectangle->AssignNewGUID();
+    const CSharedPointerWContainer sheet = MakePatternSheet(
+        grid->GetCut()->GetAxisAlignedRect().GetCenter(), std::max(kSide, (columns + 8) * kSpacing),
+        std::max(kSide, (rows + 8) * kSpacing));
     CSharedPointerWContainer holder(std::unique_ptr<CBaseCut>{});
     CCombinedCut& combination =
-        CCombinedCut::CreateIn(holder, {CSharedPointerWContainer(std::move(rectangle))}, {grid},
-                               CBooleanOps::OPERATION_SUBTRACT);
+        CCombinedCut::CreateIn(holder, {sheet}, {grid}, CBooleanOps::OPERATION_SUBTRACT);
     combination.AssignNewGUID();
     document.AddCut(holder, -1);
 }

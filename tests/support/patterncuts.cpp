@@ -1,7 +1,9 @@
 #include "support/patterncuts.h"
 
 #include "cuts/drillcut.h"
+#include "cuts/parts/simplepart.h"
 #include "cuts/rectanglecut.h"
+#include "document/mirvexdoc.h"
 
 #include <memory>
 #include <string>
@@ -64,4 +66,14 @@ CSharedPointerWContainer MakePatternSheet(const CDPoint2D& centre, double width,
     rectangle->SetName("Sheet");
     rectangle->AssignNewGUID();
     return CSharedPointerWContainer(std::move(rectangle));
+}
+
+void SetSquarePart(CMirvexDoc& document, double side)
+{
+    auto part = std::make_unique<CRectangularPart>();
+    CRectangularPart::CConfig config;
+    config.Width = side;
+    config.Height = side;
+    (void)part->ApplyConfig(config);
+    document.SetPart(std::move(part));
 }

@@ -1,12 +1,14 @@
 // Cuts that the tests of the drill-pattern roads place: a grid of holes placed at the origin, a
 // ring of holes, and a sheet for them to be combined with, each with a fresh id, as a command or a
-// file's reader would put them into a document.
+// file's reader would put them into a document, and the square part they lie on.
 #pragma once
 
 #include "cuts/cutcontainer.h"
 #include "geometry/point2d.h"
 
 #include <string>
+
+class CMirvexDoc;
 
 // A grid of holes, placed by its reference point (the layout's default anchor) at the origin.
 struct CPatternGrid
@@ -40,3 +42,6 @@ struct CPatternRing
 // A rectangle named "Sheet", width x height about the centre (6 x 4 about the origin).
 [[nodiscard]] CSharedPointerWContainer MakePatternSheet(const CDPoint2D& centre = {0, 0},
                                                         double width = 6, double height = 4);
+
+// Gives the document a rectangular part of side x side inches, at the part's other defaults.
+void SetSquarePart(CMirvexDoc& document, double side);
