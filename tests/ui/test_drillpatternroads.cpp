@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -496,8 +497,9 @@ class TestDrillPatternRoads : public QObject
     }
 
     // A part holding a combination of more holes than one holds opens with one warning that
-    // names it; the view draws it as its cuts in a handful of calls, and the Cut List names it
-    // "not combined".
+    // names it; the view draws it as its cuts in a handful of calls, the screen showing its
+    // sheet's outline dashed and the grid as the area its holes cover, the Cut List names it
+    // "not combined", and Ctrl+S saves it back as it was read.
     void aCombinationPastTheLimitOpensDrawnAsItsCuts()
     {
         std::string part;
@@ -514,9 +516,7 @@ class TestDrillPatternRoads : public QObject
                 panel->GetCut()->AssignNewGUID();
                 return CCutArray{panel};
             });
-            const std::filesystem::path saved = writing.folder / "panel.MirvexPart";
-            QVERIFY(writing.Document().OnSaveDocument(saved));
-            part = ReadBytes(saved);
+            part = FileText(writing.Document());
         }
         QString opened;
         CDialogScript script;
@@ -538,6 +538,38 @@ class TestDrillPatternRoads : public QObject
         const CSharedPointerWContainer panel = window.Document().GetCutList().back();
         QCOMPARE(QString::fromStdString(CutListText(window, panel)),
                  QStringLiteral("Panel (not combined)"));
+
+        CCutArray members;
+        panel->GetCut()->GetChildren(members, false);
+        const auto member = [&members](const std::string& name) -> const CBaseCut& {
+            const auto found =
+                std::find_if(members.begin(), members.end(), [&name](const auto& cut) {
+                    return cut->GetCut()->GetName(false) == name;
+                });
+            if (found == members.end()) qFatal("no member %s", name.c_str());
+            return *(*found)->GetCut();
+        };
+        const CBaseCut& sheet = member("Sheet");
+        const CBaseCut& grid = member("Big");
+        const QImage screen = window.ShownClient();
+        const QRgb colour =
+            LayerColorToArgb(window.Document().GetLayers()[panel->GetCut()->GetLayer()].Color);
+        const double sheetShown =
+            OutlineCoverage(screen, sheet, window.View().GetModelToClient(), colour);
+        QVERIFY2(sheetShown > 0.6, qPrintable(QString::number(sheetShown)));
+        // Inside the grid's area the screen is shaded; just outside it, it is not.
+        const CDAxisAlignedRect area = grid.GetAxisAlignedRect();
+        const QPoint inside = window.At(area.GetCenter());
+        const QPoint outside = window.At(area.GetCenter() + CDPoint2D(0, area.GetHeight() * 0.6));
+        QVERIFY(screen.rect().contains(inside) && screen.rect().contains(outside));
+        QVERIFY2(screen.pixel(inside) != screen.pixel(outside),
+                 qPrintable(QString::number(screen.pixel(inside), 16)));
+
+        // The file it was opened from goes, so that what is read back is what Ctrl+S wrote.
+        const std::filesystem::path file = window.Document().GetPathName();
+        QVERIFY(std::filesystem::remove(file));
+        window.PressShortcut(RIBBON_COMMAND::kFileSave);
+        QCOMPARE(ReadBytes(file), part);
     }
 
     // A part of a grid of millions of holes, with a rectangle beside it, worked as a user works
