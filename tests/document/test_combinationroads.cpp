@@ -29,6 +29,7 @@
 #include "support/recordingcanvas.h"
 #include "support/rs274judge.h"
 #include "support/tempfolder.h"
+#include "support/view3dfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -522,13 +523,7 @@ TEST_F(CombinationFromAFile, EveryRoadThatNeedsItsAreaRefusesItByName)
 TEST_F(CombinationFromAFile, TheThreeDViewNamesItWithTheReason)
 {
     OpenPanelFile();
-    const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot(false);
-    C3DViewInput input(snapshot, TakeToolPathSource(snapshot, EToleranceKind::Coarse,
-                                                    GetToolPatherLibraries(*services)));
-    input.stock = document.GetPart()->GetStock(EToleranceKind::Coarse);
-    input.quality = 1;
-    input.coreCount = 1;
-    C3DViewComputation computation(std::move(input));
+    C3DViewComputation computation(MakeDocumentView3DInput(document, *services));
     ASSERT_TRUE(computation.CutStock());
     const C3DViewLineStrips& lines = computation.GetToolPathLines();
     EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), std::set<int>{2});

@@ -510,17 +510,10 @@ TEST_F(View3DPreparation, ACutTooLargeToPrepareIsNamedAndTheOthersShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tooLarge.cuts << " cuts too large");
-        const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot(false);
-        C3DViewInput input(snapshot, TakeToolPathSource(snapshot, EToleranceKind::Coarse,
-                                                        GetToolPatherLibraries(*services),
-                                                        [&c](std::size_t cut) {
-                                                            if (c.refused.contains(cut))
-                                                                throw std::bad_alloc();
-                                                        }));
-        input.stock = document.GetPart()->GetStock(EToleranceKind::Coarse);
-        input.quality = 1;
-        input.coreCount = 1;
-        C3DViewComputation computation(std::move(input));
+        C3DViewComputation computation(
+            MakeDocumentView3DInput(document, *services, [&c](std::size_t cut) {
+                if (c.refused.contains(cut)) throw std::bad_alloc();
+            }));
         ASSERT_TRUE(computation.CutStock());
         const C3DViewLineStrips& lines = computation.GetToolPathLines();
         EXPECT_EQ(std::set<int>(lines.cutNumbers.begin(), lines.cutNumbers.end()), c.shown);

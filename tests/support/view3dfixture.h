@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cuts/parts/simplepart.h"
+#include "document/mirvexdoc.h"
 #include "document/toolpathroute.h"
 #include "document/view3dcomputation.h"
 #include "support/testservices.h"
@@ -70,5 +71,21 @@ inline C3DViewInput MakeView3DFixtureInput(double width, double height, int qual
     input.cutToolPaths = {{pocket}, {profile}};
     input.quality = quality;
     input.safeHeight = 0.5;
+    return input;
+}
+
+// The 3D view's input for a document's cuts as the view prepares it: a snapshot, its cuts' shapes
+// at the coarse tolerance (preparing called before each cut's, as the view's preparation is) and
+// the part's stock, computed at the lowest quality on one core.
+inline C3DViewInput MakeDocumentView3DInput(const CMirvexDoc& document,
+                                            const CLibraryServices& services,
+                                            const CShapesPreparing& preparing = {})
+{
+    const std::shared_ptr<const CDocumentSnapshot> snapshot = document.TakeSnapshot(false);
+    C3DViewInput input(snapshot, TakeToolPathSource(snapshot, EToleranceKind::Coarse,
+                                                    GetToolPatherLibraries(services), preparing));
+    input.stock = document.GetPart()->GetStock(EToleranceKind::Coarse);
+    input.quality = 1;
+    input.coreCount = 1;
     return input;
 }
