@@ -175,7 +175,7 @@ void CCommandManager::Undo(bool silent)
     }
     Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kUndo, OUT_OF_MEMORY_TEXT::kStepKept);
     if (run == ERun::Refused)
-        TellRefused(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0, *entry.command);
+        TellError(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0, *entry.command);
 }
 
 void CCommandManager::Redo(bool silent)
@@ -199,7 +199,7 @@ void CCommandManager::Redo(bool silent)
     }
     Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kRedo, OUT_OF_MEMORY_TEXT::kStepKept);
     if (run == ERun::Refused)
-        TellRefused(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0, *entry.command);
+        TellError(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0, *entry.command);
 }
 
 void CCommandManager::DeliverHeldUpdates()
@@ -220,8 +220,8 @@ void CCommandManager::Conclude(ERun run, CCommand& command, unsigned instruction
     }
 }
 
-void CCommandManager::TellRefused(unsigned title, unsigned instruction, unsigned content,
-                                  const CCommand& command)
+void CCommandManager::TellError(unsigned title, unsigned instruction, unsigned content,
+                                const CCommand& command)
 {
     try {
         GetUserQuestionServices().ShowError(
@@ -229,22 +229,14 @@ void CCommandManager::TellRefused(unsigned title, unsigned instruction, unsigned
             GetResourceStringWithArguments(instruction, {command.GetName()}),
             GetResourceString(content), {});
     } catch (const std::bad_alloc&) {
-        // The history already says what became of the steps; there is no memory to say it too.
+        // See the contract: the message would only have repeated what the history holds.
     }
 }
 
 void CCommandManager::TellOutOfMemory(unsigned instruction, unsigned content,
                                       const CCommand& command)
 {
-    try {
-        GetUserQuestionServices().ShowError(
-            GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
-            GetResourceStringWithArguments(instruction, {command.GetName()}),
-            GetResourceString(content), {});
-    } catch (const std::bad_alloc&) {
-        // With no memory even for the message, nobody can be told; the document and the history
-        // are as the message would have said.
-    }
+    TellError(OUT_OF_MEMORY_TEXT::kTitle, instruction, content, command);
 }
 
 const CCommand* CCommandManager::GetUndoCommand(int n) const

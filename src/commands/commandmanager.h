@@ -203,11 +203,12 @@ class CCommandManager
     // Tells the user that the command ran out of memory: the instruction's "%1" is its name,
     // content says what became of the drawing.
     static void TellOutOfMemory(unsigned instruction, unsigned content, const CCommand& command);
-    // Tells the user that the step could not be undone or redone and, with a content (not 0),
-    // that the steps beyond it went with it: the texts of the string numbers, the step's name in
-    // the instruction's "%1".
-    static void TellRefused(unsigned title, unsigned instruction, unsigned content,
-                            const CCommand& command);
+    // Shows an error of the texts of the string numbers, the command's name in the instruction's
+    // "%1" (content 0: none). A refused undo or redo is told so, its content saying whether the
+    // steps beyond it went with it. With no memory even for the message, nobody is told: the
+    // document and the history are as the message would have said.
+    static void TellError(unsigned title, unsigned instruction, unsigned content,
+                          const CCommand& command);
     [[nodiscard]] static const CCommand* FromNewest(const CCommandList& list, int n);
     void Hold(const CCheckpoint& checkpoint);
     void Release(const CCheckpoint& checkpoint);

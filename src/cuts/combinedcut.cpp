@@ -607,10 +607,10 @@ bool CCombinedCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DS
     CCanvasPen dashed = pen;
     if (dashed.dash == ECanvasDash::Solid) dashed.dash = ECanvasDash::Dash;
     bool drawn = true;
-    for (const CSharedPointerWContainer& member : GetMembers()) {
+    ForEachMember([&](const CSharedPointerWContainer& member) {
         if (const CBaseCut* cut = member->PeekCut())
             drawn = cut->Draw(canvas, dashed, view, visible) && drawn;
-    }
+    });
     return drawn;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,11 +16,12 @@ namespace {
 constexpr int kDecimals = CDPoint2DArray::CLIPPER_DECIMALS;
 
 using CPolygonList = std::vector<const CDPolygonWithHoles*>;
+using CPolygonSpan = std::span<const CDPolygonWithHoles* const>;
 
 // Hands every polygon of the operand to the clipper in the given role: its outline, then its
 // holes. One record is reused for the conversion, so no second copy of the operand is held.
 // False when a coordinate cannot be converted; `added` is set when the clipper took a ring.
-bool AddOperand(ClipperLib::Clipper& clippingObject, const CPolygonList& operand,
+bool AddOperand(ClipperLib::Clipper& clippingObject, CPolygonSpan operand,
                 ClipperLib::PolyType role, bool& added)
 {
     CClipperExPolygon iter;
@@ -151,18 +152,19 @@ bool MeetInPairs(const std::vector<CBox>& boxes, std::size_t wanted)
     return false;
 }
 
-// Whether the operand is united in batches (see above).
-bool IsWorthBatching(const CPolygonList& operand)
+// The boxes of the operand's polygons when it is united in batches (see above); empty when not.
+std::vector<CBox> BoxesWorthBatching(const CPolygonList& operand)
 {
-    if (operand.size() < kBatchFromPolygons) return false;
+    if (operand.size() < kBatchFromPolygons) return {};
     std::vector<CBox> boxes;
     boxes.reserve(operand.size());
     for (const CDPolygonWithHoles* polygon : operand) {
-        if (!EnclosesOnce(*polygon)) return false;
+        if (!EnclosesOnce(*polygon)) return {};
         boxes.push_back(BoxOf(*polygon));
-        if (!IsWithinReach(boxes.back())) return false;
+        if (!IsWithinReach(boxes.back())) return {};
     }
-    return MeetInPairs(boxes, operand.size());
+    if (!MeetInPairs(boxes, operand.size())) return {};
+    return boxes;
 }
 
 // The position of cell (x, y) along the Hilbert curve through the grid.
@@ -186,18 +188,15 @@ std::uint64_t HilbertIndex(std::uint32_t x, std::uint32_t y)
     return index;
 }
 
-// The operand's polygons in the order of the Hilbert curve through their boxes' centres.
-CPolygonList InHilbertOrder(const CPolygonList& operand)
+// The operand's polygons in the order of the Hilbert curve through the centres of their boxes.
+CPolygonList InHilbertOrder(const CPolygonList& operand, const std::vector<CBox>& boxes)
 {
-    std::vector<CBox> boxes;
-    boxes.reserve(operand.size());
-    CBox all = BoxOf(*operand.front());
-    for (const CDPolygonWithHoles* polygon : operand) {
-        boxes.push_back(BoxOf(*polygon));
-        all.left = std::min(all.left, boxes.back().left);
-        all.bottom = std::min(all.bottom, boxes.back().bottom);
-        all.right = std::max(all.right, boxes.back().right);
-        all.top = std::max(all.top, boxes.back().top);
+    CBox all = boxes.front();
+    for (const CBox& box : boxes) {
+        all.left = std::min(all.left, box.left);
+        all.bottom = std::min(all.bottom, box.bottom);
+        all.right = std::max(all.right, box.right);
+        all.top = std::max(all.top, box.top);
     }
     constexpr double kLastCell = double((1U << kHilbertBits) - 1);
     const auto cell = [&](double centre, double low, double high) {
@@ -260,13 +259,22 @@ EClipOutcome RunUnion(ClipperLib::Clipper& clipper, bool added, CRegions& out)
 }
 
 // The union of one batch of polygons.
-EClipOutcome UniteBatch(const CPolygonList& batch, CRegions& out)
+EClipOutcome UniteBatch(CPolygonSpan batch, CRegions& out)
 {
     ClipperLib::Clipper clipper;
     bool added = false;
     if (!AddOperand(clipper, batch, ClipperLib::ptSubject, added))
         return EClipOutcome::Unconvertible;
     return RunUnion(clipper, added, out);
+}
+
+// Hands the region's rings to the clipper in the role; `added` is set when it took a ring.
+void AddRegion(ClipperLib::Clipper& clipper, const CRegion& region, ClipperLib::PolyType role,
+               bool& added)
+{
+    added = clipper.AddPath(region.rings.outer, role, true) || added;
+    if (!region.rings.holes.empty())
+        added = clipper.AddPaths(region.rings.holes, role, true) || added;
 }
 
 bool Meet(const ClipperLib::IntRect& a, const ClipperLib::IntRect& b)
@@ -323,9 +331,7 @@ EClipOutcome UniteRegions(CRegions a, CRegions b, CRegions& out)
                 out.push_back(std::move(region));
                 continue;
             }
-            added = clipper.AddPath(region.rings.outer, ClipperLib::ptSubject, true) || added;
-            if (!region.rings.holes.empty())
-                added = clipper.AddPaths(region.rings.holes, ClipperLib::ptSubject, true) || added;
+            AddRegion(clipper, region, ClipperLib::ptSubject, added);
         }
     }
     // The regions handed over go now: the union's own may need the memory.
@@ -335,9 +341,10 @@ EClipOutcome UniteRegions(CRegions a, CRegions b, CRegions& out)
 }
 
 // The union of the operand's polygons, in batches of neighbours merged pairwise.
-EClipOutcome UniteInBatches(const CPolygonList& operand, CRegions& out)
+EClipOutcome UniteInBatches(const CPolygonList& operand, const std::vector<CBox>& boxes,
+                            CRegions& out)
 {
-    const CPolygonList ordered = InHilbertOrder(operand);
+    const CPolygonList ordered = InHilbertOrder(operand, boxes);
     std::vector<CRegions> level;
     for (std::size_t first = 0; first < ordered.size();) {
         std::size_t last = first;
@@ -350,9 +357,8 @@ EClipOutcome UniteInBatches(const CPolygonList& operand, CRegions& out)
             points += polygonPoints;
         }
         CRegions& regions = level.emplace_back();
-        const CPolygonList batch(ordered.begin() + static_cast<std::ptrdiff_t>(first),
-                                 ordered.begin() + static_cast<std::ptrdiff_t>(last));
-        if (const EClipOutcome outcome = UniteBatch(batch, regions);
+        if (const EClipOutcome outcome =
+                UniteBatch(CPolygonSpan(ordered).subspan(first, last - first), regions);
             outcome != EClipOutcome::Answered)
             return outcome;
         first = last;
@@ -376,11 +382,8 @@ EClipOutcome UniteInBatches(const CPolygonList& operand, CRegions& out)
 void AddRegions(ClipperLib::Clipper& clipper, const CRegions& regions, ClipperLib::PolyType role,
                 bool& added)
 {
-    for (const CRegion& region : regions) {
-        added = clipper.AddPath(region.rings.outer, role, true) || added;
-        if (!region.rings.holes.empty())
-            added = clipper.AddPaths(region.rings.holes, role, true) || added;
-    }
+    for (const CRegion& region : regions)
+        AddRegion(clipper, region, role, added);
 }
 
 // ---- the combination ------------------------------------------------------------------------
@@ -397,8 +400,9 @@ struct COperand
 
 EClipOutcome Prepare(COperand& operand)
 {
-    operand.united = IsWorthBatching(operand.polygons);
-    return operand.united ? UniteInBatches(operand.polygons, operand.regions)
+    const std::vector<CBox> boxes = BoxesWorthBatching(operand.polygons);
+    operand.united = !boxes.empty();
+    return operand.united ? UniteInBatches(operand.polygons, boxes, operand.regions)
                           : EClipOutcome::Answered;
 }
 
