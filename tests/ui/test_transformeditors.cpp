@@ -808,6 +808,26 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.UndoCount(), 5);
     }
 
+    // A left click on a handle in Point Move picks it, as a right click does, and moves nothing,
+    // though it lands a pixel or two beside the handle's place: only a drag moves the point.
+    void aClickOnAPointMoveHandlePicksItAndMovesNothing()
+    {
+        CTransformWindow window;
+        window.Send(RIBBON_COMMAND::kPointMove);
+        const auto* shift = window.Editor<CShiftPointEditor>();
+        QVERIFY(shift != nullptr);
+        const CDPoint2D corner = shift->GetControlPoints().GetPoints().front().GetPosition();
+        const QPoint handle = window.At(corner);
+        QVERIFY(!ShowsHandleAt(window.ShownClient(), handle, EHandleColour::Red));
+        const int steps = window.UndoCount();
+        const bool modified = window.Document().IsModified();
+        QTest::mouseClick(window.Client(), Qt::LeftButton, {}, handle + QPoint(2, -1));
+        QCOMPARE(FileText(window.Document()), window.before);
+        QCOMPARE(window.UndoCount(), steps);
+        QCOMPARE(window.Document().IsModified(), modified);
+        QVERIFY(ShowsHandleAt(window.ShownClient(), handle, EHandleColour::Red));
+    }
+
     // Inside the rectangle's own editor, the Size and Rotate edit modes open the tools on it as
     // child editors; Done ends the child and leaves the shape editor open.
     void childEditorsOfTheShapeEditor()

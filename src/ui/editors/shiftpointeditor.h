@@ -110,6 +110,8 @@ class CShiftPointEditor : public CEditors
     void AfterChange();
 
     std::unique_ptr<UNDO::CMovePointCommand> m_pending;
+    // Whether the mouse has moved the picked point since the left button went down.
+    bool m_dragged = false;
     CControlPointList m_points;
     QPoint m_lastMouse;
 
