@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -463,19 +464,32 @@ CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken 
 }
 
 CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished)
-    : m_worker([this, input = std::move(input), progress = std::move(progress),
-                finished = std::move(finished)](const std::stop_token& stop) {
-          Run(stop, input, progress, finished);
-      })
-{}
+    : m_finished(std::move(finished))
+{
+    try {
+        m_worker = std::jthread([this, input = std::move(input), progress = std::move(progress)](
+                                    const std::stop_token& stop) { Run(stop, input, progress); });
+    } catch (const std::system_error&) {
+        // No thread to be had: in a short address space its stack finds no room. The job ends
+        // at once as one without the memory it needs.
+        End(ToolPathJobOutOfMemory());
+    } catch (const std::bad_alloc&) {
+        End(ToolPathJobOutOfMemory());
+    }
+}
 
 void CToolPathJob::Run(const std::stop_token& stop, const CToolPathJobInput& input,
-                       const CToolPathProgress& progress, const CFinished& finished)
+                       const CToolPathProgress& progress)
 {
     CCancelSource cancel;
     const CCancelOnStop cancelOnStop(stop, cancel);
-    m_outcome = RunToolPathJob(input, cancel.GetToken(), progress);
-    if (finished) finished(m_outcome);
+    End(RunToolPathJob(input, cancel.GetToken(), progress));
+}
+
+void CToolPathJob::End(CToolPathJobOutcome outcome)
+{
+    m_outcome = std::move(outcome);
+    if (m_finished) m_finished(m_outcome);
     m_running.store(false);
 }
 

@@ -122,7 +122,9 @@ class CToolPathJob
     // forwards it to its own thread (the job may not be destroyed from inside it).
     using CFinished = std::function<void(const CToolPathJobOutcome&)>;
 
-    // Starts the worker. progress and finished may be empty.
+    // Starts the worker. progress and finished may be empty. When no thread can be started (no
+    // room for its stack, or no memory), the job has ended before the constructor returns: its
+    // outcome is ToolPathJobOutOfMemory's, told to finished on the constructing thread.
     CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished);
     // Asks the worker to stop and waits for it.
     ~CToolPathJob() = default;
@@ -142,8 +144,11 @@ class CToolPathJob
 
   private:
     void Run(const std::stop_token& stop, const CToolPathJobInput& input,
-             const CToolPathProgress& progress, const CFinished& finished);
+             const CToolPathProgress& progress);
+    // Keeps the outcome, tells finished, and marks the job ended.
+    void End(CToolPathJobOutcome outcome);
 
+    CFinished m_finished;
     CToolPathJobOutcome m_outcome;
     std::atomic<bool> m_running{true};
     // Last, so that it is joined before the members it writes go.

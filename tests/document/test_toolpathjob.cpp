@@ -3,6 +3,7 @@
 // open with the machining summary; one file per tool follows the tools that cut; a cancel (also
 // one that comes while a thread waits), a failed write or save, or a cut with an error changes no
 // program file and leaves no temporary file behind.
+#include "allocationcount.h"
 #include "core/stringtable.h"
 #include "cuts/circlecut.h"
 #include "cuts/cutcontainer.h"
@@ -1254,6 +1255,38 @@ TEST_F(ToolPathJob, RunsOnItsOwnThreadAndReportsWhenDone)
     EXPECT_FALSE(job.IsRunning());
     EXPECT_EQ(finishedCalls.load(), 1);
     EXPECT_EQ(outcome.Files, std::vector<fs::path>{folder / "sign.nc"});
+}
+
+// A worker that cannot be started (no memory for it, as when the address space holds no room for
+// its stack) ends the job at once as one out of memory, told once, with nothing written; the
+// owner goes on. Every allocation of the start is made to fail in turn.
+TEST_F(ToolPathJob, AWorkerThatCannotStartEndsTheJobOutOfMemory)
+{
+    const std::vector<std::string> outOfMemory = ToolPathJobOutOfMemory().Results.at(0).GetErrors();
+    bool started = false;
+    for (std::size_t number = 1; !started; ++number) {
+        SCOPED_TRACE(testing::Message() << "allocation " << number << " fails");
+        CToolPathJobInput input = Input(Options());
+        std::atomic<int> finishedCalls{0};
+        std::optional<CToolPathJob> job;
+        {
+            const CAllocationFailure failure(CFailingAllocation{number});
+            job.emplace(std::move(input), CToolPathProgress(),
+                        [&finishedCalls](const CToolPathJobOutcome&) { ++finishedCalls; });
+            started = !failure.HasFailed();
+        }
+        const CToolPathJobOutcome& outcome = job->Wait();
+        EXPECT_EQ(finishedCalls.load(), 1);
+        if (started) {
+            EXPECT_EQ(outcome.Files, std::vector<fs::path>{folder / "sign.nc"});
+            continue;
+        }
+        EXPECT_FALSE(job->IsRunning());
+        EXPECT_TRUE(outcome.Files.empty());
+        ASSERT_EQ(outcome.Results.size(), 1U);
+        EXPECT_EQ(outcome.Results.front().GetErrors(), outOfMemory);
+        EXPECT_EQ(folder.ListNames(), "");
+    }
 }
 
 TEST_F(ToolPathJob, AJobGoneBeforeItsWorkerStopsItAndWritesNothing)
