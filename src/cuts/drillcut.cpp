@@ -313,7 +313,7 @@ void CDrillCut::AppendOutlineHullPoints(CDPoint2DArray& out, ELengthUnit units) 
 CDPoint2DArray CDrillCut::RawHoleCircle(EToleranceKind approximation) const
 {
     CDPoint2DArray circle;
-    CDCircle(CDPoint2D(0, 0), m_diameter / 2.0)
+    CDCircle(CDPoint2D(0, 0), GetHoleRadius())
         .GetPolygon(circle, approximation, GetToolPathConfig().GetPartUnits(), false);
     return circle;
 }

@@ -216,7 +216,8 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] bool HasSingleHole() const;
     // The outline's one primitive (the outline must not be empty).
     [[nodiscard]] const CDrillHolesOutline& HolesOutline() const;
-    // A hole's raw polygon about the origin: the circle of the diameter, flattened.
+    // A hole's raw polygon about the origin: the circle of the hole's radius (the specified
+    // diameter's, else the tool's, as the holes are drawn and made), flattened.
     [[nodiscard]] CDPoint2DArray RawHoleCircle(EToleranceKind approximation) const;
     // The raw geometry: a polygon representation of each of the first holes (at most count),
     // in the pattern's order.

@@ -4,15 +4,18 @@
 // targets are gone).
 #include "cuts/circlecut.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "geometry/line2d.h"
 #include "parentcutfixtures.h"
+#include "support/patterncuts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,22 @@ TEST_F(CombinedCut, CombinesTheAreasOfItsMembers)
         EXPECT_EQ(combination.GetOutline().GetPrimitiveCount(), static_cast<int>(c.polygons));
         EXPECT_EQ(combination.GetOutline().GetHoleCount(), c.holes);
     }
+}
+
+// A drill pattern whose holes the tool plunges is combined with holes of the tool's size, as it
+// is drawn and drilled, and not of the diameter it keeps for when one is specified.
+TEST_F(CombinedCut, PlungedHolesAreCombinedAtTheToolsSize)
+{
+    const CSharedPointerWContainer grid = MakePatternGrid({3, 1, 2.0, 1.5, false, "Grid"});
+    const double radius = dynamic_cast<const CDrillCut&>(*grid->GetCut()).GetHoleRadius();
+    ASSERT_GT(radius, 0.01);
+    ASSERT_LT(radius, 0.5);
+    const CSharedPointerWContainer holder =
+        MakeCombination({MakeSquareCut({2, 0}, 10)}, {grid}, CBooleanOps::OPERATION_SUBTRACT);
+    CPolygonObjectsArray polygons;
+    CombinationOf(holder).BuildPolygons(polygons, EToleranceKind::Fine);
+    ASSERT_EQ(HoleCount(polygons), 3);
+    EXPECT_NEAR(AreaOf(polygons), 100.0 - 3 * std::numbers::pi * radius * radius, 1e-3);
 }
 
 TEST_F(CombinedCut, OneTargetAloneKeepsItsAreaWhateverTheType)

@@ -119,15 +119,18 @@ TEST_F(DrillCut, HolesAreOnePatternRepresentationPlungedOrCutRoundByOneCircle)
     EXPECT_EQ(patternHoles, holes);
     EXPECT_EQ(pattern->Config.GetLocationType(), CCutToolPathConfig::LOCATION_ON_LINE);
 
-    // Raw geometry is the hole itself, whatever the tool, one polygon a hole.
+    // Raw geometry is the hole itself, one polygon a hole: a plunged hole is the tool's size, as
+    // it is drawn and drilled, not that of the diameter kept for when one is specified.
     out.clear();
     plunged->GetRepresentations(out, EToleranceKind::Fine, false, true);
     ASSERT_EQ(out.size(), 4U);
+    const double toolRadius = plunged->GetToolPathConfig().GetToolCutWidth() / 2;
+    ASSERT_LT(toolRadius, 0.4);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto polygon = std::dynamic_pointer_cast<const CCutPolygonRep>(out[i]);
         ASSERT_NE(polygon, nullptr);
         const CRadialRange range = RadialRange(OutlineOf(*polygon), holes[i]);
-        EXPECT_NEAR(range.farthest, 0.5, 1e-6);
+        EXPECT_NEAR(range.farthest, toolRadius, 1e-6);
     }
 
     // Specified holes: the circle the tool's centre follows round the origin, which each hole,
