@@ -398,8 +398,14 @@ void CBaseCut::AssignNewGUID()
 
 void CBaseCut::SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs)
 {
-    m_config = config;
-    if (clearTabs) m_config.SetUseTabs(false, true);
+    CCutToolPathConfig copy(config);
+    if (clearTabs) copy.SetUseTabs(false, true);
+    ExchangeToolPathConfig(copy);
+}
+
+void CBaseCut::ExchangeToolPathConfig(CCutToolPathConfig& config)
+{
+    m_config.Swap(config);
 }
 
 bool CBaseCut::IsFilled() const
