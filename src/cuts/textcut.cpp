@@ -435,8 +435,11 @@ std::string CTextCut::DroppedPathMessage(unsigned text, std::uint32_t pathId) co
 
 void CTextCut::LeavePath()
 {
+    // An expired link is asked first: locking it would make a fresh empty container, and leaving
+    // a path takes no memory.
+    if (m_path.PathCut.Expired() || !HasContainer()) return;
     const CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (!path.IsNull() && HasContainer()) path->GetCut()->RemoveDependent(GetContainer());
+    if (!path.IsNull()) path->GetCut()->RemoveDependent(GetContainer());
 }
 
 // ---------------------------------------------------------------------------------------------
