@@ -125,6 +125,7 @@ CRenameCutCommand::CRenameCutCommand(CCommandTarget& document, const CSharedPoin
 CChangeCutFilledCommand::CChangeCutFilledCommand(CCommandTarget& document,
                                                  const CSharedPointerWContainer& cut, bool filled)
     : m_document(document),
+      m_changed{cut},
       m_filled(filled)
 {
     m_infos.push_back({cut->GetCut()->IsFilled(), cut});
@@ -166,9 +167,7 @@ bool CChangeCutFilledCommand::Unexecute(bool silent)
 
 void CChangeCutFilledCommand::Tell(bool silent)
 {
-    if (silent) return;
-    const CCutArray changed{m_infos.front().Cut};
-    m_document.UpdateAllViews(EViewHint::CutsChanged, &changed);
+    if (!silent) m_document.UpdateAllViews(EViewHint::CutsChanged, &m_changed);
 }
 
 }  // namespace UNDO

@@ -7,7 +7,8 @@
 // the cut has, and a filled change of a single cut that would not change it, fail and are not
 // recorded; layer and colour are not compared (choosing the same value again is a step). Runs
 // fail, changing nothing, when a cut has left the document. Hints: 3 for the attributes, 2 for
-// the filled flag.
+// the filled flag. What a run allocates (a name) is made before the cut takes it, so memory
+// running out changes nothing.
 #pragma once
 
 #include "commands/command.h"
@@ -101,6 +102,9 @@ class CChangeCutFilledCommand final : public CCommand
 
     CCommandTarget& m_document;
     std::vector<CCutInfo> m_infos;
+    // The cut the hint names, made with the command: a run takes no memory once it has begun to
+    // change the cuts.
+    CCutArray m_changed;
     bool m_filled;
 };
 

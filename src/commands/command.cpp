@@ -44,9 +44,14 @@ bool CCommand::Refuse(CTelling tell) const
 
 bool CCommand::Refuse(CResultWMessages result) const
 {
-    return Refuse([result = std::move(result)](CUserQuestionServices& questions) {
+    return Refuse(Telling(std::move(result)));
+}
+
+CCommand::CTelling CCommand::Telling(CResultWMessages result)
+{
+    return [result = std::move(result)](CUserQuestionServices& questions) {
         questions.ReportResult(result);
-    });
+    };
 }
 
 }  // namespace UNDO

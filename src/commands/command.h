@@ -71,6 +71,9 @@ class CCommand
     bool Refuse(CTelling tell) const;
     // Refuse with a result of messages, told as CUserQuestionServices::ReportResult shows one.
     bool Refuse(CResultWMessages result) const;
+    // The telling of a result of messages, as Refuse gives it: made before a refusing run takes
+    // back what it changed, keeping it (Refuse) then takes no memory.
+    [[nodiscard]] static CTelling Telling(CResultWMessages result);
 
     void SetDescription(std::string description) { m_description = std::move(description); }
     // The text of string stringId, a blank and the cut's name for one cut or "Cuts" (string 480)

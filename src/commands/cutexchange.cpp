@@ -116,7 +116,8 @@ CResultWMessages BeyondFileLimits(const std::string& title)
 
 CChangedCopyCommand::CChangedCopyCommand(CCommandTarget& document, CSharedPointerWContainer cut)
     : m_document(document),
-      m_cut(std::move(cut))
+      m_cut(std::move(cut)),
+      m_changed{m_cut}
 {
     assert(m_document.IsCutInDocument(m_cut) && "a change of a cut outside the document");
 }
@@ -129,23 +130,23 @@ bool CChangedCopyCommand::MayChange(const CBaseCut& /*cut*/) const
 bool CChangedCopyCommand::Execute(bool silent)
 {
     if (!m_document.IsCutInDocument(m_cut)) return false;
-    if (m_other.IsNull()) {
+    if (m_other.empty()) {
         if (!MayChange(*m_cut->GetCut())) return false;
-        CSharedPointerWContainer copy = m_cut->GetCut()->CloneShared();
-        if (!Apply(*copy->GetCut())) return false;
-        if (!WithinFileLimits(CCutArray{copy})) return Refuse(BeyondFileLimits(GetName()));
+        CCutArray copy{m_cut->GetCut()->CloneShared()};
+        if (!Apply(*copy.front()->GetCut())) return false;
+        if (!WithinFileLimits(copy)) return Refuse(BeyondFileLimits(GetName()));
         m_other = std::move(copy);
     }
-    ExchangeCuts(m_document, CCutArray{m_cut}, CCutArray{m_other}, false);
-    TellExchanged(m_document, CCutArray{m_cut}, false, silent);
+    ExchangeCuts(m_document, m_changed, m_other, false);
+    TellExchanged(m_document, m_changed, false, silent);
     return true;
 }
 
 bool CChangedCopyCommand::Unexecute(bool silent)
 {
-    if (m_other.IsNull() || !m_document.IsCutInDocument(m_cut)) return false;
-    ExchangeCuts(m_document, CCutArray{m_cut}, CCutArray{m_other}, false);
-    TellExchanged(m_document, CCutArray{m_cut}, false, silent);
+    if (m_other.empty() || !m_document.IsCutInDocument(m_cut)) return false;
+    ExchangeCuts(m_document, m_changed, m_other, false);
+    TellExchanged(m_document, m_changed, false, silent);
     return true;
 }
 

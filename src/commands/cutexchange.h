@@ -53,7 +53,8 @@ void TellExchanged(CCommandTarget& document, const CCutArray& cuts, bool members
 // undefined shape). A run fails, changing nothing, when the cut has left the document, when
 // MayChange refuses the cut before the first run, when Apply refuses the change, or when the
 // changed cut would lie beyond the lengths a file may hold (kept for the user: CCommand::Refuse).
-// Hints as TellExchanged gives them (members false).
+// Hints as TellExchanged gives them (members false). The copy and the lists of the exchange are
+// made before it: a run takes no memory once the cut has begun to change.
 class CChangedCopyCommand : public CCommand
 {
   public:
@@ -73,8 +74,11 @@ class CChangedCopyCommand : public CCommand
     CSharedPointerWContainer m_cut;
 
   private:
-    // The state the cut does not have now: empty until the first run succeeded.
-    CSharedPointerWContainer m_other;
+    // The cut, as the exchange and the hint name it.
+    CCutArray m_changed;
+    // The state the cut does not have now, in a list of one: empty until the first run
+    // succeeded.
+    CCutArray m_other;
 };
 
 }  // namespace UNDO

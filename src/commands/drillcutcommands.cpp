@@ -56,11 +56,9 @@ CResultWMessages CheckChange(const CDrillCut& drill, const std::string& title,
     return holes;
 }
 
-void Notify(CCommandTarget& document, const CSharedPointerWContainer& cut, bool silent)
+void Notify(CCommandTarget& document, const CCutArray& changed, bool silent)
 {
-    if (silent) return;
-    const CCutArray cuts{cut};
-    document.UpdateAllViews(EViewHint::CutsChanged, &cuts);
+    if (!silent) document.UpdateAllViews(EViewHint::CutsChanged, &changed);
 }
 
 }  // namespace
@@ -73,6 +71,7 @@ CDrillCutPositionCommand::CDrillCutPositionCommand(CCommandTarget& document,
                                                    const CDPoint2D& point)
     : m_document(document),
       m_cut(cut),
+      m_changed{cut},
       m_point(point)
 {
     AssertDrillCut(document, cut);
@@ -121,7 +120,7 @@ void CDrillCutPositionCommand::Swap(CDrillCut& drill, bool silent)
         drill.SetReferencePoint(m_point, false);
         if (placed) m_point = old;
     }
-    Notify(m_document, m_cut, silent);
+    Notify(m_document, m_changed, silent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,6 +132,7 @@ CDrillCutOptionsCommand::CDrillCutOptionsCommand(CCommandTarget& document,
                                                  const DrillCutData::COptions& options)
     : m_document(document),
       m_cut(cut),
+      m_changed{cut},
       m_config(config),
       m_options(options)
 {
@@ -158,13 +158,13 @@ bool CDrillCutOptionsCommand::Swap(bool silent)
 {
     CDrillCut* drill = DrillCutOf(m_document, m_cut);
     if (drill == nullptr) return false;
-    CCutToolPathConfig oldConfig = drill->GetToolPathConfig();
-    DrillCutData::COptions oldOptions = drill->GetOptions();
-    drill->SetToolPathConfig(m_config, false);
+    // The options are plain values and the configuration is exchanged whole: nothing here takes
+    // memory, so the cut never takes one without the other.
+    const DrillCutData::COptions options = drill->GetOptions();
     drill->SetOptions(m_options);
-    m_config = std::move(oldConfig);
-    m_options = std::move(oldOptions);
-    Notify(m_document, m_cut, silent);
+    m_options = options;
+    drill->ExchangeToolPathConfig(m_config);
+    Notify(m_document, m_changed, silent);
     return true;
 }
 

@@ -14,6 +14,9 @@
 //   part file holds (commands/cutexchange.h), or when a combination around the cut, at any
 //   depth, would hold more drill holes than one combination may (cuts/combinationholes.h).
 //   Hint 2 with the cut unless silent.
+// - A run takes no memory once it has begun to change the cut (its values are exchanged with the
+//   command's, and the hint's cut list is made with the command), so memory running out while a
+//   run checks the change changes nothing, and putting a run back takes none.
 // - The cut must be a drill cut registered in the document when a command is made (programming
 //   error otherwise).
 // User-interface thread only.
@@ -45,6 +48,8 @@ class CDrillCutPositionCommand final : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
+    // The cut the hint names.
+    CCutArray m_changed;
     CDPoint2D m_point;
     bool m_unsetPosition = false;
 };
@@ -64,6 +69,7 @@ class CDrillCutOptionsCommand final : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
+    CCutArray m_changed;
     CCutToolPathConfig m_config;
     DrillCutData::COptions m_options;
 };

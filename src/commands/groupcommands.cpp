@@ -395,8 +395,9 @@ bool CUnCombineCutCommand::Unexecute(bool silent)
     m_combination->GetCut()->GetChildren(members, false);
     // The members are where the uncombination put them.
     if (!AreTopLevelCuts(m_document, members)) return false;
+    // A combination whose members earlier steps took away comes back without any.
     CACutPosition places;
-    if (!DetachCuts(m_document, members, places)) return false;
+    if (!members.empty() && !DetachCuts(m_document, members, places)) return false;
     for (const CSharedPointerWContainer& member : members)
         member->GetCut()->SetParent(m_combination);
     try {

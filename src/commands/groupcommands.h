@@ -111,7 +111,9 @@ class CCombineCutsCommand final : public CCommand
 };
 
 // "Uncombine" and the combination's name. The members (targets, then operands) go to the end of
-// the top-level list; the combination keeps its member lists for the undo.
+// the top-level list; the combination keeps its member lists for the undo. A combination whose
+// members earlier steps took away (Remove Small Cuts, Delete, Change Group) leaves the list alone,
+// and its undo puts it back in its place as it is.
 class CUnCombineCutCommand final : public CCommand
 {
   public:

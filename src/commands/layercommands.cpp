@@ -1,9 +1,11 @@
 #include "commands/layercommands.h"
 
+#include "commands/cutcommands.h"
 #include "core/stringtable.h"
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace UNDO {
 
@@ -26,17 +28,24 @@ bool IsLayer(CCommandTarget& document, int layer)
     return layer >= 0 && layer < static_cast<int>(document.GetLayers().size());
 }
 
-// Drops from the selection every selected cut whose top-most ancestor lies on the layer, with its
-// members; true when any was dropped.
-bool DeselectLayer(CCommandTarget& document, int layer)
+// The selected cuts whose top-most ancestor lies on the layer: a selected member of such a cut is
+// one of them too.
+CCutArray SelectedOnLayer(const CCommandTarget& document, int layer)
+{
+    CCutArray on;
+    for (const CSharedPointerWContainer& cut : document.GetSelectedCuts()) {
+        const CSharedPointerWContainer root = cut->GetCut()->GetRoot();
+        if (!root.IsNull() && root->GetCut()->GetLayer() == layer) on.push_back(cut);
+    }
+    return on;
+}
+
+// Drops the cuts from the selection, which takes no memory; true when any was dropped.
+bool Deselect(CCommandTarget& document, const CCutArray& cuts)
 {
     bool dropped = false;
-    const CCutArray selected = document.GetSelectedCuts();
-    for (const CSharedPointerWContainer& cut : selected) {
-        const CSharedPointerWContainer root = cut->GetCut()->GetRoot();
-        if (!root.IsNull() && root->GetCut()->GetLayer() == layer && document.IsCutSelected(cut))
-            dropped = document.DeselectCut(cut, true, false) || dropped;
-    }
+    for (const CSharedPointerWContainer& cut : cuts)
+        dropped = document.DeselectCut(cut, false, false) || dropped;
     return dropped;
 }
 
@@ -74,9 +83,10 @@ bool CLayerLock::Toggle(bool silent)
 {
     if (!IsLayer(m_document, m_layer)) return false;
     CLayer& layer = m_document.GetLayers()[static_cast<std::size_t>(m_layer)];
+    // Found before the switch turns: from then on nothing takes memory.
+    const CCutArray dropping = layer.Locked ? CCutArray() : SelectedOnLayer(m_document, m_layer);
     layer.Locked = !layer.Locked;
-    const bool dropped = layer.Locked && DeselectLayer(m_document, m_layer);
-    TellLayerChange(m_document, dropped, silent);
+    TellLayerChange(m_document, Deselect(m_document, dropping), silent);
     return true;
 }
 
@@ -106,9 +116,9 @@ bool CLayerVisible::Toggle(bool silent)
 {
     if (!IsLayer(m_document, m_layer)) return false;
     CLayer& layer = m_document.GetLayers()[static_cast<std::size_t>(m_layer)];
+    const CCutArray dropping = layer.Visible ? SelectedOnLayer(m_document, m_layer) : CCutArray();
     layer.Visible = !layer.Visible;
-    const bool dropped = !layer.Visible && DeselectLayer(m_document, m_layer);
-    TellLayerChange(m_document, dropped, silent);
+    TellLayerChange(m_document, Deselect(m_document, dropping), silent);
     return true;
 }
 
@@ -157,60 +167,59 @@ CLayerDelete::CLayerDelete(CCommandTarget& document, int layer, int replacement)
     SetDescription(Describe(kDeleteLayer, m_deleted));
 }
 
-void CLayerDelete::Relayer(const CSharedPointerWContainer& cut, int layer)
-{
-    m_relayered.emplace_back(cut, cut->GetCut()->GetLayer());
-    cut->GetCut()->SetLayer(layer);
-}
-
 bool CLayerDelete::Execute(bool silent)
 {
     CLayerArray& layers = m_document.GetLayers();
-    if (m_layer <= 0 || layers.size() <= 1 || !IsLayer(m_document, m_layer)) return false;
-    m_positions.clear();
-    m_relayered.clear();
+    if (m_layer <= 0 || layers.size() <= 2 || !IsLayer(m_document, m_layer)) return false;
+    // Everything the deletion takes memory for is worked out before the first change: the cuts
+    // on the layer, those it takes out, and the layer each cut it keeps gets.
     const int target = m_replacement > m_layer ? m_replacement - 1 : m_replacement;
     const auto renumbered = [this](int layer) { return layer > m_layer ? layer - 1 : layer; };
-    const CCutList cuts = m_document.GetCutList();
-    for (const CSharedPointerWContainer& cut : cuts) {
+    CCutArray onLayer;
+    CCutArray removed;
+    std::vector<std::pair<CSharedPointerWContainer, int>> relayered;
+    for (const CSharedPointerWContainer& cut : m_document.GetCutList()) {
         const int layer = cut->GetCut()->GetLayer();
         if (layer == m_layer) {
-            CCutPositionInfo position;
-            position.Index = m_document.GetCutIndex(cut);
-            position.Cut = cut;
-            m_positions.push_back(position);
-            if (m_replacement < 0) continue;  // deleted with its members
-            Relayer(cut, target);
+            onLayer.push_back(cut);
+            if (m_replacement < 0) {
+                removed.push_back(cut);  // deleted with its members
+                continue;
+            }
+            relayered.emplace_back(cut, target);
         } else if (layer > m_layer) {
-            Relayer(cut, layer - 1);
+            relayered.emplace_back(cut, layer - 1);
         }
         CCutArray members;
         cut->GetCut()->GetChildren(members, true);
         for (const CSharedPointerWContainer& member : members) {
+            // Without a replacement, a member on the layer goes to its top-level cut's new one.
             const int memberLayer = member->GetCut()->GetLayer();
             if (memberLayer == m_layer)
-                Relayer(member, m_replacement >= 0 ? target : cut->GetCut()->GetLayer());
+                relayered.emplace_back(member, m_replacement >= 0 ? target : renumbered(layer));
             else if (memberLayer > m_layer)
-                Relayer(member, renumbered(memberLayer));
+                relayered.emplace_back(member, renumbered(memberLayer));
         }
     }
-    if (m_replacement < 0) {
-        std::sort(
-            m_positions.begin(), m_positions.end(),
-            [](const CCutPositionInfo& a, const CCutPositionInfo& b) { return a.Index < b.Index; });
-        for (const CCutPositionInfo& position : m_positions)
-            m_document.RemoveCut(position.Cut);
+    // Taken out all or none; from here on nothing takes memory.
+    CACutPosition positions;
+    if (!removed.empty() && !DetachCuts(m_document, removed, positions)) return false;
+    // Each cut takes its new layer, and the entry keeps the one it had for the undo.
+    for (auto& [cut, layer] : relayered) {
+        const int had = cut->GetCut()->GetLayer();
+        cut->GetCut()->SetLayer(layer);
+        layer = had;
     }
     if (m_document.GetCurrentLayerIndex() >= m_layer)
         m_document.SetCurrentLayerIndex(m_document.GetCurrentLayerIndex() - 1);
     layers.erase(layers.begin() + m_layer);
+    m_positions = std::move(positions);
+    m_relayered = std::move(relayered);
+    m_onLayer = std::move(onLayer);
     if (!silent) {
-        CCutArray moved;
-        for (const CCutPositionInfo& position : m_positions)
-            moved.push_back(position.Cut);
-        if (!moved.empty())
+        if (!m_onLayer.empty())
             m_document.UpdateAllViews(
-                m_replacement < 0 ? EViewHint::CutsRemoved : EViewHint::Attributes, &moved);
+                m_replacement < 0 ? EViewHint::CutsRemoved : EViewHint::Attributes, &m_onLayer);
         m_document.UpdateAllViews(EViewHint::Layers, nullptr);
     }
     return true;
@@ -226,22 +235,22 @@ bool CLayerDelete::Unexecute(bool silent)
             return m_document.IsCutInDocument(cut.Cut);
         }))
         return false;
-    layers.insert(layers.begin() + m_layer, m_deleted);
+    // The layer's copy and its room in the array are made first, and the cuts come back all or
+    // none: from then on nothing takes memory.
+    CLayer deleted = m_deleted;
+    layers.reserve(layers.size() + 1);
+    if (m_replacement < 0) PutBackCuts(m_document, m_positions);
+    layers.insert(layers.begin() + m_layer, std::move(deleted));
     for (auto change = m_relayered.rbegin(); change != m_relayered.rend(); ++change)
         change->first->GetCut()->SetLayer(change->second);
     m_relayered.clear();
-    CCutArray restored;
-    for (const CCutPositionInfo& position : m_positions) {
-        if (m_replacement < 0) m_document.AddCut(position.Cut, position.Index);
-        restored.push_back(position.Cut);
-    }
+    m_positions.clear();
     if (!silent) {
-        if (!restored.empty())
+        if (!m_onLayer.empty())
             m_document.UpdateAllViews(
-                m_replacement < 0 ? EViewHint::CutsRestored : EViewHint::Attributes, &restored);
+                m_replacement < 0 ? EViewHint::CutsRestored : EViewHint::Attributes, &m_onLayer);
         m_document.UpdateAllViews(EViewHint::Layers, nullptr);
     }
-    m_positions.clear();
     return true;
 }
 

@@ -4,9 +4,11 @@
 //
 // Contract: a cut's layer that counts is its top-most ancestor's, so these commands look only at
 // top-level cuts. Layer 0 holds the part design: it may be hidden but is never locked, unlocked
-// or deleted here and never receives the cuts of a deleted layer. No command makes more than 63
-// layers. Locking or hiding a layer drops its cuts from the selection (hint 1 when any was
-// dropped), and every change ends with hint 10.
+// or deleted here and never receives the cuts of a deleted layer; nor is the last cut layer
+// deleted, so a document always has one to draw on. No command makes more than 63 layers.
+// Locking or hiding a layer drops its cuts from the selection (hint 1 when any was dropped), and
+// every change ends with hint 10. What a run allocates is made before its first change, so
+// memory running out changes nothing.
 #pragma once
 
 #include "commands/command.h"
@@ -83,9 +85,9 @@ class CLayerDelete final : public CCommand
     CCommandTarget& m_document;
     int m_layer;
     int m_replacement;
-    // Sets the cut's layer, remembering the one it had for the undo.
-    void Relayer(const CSharedPointerWContainer& cut, int layer);
 
+    // The top-level cuts that lay on the deleted layer, and the places of those deleted with it.
+    CCutArray m_onLayer;
     CACutPosition m_positions;
     // The cuts whose layer the deletion changed, with the layer each had, in the order changed.
     std::vector<std::pair<CSharedPointerWContainer, int>> m_relayered;

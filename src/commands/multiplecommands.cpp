@@ -45,11 +45,22 @@ bool CMultipleCommands::Run(bool forward, bool silent)
     const auto child = [&](std::size_t step) -> CCommand& {
         return *m_commands[forward ? step : count - 1 - step];
     };
-    for (std::size_t step = 0; step < count; ++step) {
-        const bool done = forward ? child(step).Execute(true) : child(step).Unexecute(true);
-        if (done) continue;
+    // The children run before step go back, newest first.
+    const auto putBack = [&](std::size_t step) {
         while (step-- > 0)
             (void)(forward ? child(step).Unexecute(true) : child(step).Execute(true));
+    };
+    for (std::size_t step = 0; step < count; ++step) {
+        bool done = false;
+        try {
+            done = forward ? child(step).Execute(true) : child(step).Unexecute(true);
+        } catch (...) {
+            // The child that threw left the document as it was (the contract of every command).
+            putBack(step);
+            throw;
+        }
+        if (done) continue;
+        putBack(step);
         return false;
     }
     if (!silent) m_document.UpdateAllViews(EViewHint::Full, nullptr);

@@ -1,6 +1,10 @@
 // UNDO::CMultipleCommands: several commands run as one undo step. Its run succeeds only when
-// every child's does; when a child fails, the children already run are reverted (newest first)
-// and the whole step fails, changing nothing.
+// every child's does; when a child fails, or throws (memory running out), the children already
+// run are reverted (newest first) and the whole step fails, changing nothing; the exception goes
+// on. Reverting runs the children the other way; it takes no memory, so it holds also when no
+// memory comes back, for children whose runs only exchange held values or objects (attributes,
+// tool paths, exchanged copies). A child that checks its change again on every Execute (a drill
+// pattern's) takes memory to be run again: a bundle holding one puts it first.
 //
 // Execute runs the children in order, Unexecute reverts them from the last to the first, each
 // silently; the bundle then sends hint 0 itself unless silent. A bundle of one child is that
@@ -28,7 +32,7 @@ class CMultipleCommands final : public CCommand
 
   private:
     // Runs every child forward (Execute in order) or back (Unexecute from the last), reverting
-    // the ones already run when one fails.
+    // the ones already run when one fails or throws.
     bool Run(bool forward, bool silent);
 
     CCommandTarget& m_document;

@@ -31,7 +31,8 @@ std::string Describe(unsigned stringId, const CSharedPointerWContainer& cut)
 
 CEditCutCommand::CEditCutCommand(CCommandTarget& document, CSharedPointerWContainer cut)
     : m_document(document),
-      m_cut(std::move(cut))
+      m_cut(std::move(cut)),
+      m_changed{m_cut}
 {
     assert(m_document.IsCutInDocument(m_cut) && AsParentCut(m_cut) == nullptr &&
            "an edit of a cut outside the document or of a group or combination");
@@ -45,14 +46,16 @@ bool CEditCutCommand::Execute(bool silent)
     if (!m_document.IsCutInDocument(m_cut)) return false;
     // The live cut carries the edit already when the command first runs; an edit a file could
     // not hold is taken back.
-    if (!m_executedOnce && !WithinFileLimits({m_cut})) {
+    if (!m_executedOnce && !WithinFileLimits(m_changed)) {
+        // The reason is made before the edit is taken back: from then on nothing takes memory.
+        CTelling refusal = Telling(BeyondFileLimits(GetName()));
         m_cut->SwapCuts(m_backup);
-        TellExchanged(m_document, {m_cut}, false, silent);
-        return Refuse(BeyondFileLimits(GetName()));
+        TellExchanged(m_document, m_changed, false, silent);
+        return Refuse(std::move(refusal));
     }
     if (m_executedOnce) m_cut->SwapCuts(m_backup);
     m_executedOnce = true;
-    TellExchanged(m_document, {m_cut}, false, silent);
+    TellExchanged(m_document, m_changed, false, silent);
     return true;
 }
 
@@ -60,7 +63,7 @@ bool CEditCutCommand::Unexecute(bool silent)
 {
     if (!m_document.IsCutInDocument(m_cut)) return false;
     m_cut->SwapCuts(m_backup);
-    TellExchanged(m_document, {m_cut}, false, silent);
+    TellExchanged(m_document, m_changed, false, silent);
     return true;
 }
 

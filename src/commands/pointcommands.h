@@ -48,6 +48,9 @@ class CEditCutCommand : public CCommand
   private:
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
+    // The cut the hint names, made with the command: a run takes no memory once it has exchanged
+    // the cut.
+    CCutArray m_changed;
     CSharedPointerWContainer m_backup;  // the state the live cut does not hold
     bool m_executedOnce = false;
     bool m_editFinished = false;

@@ -30,7 +30,8 @@ constexpr const char* kTextSpacing = "Text spacing";
 
 CTextCutCommand::CTextCutCommand(CCommandTarget& document, const CSharedPointerWContainer& cut)
     : m_document(document),
-      m_cut(cut)
+      m_cut(cut),
+      m_changed{cut}
 {
     assert(!cut.IsNull() && document.IsCutInDocument(cut) &&
            dynamic_cast<const CTextCut*>(cut->GetCut()) != nullptr &&
@@ -45,10 +46,7 @@ CTextCut* CTextCutCommand::GetTextCut() const
 
 bool CTextCutCommand::Notify(bool changed, bool silent)
 {
-    if (changed && !silent) {
-        const CCutArray cuts{m_cut};
-        m_document.UpdateAllViews(EViewHint::CutsChanged, &cuts);
-    }
+    if (changed && !silent) m_document.UpdateAllViews(EViewHint::CutsChanged, &m_changed);
     return changed;
 }
 
@@ -171,11 +169,10 @@ bool CTextCutPathCutPathCommand::Apply(const CCutToolPathConfig& config, bool si
     if (text == nullptr) return false;
     const CSharedPointerWContainer path = text->GetPathCut();
     if (path.IsNull()) return false;
+    // Made before the path changes: from then on nothing takes memory.
+    const CCutArray changed{path};
     path->GetCut()->SetToolPathConfig(config, false);
-    if (!silent) {
-        const CCutArray cuts{path};
-        m_document.UpdateAllViews(EViewHint::ToolPathSettings, &cuts);
-    }
+    if (!silent) m_document.UpdateAllViews(EViewHint::ToolPathSettings, &changed);
     return true;
 }
 

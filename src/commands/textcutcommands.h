@@ -9,6 +9,8 @@
 //   records no empty step; the position command succeeds unless the place lies beyond what a
 //   part file holds. A run fails, changing nothing, when the text cut has left the document.
 // - Hints unless silent: 2 with the text cut; 11 with the path cut for the path-milling command.
+// - What a run allocates (the value it keeps, the hint's cut list) is made before the cut
+//   changes, and the cut takes a value whole: memory running out changes nothing.
 // - The cut must be a text cut registered in the document when a command is made (programming
 //   error otherwise).
 // User-interface thread only.
@@ -39,6 +41,10 @@ class CTextCutCommand : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
+
+  private:
+    // The cut the hint names, made with the command.
+    CCutArray m_changed;
 };
 
 // A property set by one setter of the cut and read back by its getter: each run exchanges the

@@ -32,14 +32,16 @@ bool CTextCutDialogOptionsCommand::Exchange(bool silent, bool undo)
 {
     CTextCut* const text = GetTextCut();
     if (text == nullptr) return false;
+    // The values the cut gives up are copied first; the command's own are moved in, so nothing
+    // takes memory once the cut has begun to change.
     CTextCutOptions previous{text->GetOriginPoint(), text->GetRotation(), text->GetFontInfo(),
                              text->GetText(),        text->GetSizing(),   text->GetCurveType()};
     text->SetOrigin(m_options.Center);
     text->SetRotation(m_options.Rotation);
-    text->SetText(m_options.Text);
+    text->SetText(std::move(m_options.Text));
     text->SetSizing(m_options.Size);
     text->SetCurveType(m_options.Layout);
-    text->SetFontInfo(m_options.Font);
+    text->SetFontInfo(std::move(m_options.Font));
     if (undo) text->SetPathStartShift(m_startShift);
     m_options = std::move(previous);
     return Notify(true, silent);

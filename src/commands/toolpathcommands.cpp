@@ -89,6 +89,7 @@ CChangeCutToolPathCommand::CChangeCutToolPathCommand(CCommandTarget& document,
                                                      const CCutToolPathConfig& config, int mask)
     : m_document(document),
       m_cut(std::move(cut)),
+      m_changed{m_cut},
       m_config(config)
 {
     SetDescription(Describe(m_cut, ChangeText(kToolPathTexts, mask)));
@@ -113,17 +114,13 @@ bool CChangeCutToolPathCommand::Unexecute(bool silent)
 void CChangeCutToolPathCommand::Swap(bool silent)
 {
     CBaseCut* const cut = m_cut->GetCut();
-    CCutToolPathConfig previous = cut->GetToolPathConfig();
-    cut->SetToolPathConfig(m_config, false);
     // A filled contour has a filled outline: the drawing changes with the configuration then.
-    const bool filledChanged = previous.GetFilled() != cut->GetToolPathConfig().GetFilled();
+    const bool filledChanged = cut->GetToolPathConfig().GetFilled() != m_config.GetFilled();
+    cut->ExchangeToolPathConfig(m_config);
     if (filledChanged) cut->SetValid(false);
-    m_config = std::move(previous);
-    if (!silent) {
-        const CCutArray changed{m_cut};
+    if (!silent)
         m_document.UpdateAllViews(
-            filledChanged ? EViewHint::CutsChanged : EViewHint::ToolPathSettings, &changed);
-    }
+            filledChanged ? EViewHint::CutsChanged : EViewHint::ToolPathSettings, &m_changed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,6 +130,7 @@ CChangeCutToolPathTabHoldersCommand::CChangeCutToolPathTabHoldersCommand(
     CCommandTarget& document, CSharedPointerWContainer cut, bool useTabs)
     : m_document(document),
       m_cut(std::move(cut)),
+      m_changed{m_cut},
       m_holders(m_cut->GetCut()->GetToolPathConfig().GetTabHolders()),
       m_useTabsForm(true),
       m_useTabs(useTabs)
@@ -145,6 +143,7 @@ CChangeCutToolPathTabHoldersCommand::CChangeCutToolPathTabHoldersCommand(
     int mask)
     : m_document(document),
       m_cut(std::move(cut)),
+      m_changed{m_cut},
       m_holders(holders),
       m_useTabsForm(false)
 {
@@ -177,18 +176,13 @@ void CChangeCutToolPathTabHoldersCommand::Swap(bool silent)
         if (m_useTabs) m_holders = FittedHolders();
         m_laidOut = true;
     }
-    CToolPathTabHolders previous = config.GetTabHolders();
-    config.SetTabHolders(m_holders);
-    m_holders = std::move(previous);
+    std::swap(config.GetTabHolders(), m_holders);
     if (m_useTabsForm) {
         const bool wasUsing = config.GetUseTabs();
         config.SetUseTabs(m_useTabs, false);
         m_useTabs = wasUsing;
     }
-    if (!silent) {
-        const CCutArray changed{m_cut};
-        m_document.UpdateAllViews(EViewHint::ToolPathSettings, &changed);
-    }
+    if (!silent) m_document.UpdateAllViews(EViewHint::ToolPathSettings, &m_changed);
 }
 
 CToolPathTabHolders CChangeCutToolPathTabHoldersCommand::FittedHolders() const
@@ -223,6 +217,7 @@ CChangeGroupCutChildToolPathCommand::CChangeGroupCutChildToolPathCommand(
     bool useMemberTools)
     : m_document(document),
       m_group(std::move(group)),
+      m_changed{m_group},
       m_config(config),
       m_useMemberTools(useMemberTools)
 {
@@ -257,13 +252,8 @@ void CChangeGroupCutChildToolPathCommand::Swap(bool silent)
     const bool useMemberTools = group->GetUseMemberToolPaths();
     group->SetUseMemberToolPaths(m_useMemberTools);
     m_useMemberTools = useMemberTools;
-    CCutToolPathConfig previous = group->GetToolPathConfig();
-    group->SetToolPathConfig(m_config, false);
-    m_config = std::move(previous);
-    if (!silent) {
-        const CCutArray changed{m_group};
-        m_document.UpdateAllViews(EViewHint::ToolPathSettings, &changed);
-    }
+    group->ExchangeToolPathConfig(m_config);
+    if (!silent) m_document.UpdateAllViews(EViewHint::ToolPathSettings, &m_changed);
 }
 
 }  // namespace UNDO

@@ -12,6 +12,9 @@
 //   they never change what is done.
 // - Hint 11 with the cut; 2 when a configuration change fills or empties the cut, which changes
 //   its outline and so what the design view draws.
+// - A run exchanges the held values with the cut's (CBaseCut::ExchangeToolPathConfig), and the
+//   hint's cut list is made with the command: a run takes no memory once it has begun to change
+//   the cut, so memory running out changes nothing, and putting a run back takes none.
 #pragma once
 
 #include "commands/command.h"
@@ -57,6 +60,8 @@ class CChangeCutToolPathCommand final : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
+    // The cut the hint names.
+    CCutArray m_changed;
     CCutToolPathConfig m_config;
 };
 
@@ -96,6 +101,7 @@ class CChangeCutToolPathTabHoldersCommand final : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_cut;
+    CCutArray m_changed;
     // The holders to put in next (use-tabs form: before its first run, the cut's tabs when the
     // command was made, which the first run lays out).
     CToolPathTabHolders m_holders;
@@ -120,6 +126,7 @@ class CChangeGroupCutChildToolPathCommand final : public CCommand
 
     CCommandTarget& m_document;
     CSharedPointerWContainer m_group;
+    CCutArray m_changed;
     CCutToolPathConfig m_config;
     bool m_useMemberTools;
 };

@@ -72,6 +72,13 @@ class CCutStack
     std::size_t m_size = 0;
 };
 
+// Whether the entry lists cut (not empty). An expired entry is asked first: locking it would make
+// a fresh empty container, and looking for a dependent takes no memory.
+bool Lists(const CWeakPointerWContainer& entry, const CSharedPointerWContainer& cut)
+{
+    return !entry.Expired() && entry.Lock() == cut;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -398,8 +405,14 @@ void CBaseCut::AssignNewGUID()
 
 void CBaseCut::SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs)
 {
-    m_config = config;
-    if (clearTabs) m_config.SetUseTabs(false, true);
+    CCutToolPathConfig copy(config);
+    if (clearTabs) copy.SetUseTabs(false, true);
+    ExchangeToolPathConfig(copy);
+}
+
+void CBaseCut::ExchangeToolPathConfig(CCutToolPathConfig& config)
+{
+    m_config.Swap(config);
 }
 
 bool CBaseCut::IsFilled() const
@@ -514,7 +527,7 @@ bool CBaseCut::HasDependent(const CSharedPointerWContainer& cut) const
     const std::vector<CWeakPointerWContainer>& dependents = GetDependents();
     return !cut.IsNull() &&
            std::any_of(dependents.begin(), dependents.end(),
-                       [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; });
+                       [&cut](const CWeakPointerWContainer& entry) { return Lists(entry, cut); });
 }
 
 void CBaseCut::RemoveDependent(const CSharedPointerWContainer& cut)
@@ -526,7 +539,7 @@ void CBaseCut::RemoveDependent(const CSharedPointerWContainer& cut)
     std::vector<CWeakPointerWContainer>& dependents = container->m_dependents;
     dependents.erase(
         std::find_if(dependents.begin(), dependents.end(),
-                     [&cut](const CWeakPointerWContainer& entry) { return entry.Lock() == cut; }));
+                     [&cut](const CWeakPointerWContainer& entry) { return Lists(entry, cut); }));
 }
 
 const std::vector<CWeakPointerWContainer>& CBaseCut::GetDependents() const

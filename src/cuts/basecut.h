@@ -279,7 +279,13 @@ class CBaseCut
     [[nodiscard]] CCutToolPathConfig& GetToolPathConfig() { return m_config; }
     [[nodiscard]] const CCutToolPathConfig& GetToolPathConfig() const { return m_config; }
     // Copies config; with clearTabs, holding tabs are switched off and their positions reset.
-    virtual void SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs);
+    // The copy is made before the cut takes it (ExchangeToolPathConfig): memory running out
+    // leaves the configuration as it was.
+    void SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs);
+    // Exchanges the configuration with config, which takes no memory: a configuration made
+    // beforehand goes in, and comes out again, where nothing may fail. A kind whose outline
+    // follows its configuration is invalidated.
+    virtual void ExchangeToolPathConfig(CCutToolPathConfig& config);
     // The configuration's Filled value.
     [[nodiscard]] virtual bool IsFilled() const;
     // Invalidates, then sets the configuration's Filled value.

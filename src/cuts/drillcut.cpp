@@ -394,9 +394,9 @@ void CDrillCut::AppendRawHolePolygons(CPolygonObjectsArray& out, EToleranceKind 
     }
 }
 
-void CDrillCut::SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs)
+void CDrillCut::ExchangeToolPathConfig(CCutToolPathConfig& config)
 {
-    CBaseCut::SetToolPathConfig(config, clearTabs);
+    CBaseCut::ExchangeToolPathConfig(config);
     SetValid(false);
 }
 

@@ -166,7 +166,7 @@ class CDrillCut final : public CBaseCut
     bool Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow& view,
               const CDAxisAlignedRect& visible) const override;
     // The base step, then invalidation (the hole radius follows the new tool).
-    void SetToolPathConfig(const CCutToolPathConfig& config, bool clearTabs) override;
+    void ExchangeToolPathConfig(CCutToolPathConfig& config) override;
 
     // One copy with holes larger (outward) or smaller (inward) by twice the distance, named with
     // the "-Offset" suffix, on the current layer, with a fresh id and a specified diameter (not

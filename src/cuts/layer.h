@@ -35,6 +35,9 @@ class CLayer
     explicit CLayer(unsigned n);
     CLayer(const CLayer&) = default;
     CLayer& operator=(const CLayer&) = default;
+    // Moving takes no memory: a layer moves within the document's array where nothing may fail.
+    CLayer(CLayer&&) noexcept = default;
+    CLayer& operator=(CLayer&&) noexcept = default;
     virtual ~CLayer() = default;
 
     // The default colour of layer n (entry n mod 33 of the table) as a colour reference.

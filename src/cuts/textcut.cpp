@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -227,18 +228,18 @@ CDPoint2D CTextCut::GetEndHandlePoint() const
     return m_endHandlePoint;
 }
 
-bool CTextCut::SetText(const std::string& text)
+bool CTextCut::SetText(std::string text)
 {
     if (text == m_text) return false;
-    m_text = text;
+    m_text = std::move(text);
     SetValid(false);
     return true;
 }
 
-bool CTextCut::SetFontInfo(const CFontInfo& font)
+bool CTextCut::SetFontInfo(CFontInfo font)
 {
     if (font == m_font) return false;
-    m_font = font;
+    m_font = std::move(font);
     SetValid(false);
     return true;
 }
@@ -340,9 +341,11 @@ bool CTextCut::SetPathCut(const CSharedPointerWContainer& path)
     // text), as the layout would recurse.
     if (!path.IsNull() && HasContainer() && !path->GetCut()->MayHaveDependent(GetContainer()))
         return false;
+    // The new path lists the text before the old one lets it go: listing it is the only step that
+    // takes memory, so memory running out leaves the text following the path it followed.
+    if (!path.IsNull() && HasContainer()) path->GetCut()->AddDependent(GetContainer());
     LeavePath();
     m_path.PathCut = path;
-    JoinPathOrReport();
     m_path.PathStartShift = 0.0;
     SetValid(false);
     return true;
@@ -432,8 +435,11 @@ std::string CTextCut::DroppedPathMessage(unsigned text, std::uint32_t pathId) co
 
 void CTextCut::LeavePath()
 {
+    // An expired link is asked first: locking it would make a fresh empty container, and leaving
+    // a path takes no memory.
+    if (m_path.PathCut.Expired() || !HasContainer()) return;
     const CSharedPointerWContainer path = m_path.PathCut.Lock();
-    if (!path.IsNull() && HasContainer()) path->GetCut()->RemoveDependent(GetContainer());
+    if (!path.IsNull()) path->GetCut()->RemoveDependent(GetContainer());
 }
 
 // ---------------------------------------------------------------------------------------------

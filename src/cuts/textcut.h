@@ -224,8 +224,10 @@ class CTextCut : public CBaseCut, public CRotatableCut
     [[nodiscard]] CDPoint2D GetStartHandlePoint() const;
     [[nodiscard]] CDPoint2D GetEndHandlePoint() const;
 
-    bool SetText(const std::string& text);
-    bool SetFontInfo(const CFontInfo& font);
+    // The text and the font are taken by value and moved in: a caller that moves its own in
+    // changes the cut without memory.
+    bool SetText(std::string text);
+    bool SetFontInfo(CFontInfo font);
     // Clamped to MIN_SIZING..MAX_SIZING first.
     bool SetSizing(int sizing);
     bool SetSpacing(double spacing);

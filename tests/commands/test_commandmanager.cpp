@@ -1,5 +1,8 @@
 #include "commands/commandhost.h"
 #include "commands/commandmanager.h"
+#include "commands/multiplecommands.h"
+#include "cuts/circlecut.h"
+#include "document/mirvexdoc.h"
 #include "support/testservices.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +10,9 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -408,8 +413,6 @@ TEST_F(CommandManager, UndoPassesAndRedoSinceTellStepsFromEachOther)
     EXPECT_FALSE(manager.CanRedoSince(start));
 }
 
-}  // namespace
-
 // A command whose run runs out of memory halfway: it has put back what it changed (its
 // contract), so the manager keeps the history as it was, closes the bracket without a mark, and
 // tells the user which command ran out, whichever run it was.
@@ -506,3 +509,71 @@ TEST_F(CommandManager, UndoToStopsAtAStepThatRunsOutOfMemory)
     EXPECT_EQ(manager.GetRedoName(0), "c");
     EXPECT_EQ(services->shownErrors.size(), 1U);
 }
+
+// A bundle whose child throws, memory running out or any other failure, puts back the children it
+// ran before, newest first, whichever way it runs, and lets the exception go on: the manager then
+// keeps the history as it was.
+TEST_F(CommandManager, ABundlePutsBackTheChildrenItRanWhenOneThrows)
+{
+    class CThrowing final : public CScriptedCommand
+    {
+      public:
+        CThrowing(CCommandLog& log, std::string name, bool onExecute, bool memory)
+            : CScriptedCommand(log, std::move(name)),
+              m_onExecute(onExecute),
+              m_memory(memory)
+        {}
+        bool Execute(bool silent) override
+        {
+            const bool done = CScriptedCommand::Execute(silent);
+            if (m_onExecute) Throw();
+            return done;
+        }
+        bool Unexecute(bool silent) override
+        {
+            const bool done = CScriptedCommand::Unexecute(silent);
+            if (!m_onExecute) Throw();
+            return done;
+        }
+
+      private:
+        void Throw() const
+        {
+            if (m_memory) throw std::bad_alloc();
+            throw std::runtime_error("a child that fails");
+        }
+        bool m_onExecute;
+        bool m_memory;
+    };
+    CMirvexDoc document;
+    const CSharedPointerWContainer cut(std::make_unique<CCircleCut>());
+    const auto bundle = [&](bool onExecute, bool memory) {
+        std::vector<std::unique_ptr<UNDO::CCommand>> children;
+        children.push_back(Make("a"));
+        children.push_back(std::make_unique<CThrowing>(log, "b", onExecute, memory));
+        children.push_back(Make("c"));
+        return std::make_unique<UNDO::CMultipleCommands>(document, std::move(children),
+                                                         CCutArray{cut});
+    };
+    using CRuns = std::vector<std::string>;
+
+    const auto forward = bundle(true, false);
+    EXPECT_THROW(forward->Execute(false), std::runtime_error);
+    EXPECT_EQ(log.runs, (CRuns{"a+", "b+", "a-"}));
+
+    log.runs.clear();
+    const auto back = bundle(false, false);
+    ASSERT_TRUE(back->Execute(false));
+    EXPECT_THROW(back->Unexecute(false), std::runtime_error);
+    EXPECT_EQ(log.runs, (CRuns{"a+", "b+", "c+", "c-", "b-", "c+"}));
+
+    const CScopedTestServices services;
+    log.runs.clear();
+    EXPECT_FALSE(manager.DoCommand(bundle(true, true), false));
+    EXPECT_EQ(log.runs, (CRuns{"a+", "b+", "a-"}));
+    EXPECT_EQ(manager.GetUndoCount(), 0);
+    EXPECT_EQ(host.modifiedMarks, 0);
+    EXPECT_EQ(services->shownErrors.size(), 1U) << "told as memory running out";
+}
+
+}  // namespace

@@ -7,14 +7,30 @@
 #include "allocationcount.h"
 #include "commandfixture.h"
 #include "commands/aligncommands.h"
+#include "commands/anchorcommands.h"
+#include "commands/attributecommands.h"
 #include "commands/cutcommands.h"
+#include "commands/drillcutcommands.h"
 #include "commands/groupcommands.h"
+#include "commands/layercommands.h"
 #include "commands/linecommands.h"
+#include "commands/lineeditcommands.h"
+#include "commands/multiplecommands.h"
 #include "commands/offsetcutcommand.h"
+#include "commands/pointcommands.h"
 #include "commands/removesmallcutscommand.h"
+#include "commands/reordercutcommand.h"
+#include "commands/shapegeometrycommands.h"
+#include "commands/textcutcommands.h"
+#include "commands/textcutoptionscommand.h"
+#include "commands/toolpathcommands.h"
 #include "commands/transformcommands.h"
 #include "core/xmlmarkup.h"
+#include "cuts/circlecut.h"
+#include "cuts/drillcut.h"
+#include "cuts/linecutcontrolpoints.h"
 #include "cuts/rectanglecut.h"
+#include "cuts/textcut.h"
 #include "filters/importcontext.h"
 #include "filters/importcutscommand.h"
 
@@ -68,16 +84,22 @@ class CQuietImport final : public CImportContext
     bool AskContinueLoading() override { return false; }
 };
 
-// The document every trial starts from: two overlapping circles, a rectangle, a tiny circle that
-// Clean removes, a group of two circles and a circle minus a hole, with a view attached.
+// The document every trial starts from: two overlapping circles (one with holding tabs), a
+// rectangle, a tiny circle that Clean removes, a group of two circles, a circle minus a hole, two
+// open lines and a closed one, a grid of drill holes, a text along a line of its own, a circle on
+// a second cut layer, a rectangle not laid out yet and a circle of which only the centre is
+// given, with a view attached.
 struct CSweepDocument
 {
     CSweepDocument() : bound(document), view(document)
     {
         InstallLibraries(*services);
         document.SetPart(MakePart(20.0, 16.0));
+        document.GetLayers().push_back(CLayer(2));
         a = MakeCircle(0, 0, 1, "a");
         b = MakeCircle(1, 0, 1, "b");
+        // Machined with holding tabs, whose settings a command changes.
+        b->GetCut()->GetToolPathConfig().SetUseTabs(true, false);
         rectangle = CSharedPointerWContainer(std::make_unique<CRectangleCut>());
         auto* shape = dynamic_cast<CRectangleCut*>(rectangle->GetCut());
         shape->SetCenter({-4, 3});
@@ -97,9 +119,25 @@ struct CSweepDocument
         combination->GetCut()->AssignNewGUID();
         first = MakeLine({{0, 3}, {1, 3}, {1, 4}}, false, "first");
         second = MakeLine({{1.5, 4}, {3, 4}}, false, "second");
+        closed = MakeLine({{-8, 5}, {-6, 5}, {-6, 7}}, true, "closed");
+        baseline = MakeLine({{-8, -7}, {-2, -7}}, false, "baseline");
+        MakeDrill();
+        onLayerTwo = MakeCircle(8, -6, 0.5, "on layer 2");
+        onLayerTwo->GetCut()->SetLayer(2);
+        blank = CSharedPointerWContainer(std::make_unique<CRectangleCut>());
+        blank->GetCut()->SetName("blank");
+        blank->GetCut()->AssignNewGUID();
+        // A circle whose centre was clicked: the next point gives its radius.
+        auto centred = std::make_unique<CCircleCut>();
+        EXPECT_TRUE(centred->AddDefiningPoint({-8, 0}));
+        centred->SetName("dot");
+        centred->AssignNewGUID();
+        dot = CSharedPointerWContainer(std::move(centred));
         for (const CSharedPointerWContainer& cut :
-             {a, b, rectangle, speck, group, combination, first, second})
+             {a, b, rectangle, speck, group, combination, first, second, closed, baseline, drill,
+              onLayerTwo, blank, dot})
             document.AddCut(cut, -1);
+        MakeText();
         document.AddObserver(&view);
         document.UpdateAllViews(EViewHint::Full, nullptr);
         document.SetModifiedFlag(false);
@@ -107,6 +145,58 @@ struct CSweepDocument
     ~CSweepDocument() { document.RemoveObserver(&view); }
     CSweepDocument(const CSweepDocument&) = delete;
     CSweepDocument& operator=(const CSweepDocument&) = delete;
+
+    // A two by two grid of holes of a given size.
+    void MakeDrill()
+    {
+        auto holes = std::make_unique<CDrillCut>();
+        DrillCutData::COptions options = holes->GetOptions();
+        options.LayoutStyle = EDrillLayoutStyle::Grid;
+        options.UseSpecified = true;
+        options.Diameter = 0.3;
+        holes->SetOptions(options);
+        holes->SetReferencePoint({6, 5}, false);
+        holes->SetName("holes");
+        holes->AssignNewGUID();
+        drill = CSharedPointerWContainer(std::move(holes));
+    }
+    // A text laid along the baseline.
+    void MakeText()
+    {
+        auto made = std::make_unique<CTextCut>();
+        made->SetText("Sign");
+        made->SetFontInfo(CTextCut::CFontInfo("DejaVu Sans", false, false));
+        made->SetName("sign");
+        made->AssignNewGUID();
+        made->SetCurveType(CTextCut::CURVATURE_PATH);
+        sign = CSharedPointerWContainer(std::move(made));
+        document.AddCut(sign, -1);
+        EXPECT_TRUE(dynamic_cast<CTextCut&>(*sign->GetCut()).SetPathCut(baseline));
+    }
+    // The cut's configuration with change made to it.
+    [[nodiscard]] static CCutToolPathConfig
+    ConfigOf(const CSharedPointerWContainer& cut,
+             const std::function<void(CCutToolPathConfig&)>& change)
+    {
+        CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
+        change(config);
+        return config;
+    }
+    // The anchor sets of the first line with its middle anchor selected.
+    [[nodiscard]] LINE_CUT::CControlPointSetList MiddleAnchor() const
+    {
+        LINE_CUT::CControlPointSetList sets;
+        EXPECT_TRUE(
+            dynamic_cast<const CLineCut&>(*first->GetCut()).GetAnchorPointSets(sets, false));
+        sets.front().SetPointFlags(1, 1U);
+        return sets;
+    }
+    // Selects cuts on layer 1 and a member, which locking or hiding the layer drops.
+    void SelectOnFirstLayer()
+    {
+        for (const CSharedPointerWContainer& cut : {a, group, m1, combination})
+            document.SelectCut(cut, false, false);
+    }
 
     // What the clipboard holds after the rectangle was copied.
     [[nodiscard]] std::unique_ptr<UNDO::CCommand> Paste(const CSharedPointerWContainer& into)
@@ -124,6 +214,7 @@ struct CSweepDocument
     CScopedDocumentServices bound;
     CReadingView view;
     CSharedPointerWContainer a, b, rectangle, speck, m1, m2, group, target, hole, first, second;
+    CSharedPointerWContainer closed, baseline, drill, sign, onLayerTwo, blank, dot;
     CSharedPointerWContainer combination{std::unique_ptr<CBaseCut>{}};
 };
 
@@ -230,6 +321,252 @@ const std::vector<CCommandRow>& Commands()
          [](CSweepDocument& d) {
              return std::make_unique<CRemoveSmallCutsCommand>(d.document, 0.01);
          }},
+        {"Create",
+         [](CSweepDocument& d) {
+             return std::make_unique<CCreateCutCommand>(d.document, MakeCircle(7, 0, 1, "new"));
+         }},
+        {"Align on the part",
+         [](CSweepDocument& d) {
+             return std::make_unique<CAlignCutsOnPartCommand>(
+                 d.document, CCutArray{d.rectangle, d.group}, ECentring::Both);
+         }},
+        // The commands that change one cut's values in place, and layers.
+        {"Filled of a circle",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutFilledCommand>(d.document, d.a, true);
+         }},
+        {"Filled of a group",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutFilledCommand>(d.document, d.group, true);
+         }},
+        {"Colour",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutColorCommand>(d.document, CCutArray{d.a, d.group},
+                                                             0x2040A0);
+         }},
+        {"Layer",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutLayerCommand>(d.document, CCutArray{d.b}, 2);
+         }},
+        {"Rename",
+         [](CSweepDocument& d) {
+             return std::make_unique<CRenameCutCommand>(
+                 d.document, d.a, "a name longer than a short string holds in place");
+         }},
+        {"ToolPath offset",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutToolPathCommand>(
+                 d.document, d.a,
+                 CSweepDocument::ConfigOf(d.a, [](CCutToolPathConfig& c) { c.SetOffset(0.1); }),
+                 CChangeCutToolPathCommand::CHANGE_OFFSET);
+         }},
+        {"ToolPath depth of the holes",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutToolPathCommand>(
+                 d.document, d.drill,
+                 CSweepDocument::ConfigOf(d.drill,
+                                          [](CCutToolPathConfig& c) {
+                                              c.SetOverrideDefault(true);
+                                              c.SetFinishDepth(0.3);
+                                          }),
+                 CChangeCutToolPathCommand::CHANGE_DEPTH);
+         }},
+        {"ToolPath filled",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutToolPathCommand>(
+                 d.document, d.rectangle,
+                 CSweepDocument::ConfigOf(d.rectangle,
+                                          [](CCutToolPathConfig& c) { c.SetFilled(true); }),
+                 CChangeCutToolPathCommand::CHANGE_FILLED);
+         }},
+        {"Use Tabs",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeCutToolPathTabHoldersCommand>(d.document, d.rectangle,
+                                                                          true);
+         }},
+        {"Tab height",
+         [](CSweepDocument& d) {
+             CToolPathTabHolders holders = d.b->GetCut()->GetToolPathConfig().GetTabHolders();
+             holders.SetHeight(0.3);
+             return std::make_unique<CChangeCutToolPathTabHoldersCommand>(
+                 d.document, d.b, holders, CChangeCutToolPathTabHoldersCommand::CHANGE_HEIGHT);
+         }},
+        {"Member tools",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeGroupCutChildToolPathCommand>(
+                 d.document, d.group,
+                 CSweepDocument::ConfigOf(d.group, [](CCutToolPathConfig& c) { c.SetOffset(0.2); }),
+                 true);
+         }},
+        {"Drill position",
+         [](CSweepDocument& d) {
+             return std::make_unique<CDrillCutPositionCommand>(d.document, d.drill,
+                                                               CDPoint2D(5, 4));
+         }},
+        {"Drill options",
+         [](CSweepDocument& d) {
+             DrillCutData::COptions options =
+                 dynamic_cast<const CDrillCut&>(*d.drill->GetCut()).GetOptions();
+             options.Grid.SetColumnCount(3);
+             options.Diameter = 0.4;
+             return std::make_unique<CDrillCutOptionsCommand>(
+                 d.document, d.drill,
+                 CSweepDocument::ConfigOf(d.drill,
+                                          [](CCutToolPathConfig& c) { c.SetOffset(0.05); }),
+                 options);
+         }},
+        {"Reorder",
+         [](CSweepDocument& d) {
+             CCutList order = d.document.GetCutList();
+             order.reverse();
+             return std::make_unique<CReorderCutCommand>(d.document, std::move(order));
+         }},
+        {"Layer lock",
+         [](CSweepDocument& d) {
+             d.SelectOnFirstLayer();
+             return std::make_unique<CLayerLock>(d.document, 1);
+         }},
+        {"Layer visibility",
+         [](CSweepDocument& d) {
+             d.SelectOnFirstLayer();
+             return std::make_unique<CLayerVisible>(d.document, 1);
+         }},
+        {"New layer",
+         [](CSweepDocument& d) {
+             return std::make_unique<CNewLayerCommand>(d.document, CLayer(3));
+         }},
+        {"Delete a layer with its cuts",
+         [](CSweepDocument& d) { return std::make_unique<CLayerDelete>(d.document, 2, -1); }},
+        {"Delete a layer moving its cuts",
+         [](CSweepDocument& d) { return std::make_unique<CLayerDelete>(d.document, 2, 1); }},
+        // Texts.
+        {"Text",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutTextCommand>(
+                 d.document, d.sign, "A sign longer than a short string holds in place");
+         }},
+        {"Text font",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutFontCommand>(
+                 d.document, d.sign,
+                 CTextCut::CFontInfo("A face whose name a short string cannot hold", true, false),
+                 ETextFontChange::Face);
+         }},
+        {"Text position",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutCenterPositionCommand>(d.document, d.sign,
+                                                                    CDPoint2D(-5, 6));
+         }},
+        {"Text layout",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutCurvatureTypeCommand>(
+                 d.document, d.sign, CTextCut::CURVATURE_HORIZONTAL, d.baseline);
+         }},
+        {"Text path",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutCurvatureTypeCommand>(
+                 d.document, d.sign, CTextCut::CURVATURE_PATH, d.closed);
+         }},
+        {"Text path not cut",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutPathCutPathCommand>(d.document, d.sign, false);
+         }},
+        {"Text size",
+         [](CSweepDocument& d) {
+             return std::make_unique<CTextCutSizeCommand>(d.document, d.sign, 48);
+         }},
+        {"Text options",
+         [](CSweepDocument& d) {
+             CTextCutOptions options;
+             options.Center = CDPoint2D(-4, 6);
+             options.Rotation = 0.5;
+             options.Font =
+                 CTextCut::CFontInfo("A face whose name a short string cannot hold", false, true);
+             options.Text = "A sign longer than a short string holds in place";
+             options.Size = 36;
+             options.Layout = CTextCut::CURVATURE_HORIZONTAL;
+             return std::make_unique<CTextCutDialogOptionsCommand>(d.document, d.sign,
+                                                                   std::move(options));
+         }},
+        // Line and point edits.
+        {"Add line segment",
+         [](CSweepDocument& d) {
+             return std::make_unique<CAddLineSegmentCommand>(d.document, d.second,
+                                                             CLineCut::SEGMENT_SMOOTH_SPLINE,
+                                                             CDPoint2D(3, 4), CDPoint2D(4, 5));
+         }},
+        {"New anchor point",
+         [](CSweepDocument& d) {
+             return std::make_unique<CAddAnchorPointCommand>(d.document, d.second, CDPoint2D(2, 4));
+         }},
+        {"Remove line segment",
+         [](CSweepDocument& d) {
+             return std::make_unique<CRemoveLastLineSegmentCommand>(d.document, d.first);
+         }},
+        {"Close a line",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeLineClosedCommand>(d.document, d.first, true);
+         }},
+        {"Fill a line",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeLineFilledCommand>(d.document, d.closed, true);
+         }},
+        {"Remove control points",
+         [](CSweepDocument& d) {
+             return std::make_unique<CDeleteAnchorPointsCommand>(d.document, d.first,
+                                                                 d.MiddleAnchor());
+         }},
+        {"Move point",
+         [](CSweepDocument& d) {
+             auto command = std::make_unique<CMovePointCommand>(d.document, d.rectangle);
+             dynamic_cast<CRectangleCut&>(*d.rectangle->GetCut()).SetCenter({-4, 4});
+             command->SetEditFinished();
+             return command;
+         }},
+        {"Layout",
+         [](CSweepDocument& d) {
+             return std::make_unique<CSetTwoDefiningControlPointsCommand>(
+                 d.document, d.blank, CDPoint2D(7, -2), CDPoint2D(9, -1));
+         }},
+        {"Add point",
+         [](CSweepDocument& d) {
+             return std::make_unique<CAddControlPointCommand>(d.document, d.dot, CDPoint2D(-7, 0));
+         }},
+        // Shape geometry.
+        {"Circle geometry",
+         [](CSweepDocument& d) {
+             return std::make_unique<CUpdateCircleGeometryCommand>(
+                 d.document, d.b, CUpdateCircleGeometryCommand::CValues{CDPoint2D(2, 1), 0.75},
+                 CUpdateCircleGeometryCommand::ALL);
+         }},
+        {"Rectangle geometry",
+         [](CSweepDocument& d) {
+             return std::make_unique<CUpdateRectangleGeometryCommand>(
+                 d.document, d.rectangle,
+                 CUpdateRectangleGeometryCommand::CValues{CDPoint2D(-4, 3), 3, 1.5, 0.25},
+                 CUpdateRectangleGeometryCommand::ALL);
+         }},
+        // Several commands as one step: each child's run can be put back without memory, as
+        // the bundle needs when one runs out; the drill position, which checks its change on
+        // every run, comes first, so that it is never run again to put it back.
+        {"Several changes at once",
+         [](CSweepDocument& d) {
+             std::vector<std::unique_ptr<CCommand>> children;
+             children.push_back(
+                 std::make_unique<CDrillCutPositionCommand>(d.document, d.drill, CDPoint2D(5, 4)));
+             children.push_back(
+                 std::make_unique<CChangeCutColorCommand>(d.document, CCutArray{d.a}, 0x102030));
+             children.push_back(std::make_unique<CChangeCutFilledCommand>(d.document, d.b, true));
+             children.push_back(std::make_unique<CChangeCutToolPathCommand>(
+                 d.document, d.rectangle,
+                 CSweepDocument::ConfigOf(d.rectangle,
+                                          [](CCutToolPathConfig& c) { c.SetOffset(0.1); }),
+                 CChangeCutToolPathCommand::CHANGE_OFFSET));
+             children.push_back(std::make_unique<CTranslateCutCommand>(
+                 d.document, CCutArray{d.group}, CDDelta2D(1, 0)));
+             return std::make_unique<CMultipleCommands>(d.document, std::move(children),
+                                                        CCutArray{d.a, d.b, d.rectangle, d.group});
+         }},
     };
     return rows;
 }
@@ -286,7 +623,7 @@ class OutOfMemorySweep : public testing::Test
         CTexts texts{XmlOf(d.document), {}};
         EXPECT_TRUE(d.document.GetCommandManager().DoCommand(row.make(d), false));
         texts.after = XmlOf(d.document);
-        EXPECT_NE(texts.after, texts.before) << "the command changes the document";
+        EXPECT_FALSE(texts.after == texts.before) << row.name << " changes the document";
         return texts;
     }
 
@@ -423,8 +760,9 @@ TEST_F(OutOfMemorySweep, AViewThatThrowsOnceIsBroughtUpToDateInFull)
         EXPECT_TRUE(d.document.GetCommandManager().DoCommand(std::move(command), false));
         EXPECT_EQ(d.document.GetCommandManager().GetUndoCount(), 1);
         EXPECT_TRUE(d.services->shownErrors.empty());
+        // The hint after the one it failed on (a command may send more after it).
         ASSERT_GE(d.view.hints.size(), 2U);
-        EXPECT_EQ(d.view.hints.back(), HintNumber(EViewHint::Full));
+        EXPECT_EQ(d.view.hints[1], HintNumber(EViewHint::Full));
         EXPECT_EQ(d.view.shown, NamesOf(d.document.GetCutList()));
     }
 }

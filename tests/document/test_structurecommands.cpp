@@ -174,6 +174,35 @@ TEST_F(StructureCommands, CombineAndUncombineRoundTripsKeepMemberOrderAndIds)
     EXPECT_EQ(IdsOf(TopLevel()), before);
 }
 
+// A combination whose members the steps before took away (here moved to the top level) is
+// uncombined like any other: its undo puts it back in its place, keeping the steps below, and its
+// redo takes it out again.
+TEST_F(StructureCommands, AnEmptiedCombinationUncombinesUndoesAndRedoes)
+{
+    const CCutArray cuts = AddSeven();
+    const std::vector<int> before = IdsOf(TopLevel());
+    auto command = std::make_unique<UNDO::CCombineCutsCommand>(
+        document, CCutArray{cuts[1]}, CCutArray{cuts[2]}, CBooleanOps::OPERATION_ADD);
+    UNDO::CCombineCutsCommand& combining = *command;
+    ASSERT_TRUE(Do(std::move(command)));
+    const CSharedPointerWContainer combination = combining.GetCombination();
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CChangeParentCommand>(
+        document, CSharedPointerWContainer(), CCutArray{cuts[1], cuts[2]})));
+    ASSERT_TRUE(MembersOf(combination).empty());
+    const int place = document.GetCutIndex(combination);
+
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CUnCombineCutCommand>(document, combination)));
+    EXPECT_FALSE(document.IsCutInDocument(combination));
+    document.UndoRedo(true, 1);
+    EXPECT_EQ(document.GetCutIndex(combination), place);
+    EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 2) << "the steps below stay";
+    EXPECT_TRUE(services->shownErrors.empty());
+    document.UndoRedo(false, 1);
+    EXPECT_FALSE(document.IsCutInDocument(combination));
+    document.UndoRedo(true, 3);
+    EXPECT_EQ(IdsOf(TopLevel()), before);
+}
+
 TEST_F(StructureCommands, AnEmptyCombinationIsRefusedWithTheCutsInPlace)
 {
     const CCutArray cuts = AddSeven();  // centres 1 apart, radius 0.5: c0 and c3 do not meet
