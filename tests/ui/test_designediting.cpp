@@ -193,40 +193,43 @@ class TestDesignEditing : public QObject
     }
 
     // A rubber band takes the cuts inside it on selectable layers: it adds without Ctrl and
-    // toggles with it; a move within the drag distance is a click.
+    // toggles with it; a move that stays short of the drag distance (its Manhattan length, as Qt
+    // measures it) is a click.
     void rubberBandSelects_data()
     {
         QTest::addColumn<CNames>("before");
         QTest::addColumn<Qt::KeyboardModifiers>("keys");
         QTest::addColumn<double>("right");
-        QTest::addColumn<int>("dragPixels");
+        // The way of a press that stays short of the drag distance (none: a band up to right).
+        QTest::addColumn<QPoint>("shortWay");
         QTest::addColumn<CNames>("after");
         const Qt::KeyboardModifiers none = Qt::NoModifier;
         QTest::newRow("the cuts inside, no others")
-            << CNames{"C2"} << none << 4.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
+            << CNames{"C2"} << none << 4.0 << QPoint() << CNames{"A1", "A2", "B1", "C2"};
         QTest::newRow("a band replaces the selection")
-            << CNames{"C2"} << none << 1.0 << -1 << CNames{"A1", "A2", "B1"};
+            << CNames{"C2"} << none << 1.0 << QPoint() << CNames{"A1", "A2", "B1"};
         QTest::newRow("Shift adds")
-            << CNames{"C2"} << kShift << 1.0 << -1 << CNames{"A1", "A2", "B1", "C2"};
+            << CNames{"C2"} << kShift << 1.0 << QPoint() << CNames{"A1", "A2", "B1", "C2"};
         QTest::newRow("Ctrl swaps the states")
-            << CNames{"B1", "C2"} << kCtrl << 1.0 << -1 << CNames{"A1", "A2", "C2"};
+            << CNames{"B1", "C2"} << kCtrl << 1.0 << QPoint() << CNames{"A1", "A2", "C2"};
+        const int distance = QApplication::startDragDistance();
         QTest::newRow("within the drag distance it is a click")
-            << CNames{"C2"} << none << 4.0 << QApplication::startDragDistance() << CNames{};
+            << CNames{"C2"} << none << 4.0 << QPoint(distance / 2, -(distance - 1 - distance / 2))
+            << CNames{};
     }
     void rubberBandSelects()
     {
         QFETCH(CNames, before);
         QFETCH(Qt::KeyboardModifiers, keys);
         QFETCH(double, right);
-        QFETCH(int, dragPixels);
+        QFETCH(QPoint, shortWay);
         QFETCH(CNames, after);
         CSelectionView fixture;
         fixture.Select(before);
         // From empty space below and left of the top row to above it; the band also covers the
         // hidden circle and, reaching right to 4, the locked one.
         const QPoint from = fixture.At({-4.0, -3.0});
-        const QPoint to =
-            dragPixels < 0 ? fixture.At({right, 3.0}) : from + QPoint(dragPixels, -dragPixels);
+        const QPoint to = shortWay.isNull() ? fixture.At({right, 3.0}) : from + shortWay;
         fixture.Drag(from, to, keys);
         QVERIFY2(SelectedNames(fixture.Document()) == after,
                  Describe(SelectedNames(fixture.Document())).c_str());

@@ -18,12 +18,14 @@
 #include "ui/editors/sizetracker.h"
 #include "ui/views/designview.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QSettings>
 #include <QSpinBox>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -455,9 +457,10 @@ class CDesignViewTest : public QObject
     }
 
     // A grid of 2.25 million holes fitted into the view, selected by a click, dragged an inch by
-    // the Size tool's frame and the drag undone, then zoomed in on: every paint draws what the
-    // screen shows, the pattern as the area it covers while its holes are too small to tell apart,
-    // hole by hole (no more than a paint may draw) once they show.
+    // the Size tool's frame, or further when an inch is short of the drag distance on the screen,
+    // and the drag undone, then zoomed in on: every paint draws what the screen shows, the pattern
+    // as the area it covers while its holes are too small to tell apart, hole by hole (no more
+    // than a paint may draw) once they show.
     void paintsAPatternOfMillionsOfHolesAsTheScreenShowsIt()
     {
         CViewedDocument shown(false, fs::path(MIRVEX_TEST_DATA_DIR) / "document" /
@@ -483,7 +486,7 @@ class CDesignViewTest : public QObject
         QVERIFY(view.GetCutDrawingCalls() <= kAreaCalls);
         CDPoint2D before;
         QVERIFY(drill.GetReferencePoint(before));
-        // Edit > Size, and the frame dragged an inch by its middle.
+        // Edit > Size, and the frame dragged by its middle.
         view.GetGrid().SetSnap(false);
         QVERIFY(view.OnCmdMsg(RIBBON_COMMAND::kSize));
         const auto* editor = qobject_cast<CSizeMoveEditor*>(view.GetMouseEditor());
@@ -491,7 +494,9 @@ class CDesignViewTest : public QObject
         view.viewport()->repaint();
         const CClientBox frame = editor->GetTracker().GetRect();
         const QPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
-        shown.Drag(middle, middle + shown.At(hole + CDPoint2D(1, 0)) - shown.At(hole));
+        const QPoint inch = shown.At(hole + CDPoint2D(1, 0)) - shown.At(hole);
+        shown.Drag(middle,
+                   middle + QPoint(std::max(inch.x(), QApplication::startDragDistance()), 0));
         const auto& moved =
             dynamic_cast<const CDrillCut&>(*document.GetCutList().front()->GetCut());
         CDPoint2D after;

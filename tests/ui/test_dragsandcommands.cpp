@@ -1,10 +1,17 @@
-// A command that arrives while the left button is held in a drag, in the main window with real
-// mouse and key events: every gesture of the editors (the size tool's corner, side and middle,
-// the rotate handle, a shape's Point Move handle, a line's handle, a holding tab's marker, the
-// text's spacing handle). The drag ends first, dropped as Escape drops it, and then the command
-// runs: Ctrl+Z undoes the step before the drag, the release records nothing, and Ctrl+Y and
-// Ctrl+Z step through the history exactly. Delete with the button held deletes the cut as it
-// was before the press. An editor that ends mid-drag puts the cut back.
+// The drags of every gesture of the editors (the size tool's corner, side and middle, the rotate
+// handle, a shape's Point Move handle, a line's handle, a holding tab's marker, the text's spacing
+// handle), in the main window with real mouse and key events.
+//
+// A press becomes a drag only at the desktop's drag distance (CDragGate, checked on its own
+// first): a hand's click that trembles by a pixel, or wanders just short of the distance, picks
+// what it picks and moves nothing, in every gesture and in the select tool's band; a drag past
+// the distance moves.
+//
+// A command that arrives while the left button is held in a drag: the drag ends first, dropped
+// as Escape drops it, and then the command runs: Ctrl+Z undoes the step before the drag, the
+// release records nothing, and Ctrl+Y and Ctrl+Z step through the history exactly. Delete with
+// the button held deletes the cut as it was before the press. An editor that ends mid-drag puts
+// the cut back.
 //
 // A drag that runs out of memory midway ends there, dropped: the cut is as it was at the press,
 // nothing is recorded and the user is told once.
@@ -17,9 +24,11 @@
 #include "cuts/textcut.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
+#include "geometry/axisalignedrect.h"
 #include "geometry/line2d.h"
 #include "programfixture.h"
 #include "ui/base/commandids.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/linecuteditor.h"
 #include "ui/editors/rotateeditor.h"
@@ -33,6 +42,7 @@
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <cmath>
@@ -87,6 +97,20 @@ QPoint Centre(const CClientBox& box)
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
 }
 
+std::string ShownFile(CGestureWindow& window)
+{
+    return FileText(window.Document());
+}
+
+// The names of the selected cuts, one a line.
+std::string SelectedNames(CGestureWindow& window)
+{
+    std::string names;
+    for (const CSharedPointerWContainer& cut : window.Document().GetSelectedCuts())
+        names += cut->GetCut()->GetName(false) + '\n';
+    return names;
+}
+
 // A gesture: how its editor opens, where the drag takes hold now, and how far it goes.
 struct CGesture
 {
@@ -96,6 +120,10 @@ struct CGesture
     // Whether the drag changes the document before its release (a tab's marker only moves on the
     // screen).
     bool live = true;
+    // What the gesture changes, as text, and whether its drag is a step of the history: the
+    // document's file and one step; the select tool's band changes the selection only.
+    std::function<std::string(CGestureWindow&)> shown = &ShownFile;
+    bool recorded = true;
 };
 
 void OpenSizeTool(CGestureWindow& window)
@@ -157,6 +185,91 @@ class TestDragsAndCommands : public QObject
     {
         QCoreApplication::setApplicationName(QStringLiteral("Mirvex"));
         RegisterPartFileClasses();
+    }
+
+    // The gate's rule, as Qt starts its own drags: the drag starts where the Manhattan length of
+    // the way from the press reaches the distance, and stays started, also when the pointer comes
+    // back, until the next press.
+    void theGateOpensAtTheDragDistance_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<QList<QPoint>>("moves");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("no move") << 10 << QList<QPoint>{} << false;
+        QTest::newRow("a tremor round the press")
+            << 10 << QList<QPoint>{{1, 0}, {1, -1}, {0, -1}, {-1, 1}} << false;
+        QTest::newRow("just short along x") << 10 << QList<QPoint>{{9, 0}} << false;
+        QTest::newRow("at the distance along x") << 10 << QList<QPoint>{{10, 0}} << true;
+        QTest::newRow("at the distance upwards") << 10 << QList<QPoint>{{0, -10}} << true;
+        QTest::newRow("just short askew") << 10 << QList<QPoint>{{-4, 5}} << false;
+        QTest::newRow("askew, the two ways adding up") << 10 << QList<QPoint>{{-5, 5}} << true;
+        QTest::newRow("back at the press") << 10 << QList<QPoint>{{12, 0}, {0, 0}} << true;
+        QTest::newRow("a distance of 0: not without a move") << 0 << QList<QPoint>{{0, 0}} << false;
+        QTest::newRow("a distance of 0: the first pixel") << 0 << QList<QPoint>{{1, 0}} << true;
+    }
+    void theGateOpensAtTheDragDistance()
+    {
+        QFETCH(int, distance);
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(bool, started);
+        const QPoint press(200, 150);
+        CDragGate gate;
+        gate.Press(press, distance);
+        for (const QPoint& move : moves)
+            gate.Move(press + move);
+        QCOMPARE(gate.HasStarted(), started);
+        QCOMPARE(gate.GetPressPoint(), press);
+        gate.Press(press + QPoint(40, 0), distance);
+        QVERIFY(!gate.HasStarted());
+    }
+
+    // In every gesture, a press that the pointer leaves by less than the drag distance is a
+    // click: one that trembles by a pixel, across or up, and one that wanders just short of the
+    // distance pick what they pick and change nothing (byte for byte, and no step of the
+    // history); a drag past the distance changes what the gesture changes.
+    void aPressShortOfTheDragDistanceIsAClick_data()
+    {
+        undoWhileTheButtonIsHeld_data();
+        QTest::newRow("select tool's band")
+            << CGesture{[](CGestureWindow& window) { window.Document().ClearSelection(true); },
+                        [](CGestureWindow& window) {
+                            // Empty space below and left of the rectangle: the band from there
+                            // takes it in.
+                            CDPoint2D ul;
+                            CDPoint2D lr;
+                            CutNamed(window.Document(), "CRectangleCut")
+                                ->GetCut()
+                                ->GetAxisAlignedRect()
+                                .GetCorners(ul, lr);
+                            return window.At({ul.x, lr.y}) + QPoint(-15, 15);
+                        },
+                        QPoint(200, -200),
+                        false,
+                        &SelectedNames,
+                        false};
+    }
+    void aPressShortOfTheDragDistanceIsAClick()
+    {
+        QFETCH(CGesture, gesture);
+        CGestureWindow window;
+        gesture.open(window);
+        const std::string before = gesture.shown(window);
+        const int steps = window.UndoCount();
+        const int distance = QApplication::startDragDistance();
+        QVERIFY(distance > 1);
+        for (const QPoint shake : {QPoint(1, 0), QPoint(0, -1), QPoint(distance - 1, 0)}) {
+            const QPoint from = gesture.grab(window);
+            QVERIFY(!from.isNull());
+            QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(window.Client(), from + shake);
+            QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, from + shake);
+            QCOMPARE(gesture.shown(window), before);
+            QCOMPARE(window.UndoCount(), steps);
+        }
+        const QPoint from = gesture.grab(window);
+        window.Drag(from, from + gesture.drag);
+        QVERIFY(gesture.shown(window) != before);
+        QCOMPARE(window.UndoCount(), steps + (gesture.recorded ? 1 : 0));
     }
 
     // Each gesture made once (the step to undo), then again with Ctrl+Z pressed while the button

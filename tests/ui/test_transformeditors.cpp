@@ -36,6 +36,7 @@
 #include "ui/views/designview.h"
 #include "widgetclicks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -826,6 +827,42 @@ class TestTransformEditors : public QObject
         QCOMPARE(window.UndoCount(), steps);
         QCOMPARE(window.Document().IsModified(), modified);
         QVERIFY(ShowsHandleAt(window.ShownClient(), handle, EHandleColour::Red));
+    }
+
+    // The size tool's middle pressed and moved a pixel at a time: the rectangle stays while the
+    // pointer is short of the drag distance; the step that reaches the distance moves it the
+    // whole way from the press, not only that step's pixel, and the release records the move.
+    void aMoveStartsAtTheDragDistanceWithTheWholeWay()
+    {
+        CTransformWindow window;
+        window.Send(RIBBON_COMMAND::kSize);
+        const auto* editor = window.Editor<CSizeMoveEditor>();
+        QVERIFY(editor != nullptr);
+        window.Client()->repaint();
+        const QPoint from = Centre(editor->GetTracker().GetRect());
+        const CCutArray cuts{window.rectangle};
+        const CDAxisAlignedRect start = window.ModelBox(cuts);
+        const int steps = window.UndoCount();
+        const int distance = QApplication::startDragDistance();
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+        for (int x = 1; x < distance; ++x) {
+            QTest::mouseMove(window.Client(), from + QPoint(x, 0));
+            QCOMPARE(FileText(window.Document()), window.before);
+        }
+        const QPoint reached = from + QPoint(distance, 0);
+        const double way = window.ModelAt(reached).x - window.ModelAt(from).x;
+        QVERIFY(way > 0.0);
+        const auto movedTheWholeWay = [&] {
+            const CDAxisAlignedRect now = window.ModelBox(cuts);
+            return std::abs(now.GetCenter().x - start.GetCenter().x - way) < kTolerance &&
+                   std::abs(now.GetCenter().y - start.GetCenter().y) < kTolerance &&
+                   std::abs(now.GetWidth() - start.GetWidth()) < kTolerance;
+        };
+        QTest::mouseMove(window.Client(), reached);
+        QVERIFY(movedTheWholeWay());
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, reached);
+        QCOMPARE(window.UndoCount(), steps + 1);
+        QVERIFY(movedTheWholeWay());
     }
 
     // Inside the rectangle's own editor, the Size and Rotate edit modes open the tools on it as

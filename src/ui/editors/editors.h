@@ -33,11 +33,14 @@
 //   routed to the editor (OnCmdMsg), recorded by a mouse or key handler (DoCommand) or sent by one
 //   of the editor's dialogs (RunDialogCommand); it counts in its editor and in every editor around
 //   it, whose end would take it along.
-// - Drags: a drag of the left button ends with its release, which records it. Every other end
-//   drops it (DropDrag): Escape, the loss of the mouse, a command arriving while the button is
-//   held (the drag ends before the command runs) and the editor's end. Dropped, whatever it
-//   changed live is put back exactly and nothing is recorded; the release that follows does
-//   nothing. A drag is never kept half-way: no release said where it ends.
+// - Drags: a press of the left button becomes a drag only once the pointer has gone the
+//   desktop's drag distance from it (ui/base/draggate.h); before, its release is a click, which
+//   picks what it picks and moves nothing. A drag of the left button ends with its release,
+//   which records it. Every other end drops it (DropDrag): Escape, the loss of the mouse, a
+//   command arriving while the button is held (the drag ends before the command runs) and the
+//   editor's end. Dropped, whatever it changed live is put back exactly and nothing is
+//   recorded; the release that follows does nothing. A drag is never kept half-way: no release
+//   said where it ends.
 // - Its history: the editor holds the document's history from where it opened (a checkpoint that
 //   the depth of the history cannot drop), so Cancel undoes exactly the steps made since, however
 //   many. Redo is offered in the editor only for steps undone in it: a step undone before it

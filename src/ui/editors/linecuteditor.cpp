@@ -16,7 +16,6 @@
 #include "ui/editors/editorregistry.h"
 #include "ui/ribbon/ribbontable.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QRegion>
@@ -351,7 +350,7 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
     CEditorHost& host = GetHost();
     if (IsDrawingMode(m_nMode)) {
         if (HitTest(point, EHitAction::Select)) {
-            StartHandleDrag();
+            StartHandleDrag(point);
             return;
         }
         AddSegmentTo(SnappedModelPoint(point, &m_ptMouse));
@@ -362,7 +361,7 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
         if (GetLine().IsDefined()) AddAnchorAt(point);
         return;
     case RIBBON_COMMAND::kPointMove:
-        if (HitTest(point, EHitAction::Select)) StartHandleDrag();
+        if (HitTest(point, EHitAction::Select)) StartHandleDrag(point);
         return;
     case RIBBON_COMMAND::kSelectPoints:
         if (!modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
@@ -372,7 +371,7 @@ void CLineCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
         }
         m_bBandActive = false;
         m_rcBand = QRect();
-        m_ptBandStart = point;
+        m_drag.Press(point);
         m_bLButtonDown = true;
         host.GetViewport().setFocus(Qt::MouseFocusReason);
         return;
@@ -393,7 +392,7 @@ void CLineCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     host.UpdateRulerTrackers(point);
     host.ShowCursorPosition(point);
     if (m_pDragCommand != nullptr) {
-        if (IsCutAlive()) {
+        if (IsCutAlive() && m_drag.Move(point)) {
             const CDPoint2D target = SnappedModelPoint(point, &m_ptMouse);
             m_ptMouse = target;
             DragHandleTo(target);
@@ -416,7 +415,11 @@ void CLineCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers modifiers)
         FinishSelection(point, modifiers);
         return;
     }
-    if (m_pDragCommand != nullptr && IsCutAlive()) FinishHandleDrag(point);
+    if (m_pDragCommand == nullptr || !IsCutAlive()) return;
+    if (m_drag.HasStarted())
+        FinishHandleDrag(point);
+    else
+        EndHandleClick();
 }
 
 void CLineCutEditor::DropDrag()
@@ -443,9 +446,10 @@ bool CLineCutEditor::OnKeyPress(int key, Qt::KeyboardModifiers /*modifiers*/)
 // ---------------------------------------------------------------------------------------------
 // Gestures
 
-void CLineCutEditor::StartHandleDrag()
+void CLineCutEditor::StartHandleDrag(QPoint point)
 {
     m_bLButtonDown = true;
+    m_drag.Press(point);
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BeginHandleMove();
     m_lastDragRepaint = QRect();
@@ -524,6 +528,13 @@ void CLineCutEditor::FinishHandleDrag(QPoint point)
     RepaintView();
 }
 
+void CLineCutEditor::EndHandleClick()
+{
+    PutBackEditedCut();
+    m_pDragCommand.reset();
+    RepaintView();
+}
+
 void CLineCutEditor::CancelHandleDrag()
 {
     PutBackEditedCut();
@@ -575,13 +586,10 @@ void CLineCutEditor::MoveRubberLine(QPoint point)
 
 void CLineCutEditor::MoveSelectionBand(QPoint point)
 {
-    const QPoint moved = point - m_ptBandStart;
-    const int distance = QApplication::startDragDistance();
-    if (!m_bBandActive && std::abs(moved.x()) <= distance && std::abs(moved.y()) <= distance)
-        return;
+    if (!m_drag.Move(point)) return;
     const QRect previous = m_rcBand;
     m_bBandActive = true;
-    m_rcBand = QRect(m_ptBandStart, point).normalized();
+    m_rcBand = QRect(m_drag.GetPressPoint(), point).normalized();
     // Only the frames change: the inside shows the picture as it was.
     QRegion frames;
     for (const QRect& band : {previous, m_rcBand}) {

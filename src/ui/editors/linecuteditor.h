@@ -14,6 +14,8 @@
 //   removes the last segment so that drawing goes on from the contour's end.
 // - Every model point taken from the mouse is first snapped to the grid against the previous
 //   mouse point. Handle pictures and hit squares follow the screen height (linecutcontrolpoints.h).
+// - A press on a handle selects it; it becomes a drag only once the pointer has gone the drag
+//   distance (ui/base/draggate.h), so a click moves nothing, and so does a band of selection.
 // - A handle drag changes the live cut (with a backup), each step inside the document's
 //   bracket; the release records one "Move Point"; Escape or the loss of the mouse puts the cut
 //   back exactly and records nothing. A position typed for the selected point takes the same
@@ -28,6 +30,7 @@
 #include "cuts/cutcontainer.h"
 #include "cuts/linecutcontrolpoints.h"
 #include "geometry/point2d.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/editors.h"
 
 #include <memory>
@@ -117,7 +120,11 @@ class CLineCutEditor : public CEditors
     [[nodiscard]] int FindSelectedSet() const;
 
     // --- gestures ----------------------------------------------------------------------------
-    void StartHandleDrag();
+    // A press on a handle, selected by now: its drag waits for the drag distance.
+    void StartHandleDrag(QPoint point);
+    // The release of a press on a handle that never became a drag: the handle stays selected,
+    // the cut as it was, nothing recorded.
+    void EndHandleClick();
     void CancelHandleDrag();
     void FinishHandleDrag(QPoint point);
     // What a handle's drag and a typed position share: the move of the selected handle starts
@@ -164,9 +171,10 @@ class CLineCutEditor : public CEditors
     std::unique_ptr<UNDO::CMovePointCommand> m_pDragCommand;
     CDPoint2D m_ptMouse;
     std::optional<CDPoint2D> m_ptLast;
+    // Whether the press on a handle, or the press of a band, has become a drag.
+    CDragGate m_drag;
     bool m_bBandActive = false;
     QRect m_rcBand;
-    QPoint m_ptBandStart;
     bool m_bOperationsShown = false;
     QRect m_lastDragRepaint;
 

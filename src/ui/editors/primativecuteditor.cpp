@@ -20,7 +20,6 @@
 #include "ui/ribbon/ribbontable.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -99,7 +98,7 @@ void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToCl
     const CPrimativeCut& cut = GetPrimativeCut();
     if (cut.IsDefined())
         cut.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-    else if (m_bLButtonDown)
+    else if (m_bLButtonDown && m_drag.HasStarted())
         cut.DrawCreationPreviewBox(&canvas, kHighlightPen, modelToClient, m_ptDefine1, m_ptDefine2);
 }
 
@@ -134,7 +133,7 @@ void CPrimativeCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*mo
     }
     if (m_nMode != RIBBON_COMMAND::kLayout || GetPrimativeCut().IsDefined()) return;
     m_bLButtonDown = true;
-    m_ptButtonDown = point;
+    m_drag.Press(point);
     // The press is the first corner as the user put it; only the dragged corner snaps.
     m_ptDefine1 = ScreenToModel(point);
     m_ptDefine2 = m_ptDefine1;
@@ -156,7 +155,7 @@ void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     }
     const bool dragging = m_nMode == RIBBON_COMMAND::kLayout && m_bLButtonDown && IsCutAlive() &&
                           !GetPrimativeCut().IsDefined();
-    if (!dragging) {
+    if (!dragging || !m_drag.Move(point)) {
         host.UpdateRulerTrackers(point);
         host.ShowCursorPosition(point);
         return;
@@ -171,13 +170,11 @@ void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     OnChildChangedCut();
 }
 
-void CPrimativeCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
+void CPrimativeCutEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
-    const bool click = std::abs(m_ptButtonDown.x() - point.x()) < kClickPixels &&
-                       std::abs(m_ptButtonDown.y() - point.y()) < kClickPixels;
-    if (click || !LayOut()) {
+    if (!m_drag.HasStarted() || !LayOut()) {
         RepaintView();
         ShowRawDialog();
     }

@@ -9,14 +9,15 @@
 // - The edited cut is a CPrimativeCut kind, in the document while the editor lives; when it
 //   leaves the document (its creation undone) the next Refresh closes the editor.
 // - Layout: the press point is taken unsnapped; during the drag the second corner follows the
-//   grid's snapping against the previous corner. A release less than kClickPixels from the press
-//   on both axes is a click: nothing is recorded and the dialog opens. A drag records one
-//   "Layout Cut" command (hint 5); when the corners define no shape the dialog opens instead.
-//   A defined shape is never laid out again. Escape during the drag, or the loss of the mouse,
-//   drops it: the preview goes, nothing is recorded and the release that follows does nothing.
-// - The preview box shows only while the drag runs. Only the preview box of the drag (old and
-//   new corners, grown by the snap range plus kRepaintMargin pixels) is repainted per mouse
-//   move; the view's cached picture stays.
+//   grid's snapping against the previous corner. A press that the pointer leaves by less than
+//   the drag distance (ui/base/draggate.h) is a click: nothing is recorded and the dialog
+//   opens. A drag records one "Layout Cut" command (hint 5); when the corners define no shape
+//   the dialog opens instead. A defined shape is never laid out again. Escape during the drag,
+//   or the loss of the mouse, drops it: the preview goes, nothing is recorded and the release
+//   that follows does nothing.
+// - The preview box shows only while the drag runs, from the drag distance on. Only the preview
+//   box of the drag (old and new corners, grown by the snap range plus kRepaintMargin pixels)
+//   is repainted per mouse move; the view's cached picture stays.
 // - The wheel does not zoom while the left button is down or the mouse is held elsewhere.
 //
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
@@ -27,6 +28,7 @@
 
 #include "cuts/cutcontainer.h"
 #include "geometry/point2d.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/editors.h"
 
 #include <string>
@@ -38,8 +40,6 @@ class CPrimativeCutEditor : public CEditors
     Q_OBJECT
 
   public:
-    // A release nearer than this to the press on both axes is a click (pixels).
-    static constexpr int kClickPixels = 5;
     // Added to the snap range around the repainted preview box (pixels): the highlight pen's
     // width and its anti-aliasing.
     static constexpr int kRepaintMargin = 10;
@@ -87,7 +87,8 @@ class CPrimativeCutEditor : public CEditors
 
     CDPoint2D m_ptDefine1;
     CDPoint2D m_ptDefine2;
-    QPoint m_ptButtonDown;
+    // Whether the press has become a layout drag.
+    CDragGate m_drag;
     CDPoint2D m_ptLastDrag;
     bool m_bCreatedCut = false;
 };

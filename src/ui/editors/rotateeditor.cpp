@@ -106,7 +106,8 @@ void CRotateEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     if (!AreCutsAlive()) return;
     DrawHighlightedCuts(painter, modelToClient);
     // During a drag the turning cuts show the change; the handles would stand in the way.
-    if (IsToolMode() && !m_bLButtonDown) DrawHandles(painter, GetHandleBox());
+    if (IsToolMode() && !(m_bLButtonDown && m_drag.HasStarted()))
+        DrawHandles(painter, GetHandleBox());
 }
 
 void CRotateEditor::LayOutHandles(const QRect& box)
@@ -158,6 +159,7 @@ void CRotateEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifier
     // A handle the screen showed under the press is the one pressed, whatever a typed angle did.
     if (!onShownHandle.value_or(HitTestHandles(point))) return;
     m_bLButtonDown = true;
+    m_drag.Press(point);
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BackUpCuts();
     m_centre = GetCutsAxisAlignedRect(m_cuts).GetCenter();
@@ -181,6 +183,7 @@ void CRotateEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         SetCursorId(IsToolMode() && HitTestHandles(point) ? kTurnCursor : kArrowCursor);
         return;
     }
+    if (!m_drag.Move(point)) return;
     const double angle = GetAngle(point, m_clientCentre);
     const double shown = ToDegrees(angle - m_pressAngle + m_angleOffset);
     GetRibbonFields().SetText(RIBBON_COMMAND::kRotateAngle, FormatRibbonNumber(shown, 1));
@@ -213,7 +216,8 @@ void CRotateEditor::EndDrag(bool record, QPoint point)
     PutCutsBack();
     if (!alive) return;
     const double total = GetAngle(point, m_clientCentre) - m_pressAngle;
-    const bool recorded = record && std::abs(total) >= kSmallestTurn;
+    // A click on a handle turns nothing.
+    const bool recorded = record && m_drag.HasStarted() && std::abs(total) >= kSmallestTurn;
     if (recorded)
         RecordCommand(
             std::make_unique<UNDO::CRotateCutCommand>(GetDocument(), m_cuts, total, m_centre));

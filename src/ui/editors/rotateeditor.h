@@ -8,11 +8,12 @@
 //   selection (CreateForCuts, the Rotate tool); it stays open while every cut is defined, in the
 //   document and allowed to turn (capability 0x20).
 // - Angles in radians, counter-clockwise, as the screen shows them (a quarter-turned display
-//   keeps the sense of turning). A drag follows the mouse's direction from the centre without
-//   snapping; the release records one "Rotation" command of the whole turn when it reaches 0.01
-//   radians. During the drag the cuts turn live; at the release they are put back from their
-//   edit backups and the command turns them, so undo gives them back bit for bit. Escape or the
-//   loss of the mouse puts them back and records nothing.
+//   keeps the sense of turning). A press on a handle becomes a drag only once the pointer has
+//   gone the drag distance (ui/base/draggate.h): a click turns nothing. A drag follows the mouse's
+//   direction from the centre without snapping; the release records one "Rotation" command of
+//   the whole turn when it reaches 0.01 radians. During the drag the cuts turn live; at the release
+//   they are put back from their edit backups and the command turns them, so undo gives them back
+//   bit for bit. Escape or the loss of the mouse puts them back and records nothing.
 // - The typed angle, in degrees in the user's locale: for one cut that carries a rotation it is
 //   the cut's new absolute rotation, otherwise a turn from the present position. Turns under
 //   0.01 radians and text that is no number record nothing.
@@ -22,6 +23,7 @@
 
 #include "cuts/cutcontainer.h"
 #include "geometry/point2d.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/cutseteditor.h"
 
 #include <QRect>
@@ -83,6 +85,8 @@ class CRotateEditor final : public CCutSetEditor
     std::array<QRect, 4> m_handles;
     // Whether a press noted before a typed angle turned the cuts fell on a handle as shown.
     std::optional<bool> m_pressOnShownHandle;
+    // Whether the press on a handle has become a drag.
+    CDragGate m_drag;
     QPoint m_clientCentre;
     CDPoint2D m_centre;
     double m_lastAngle = 0.0;

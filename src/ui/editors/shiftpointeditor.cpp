@@ -196,7 +196,7 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
     m_lastMouse = point;
     if (SelectAt(point, true)) {
         m_bLButtonDown = true;
-        m_dragged = false;
+        m_drag.Press(point);
         GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
         BeginPointMove();
         SetCursorId(kMovingCursor);
@@ -217,8 +217,7 @@ void CShiftPointEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     host.ShowCursorPosition(m_lastMouse);
     if (m_bLButtonDown && m_pending != nullptr) {
         const int selected = m_points.GetSelectedIndex(false);
-        if (selected < 0 || !IsCutAlive()) return;
-        m_dragged = true;
+        if (selected < 0 || !IsCutAlive() || !m_drag.Move(point)) return;
         MovePoint(selected, ScreenToModel(m_lastMouse));
         RefillPoints();
         UpdateRibbonValues();
@@ -233,7 +232,7 @@ void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifi
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
     if (m_nMode != RIBBON_COMMAND::kPointMove || m_pending == nullptr) return;
-    if (!m_dragged) {
+    if (!m_drag.HasStarted()) {
         // A click picks the handle, as a right click does: it lands a pixel or two beside the
         // handle's place, where only a drag means to move it.
         m_pending.reset();

@@ -10,16 +10,19 @@
 //   to its parent's layout mode).
 // - The selection is held as the defining point's index, so it survives every refill of the
 //   handles; where handles overlap the earlier one in the cut's list is hit.
-// - Every change is one "Move Point" step: the release of a drag (also one that did not move),
-//   or "Apply". A drag changes the live cut at every step, snapped to the grid against the
-//   previous mouse point, inside the document's bracket; Escape or the loss of the mouse puts
-//   the cut back exactly and records nothing. "Apply" takes the road of a drag in one step. Done
-//   and Cancel both close the editor and keep what was recorded.
+// - A press on a handle selects it; it becomes a drag only once the pointer has gone the drag
+//   distance (ui/base/draggate.h), so a click moves nothing and records nothing.
+// - Every change is one "Move Point" step: the release of a drag (also one that came back to
+//   where it started), or "Apply". A drag changes the live cut at every step, snapped to the
+//   grid against the previous mouse point, inside the document's bracket; Escape or the loss of
+//   the mouse puts the cut back exactly and records nothing. "Apply" takes the road of a drag in
+//   one step. Done and Cancel both close the editor and keep what was recorded.
 // - Text typed into X or Y that is no number changes nothing.
 #pragma once
 
 #include "cuts/cutcontainer.h"
 #include "cuts/primativecut.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/editors.h"
 
 #include <memory>
@@ -110,8 +113,8 @@ class CShiftPointEditor : public CEditors
     void AfterChange();
 
     std::unique_ptr<UNDO::CMovePointCommand> m_pending;
-    // Whether the mouse has moved the picked point since the left button went down.
-    bool m_dragged = false;
+    // Whether the press on a handle has become a drag that moves it.
+    CDragGate m_drag;
     CControlPointList m_points;
     QPoint m_lastMouse;
 

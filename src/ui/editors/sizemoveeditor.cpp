@@ -133,7 +133,7 @@ void CSizeMoveEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient
     if (!AreCutsAlive()) return;
     DrawHighlightedCuts(painter, modelToClient);
     // While a drag runs the live cuts show the change; the frame would only lag behind.
-    if (m_bLButtonDown) return;
+    if (m_bLButtonDown && m_drag.HasStarted()) return;
     PlaceTracker();
     m_tracker.Draw(painter);
 }
@@ -167,7 +167,7 @@ void CSizeMoveEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifi
     BackUpCuts();
     m_bLButtonDown = true;
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
-    m_pressPoint = point;
+    m_drag.Press(point);
     if (hit == ETrackerHit::Middle) {
         m_moving = true;
         m_resize.reset();
@@ -203,6 +203,7 @@ void CSizeMoveEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         SetCursorId(TrackerHoverCursorId(m_tracker.HitTest(point)));
         return;
     }
+    if (!m_drag.Move(point)) return;
     if (m_moving)
         MoveStep();
     else
@@ -249,10 +250,12 @@ void CSizeMoveEditor::EndDrag(bool record)
     // The live change goes; the command makes it afresh, so that undo restores the cuts exactly.
     PutCutsBack();
     std::unique_ptr<UNDO::CCommand> command;
+    // A click picks nothing here and moves nothing.
+    record = record && m_drag.HasStarted();
     if (record && m_moving) {
         command = std::make_unique<UNDO::CTranslateCutCommand>(
             GetDocument(), m_cuts, CDDelta2D(ScreenToModel(m_lastMouse), m_moveStart));
-    } else if (record && m_resize && m_lastMouse != m_pressPoint) {
+    } else if (record && m_resize && m_lastMouse != m_drag.GetPressPoint()) {
         const CDScale2D factors = ResizeFactors(m_lastMouse);
         command = std::make_unique<UNDO::CResizeCutCommand>(GetDocument(), m_cuts, factors.GetX(),
                                                             factors.GetY(), m_resize->GetAnchor());

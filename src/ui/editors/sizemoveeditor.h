@@ -10,6 +10,8 @@
 //   0x1) and stays open while it does and every cut is in the document and defined, or a shape
 //   too small to be defined: such a shape keeps its centre and sizes, the frame and the boxes
 //   stand for its place (CPrimativeCut::GetPlaceRect), and a size typed back restores it.
+// - A press on the frame becomes a drag only once the pointer has gone the drag distance
+//   (ui/base/draggate.h): a click moves and sizes nothing and records nothing.
 // - Every finished change is one undo step for the whole set: a move ("Move"), a resize
 //   ("Resize") or a nudge. While a drag runs the cuts change live; at its end they are put back
 //   from their edit backups and the command makes the change, so undo gives the cuts back bit for
@@ -26,6 +28,7 @@
 #include "cuts/cutcontainer.h"
 #include "geometry/axisalignedrect.h"
 #include "geometry/point2d.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/cutseteditor.h"
 #include "ui/editors/sizetracker.h"
 
@@ -118,7 +121,8 @@ class CSizeMoveEditor final : public CCutSetEditor
     bool m_moving = false;
     CDPoint2D m_moveStart;
     CDPoint2D m_moveLast;
-    QPoint m_pressPoint;
+    // Whether the press on the frame has become a drag.
+    CDragGate m_drag;
     QPoint m_lastMouse;
     CDAxisAlignedRect m_bounds;
     CMyRectTracker m_tracker;

@@ -205,7 +205,7 @@ void CTabEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToClient)
     for (const auto& polygon : m_markers)
         for (const CToolPathTabDisplayObject& contour : polygon)
             contour.Draw(painter);
-    if (m_bLButtonDown && m_dragContour != nullptr)
+    if (IsDraggingTab())
         CToolPathTabDisplayObject::DrawTab(painter, ModelToScreen(m_dragPoint),
                                            m_markerSize.picture, true);
 }
@@ -257,7 +257,7 @@ void CTabEditor::LayoutMarkers()
                 if (!selected) continue;
                 markers.SetSelected(index, true);
                 // The drag picture stands in for the tab being moved.
-                if (m_bLButtonDown && m_dragContour != nullptr) markers.SetVisible(index, false);
+                if (IsDraggingTab()) markers.SetVisible(index, false);
             }
         }
     }
@@ -337,9 +337,15 @@ void CTabEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifiers*/
         return;
     }
     m_bLButtonDown = true;
+    m_drag.Press(point);
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     m_dragPoint = m_dragContour->GetClosestPoint(ScreenToModel(point));
     RepaintView();
+}
+
+bool CTabEditor::IsDraggingTab() const
+{
+    return m_bLButtonDown && m_dragContour != nullptr && m_drag.HasStarted();
 }
 
 void CTabEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
@@ -358,6 +364,7 @@ void CTabEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
                                                     : kMayNotAddCursor);
         return;
     }
+    if (!m_drag.Move(point)) return;
     const QRect before = DragPictureRect();
     m_dragPoint = m_dragContour->GetClosestPoint(ScreenToModel(point));
     RepaintView(before | DragPictureRect());
@@ -370,6 +377,11 @@ void CTabEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
     m_dragContour = nullptr;
     m_bLButtonDown = false;
     if (contour == nullptr || !IsCutAlive()) return;
+    if (!m_drag.HasStarted() && m_selection.tab >= 0) {
+        // A click on a tab picks it and moves nothing.
+        RepaintView();
+        return;
+    }
     double along = contour->GetDistanceAlong(ScreenToModel(point), false);
     double length = contour->GetLength();
     if (length < kShortContour) {

@@ -1,9 +1,9 @@
 // CTabEditor: the editor of a cut's holding tabs (the bridges the tool leaves standing so that the
 // cut-out part stays attached). It shows each tab as a small square marker on the cut's outline;
-// a drag from the outline adds a tab, a drag of a marker moves that tab along its contour, and
-// the ribbon's "Tabs" category builds evenly spread tabs, deletes the selected or all tabs, turns
-// tabs on and off and sets their height, length and shape. Beside it CToolPathTabDisplayObject,
-// the markers of one contour.
+// a click or a drag on the outline adds a tab, a drag of a marker moves that tab along its
+// contour, and the ribbon's "Tabs" category builds evenly spread tabs, deletes the selected or
+// all tabs, turns tabs on and off and sets their height, length and shape. Beside it
+// CToolPathTabDisplayObject, the markers of one contour.
 //
 // Contract:
 // - The editor works on a copy of the cut's tab settings; every change is one
@@ -20,6 +20,9 @@
 //   round every closed contour, kept off its corners where turning the set allows it
 //   (MakeTabPositionsOffCorners: clear of a corner by half a tab and the tool's width, so the
 //   tool's lift stays on one side).
+// - A press on a tab or the outline becomes a drag only once the pointer has gone the drag
+//   distance (ui/base/draggate.h). A click on a tab selects it and moves nothing; a click on
+//   the outline adds a tab there.
 // - Escape or the loss of the press during a drag leaves the tabs as they were (a moved tab
 //   stays selected).
 // - The editor usually sits in a cut's editor as its child and answers the editor-level
@@ -32,6 +35,7 @@
 #include "cuts/toolpathtabholders.h"
 #include "geometry/point2d.h"
 #include "geometry/polygonwithholes.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/editorregistry.h"
 #include "ui/editors/editors.h"
 
@@ -148,6 +152,9 @@ class CTabEditor : public CEditors
     // Tests the contours within reach; with select the hit becomes the drag contour.
     bool HitTestContours(QPoint point, bool select);
     void ClearSelection();
+    // Whether a press on a tab or the outline has become a drag, whose picture stands in for the
+    // tab.
+    [[nodiscard]] bool IsDraggingTab() const;
     void EndDrag();
     [[nodiscard]] QRect DragPictureRect() const;
 
@@ -174,6 +181,7 @@ class CTabEditor : public CEditors
     CTabMarkerSize m_markerSize;
     CDPoint2D m_dragPoint;
     const CDPointSequence* m_dragContour = nullptr;
+    CDragGate m_drag;
     CSelection m_selection;
 
     friend class CEditors;

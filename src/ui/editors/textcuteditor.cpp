@@ -354,6 +354,7 @@ void CTextCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modifie
         return;
     }
     m_bLButtonDown = true;
+    m_drag.Press(point);
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     SetHandleCursor(kDraggingCursor);
 }
@@ -365,6 +366,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     switch (m_nMode) {
     case RIBBON_COMMAND::kTextSpacing:
         if (m_bLButtonDown) {
+            if (!m_drag.Move(point)) return;
             ChangeLive([&] { GetTextCut().SetSpacing(ComputeSpacing(point)); });
             RepaintView();
         } else {
@@ -376,6 +378,7 @@ void CTextCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
         return;
     case RIBBON_COMMAND::kTextShift:
         if (m_bLButtonDown) {
+            if (!m_drag.Move(point)) return;
             ChangeLive([&] { GetTextCut().SetPathStartShift(ComputeShift(point)); });
             RepaintView();
         } else {
@@ -393,7 +396,11 @@ void CTextCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers
     if (!m_bLButtonDown) return;
     m_bLButtonDown = false;
     if (!IsCutAlive()) return;
-    FinishDrag(point);
+    // A click on a handle changes nothing.
+    if (m_drag.HasStarted())
+        FinishDrag(point);
+    else
+        SetHandleCursor(kHandleCursor);
 }
 
 void CTextCutEditor::FinishDrag(QPoint point)

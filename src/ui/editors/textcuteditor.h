@@ -10,9 +10,10 @@
 // - The edited cut is a CTextCut in the document while the editor lives; when it leaves the
 //   document (its creation undone) the next Refresh closes the editor.
 // - Every lasting change is one undoable text command, run silently, then hint 5 from the view.
-//   During a drag only the cut's value changes (inside the document's bracket) and the view
-//   repaints; the release records one command from the start value (Escape or a lost press
-//   restores the start value, nothing is recorded).
+//   A press on a handle becomes a drag only once the pointer has gone the drag distance
+//   (ui/base/draggate.h): a click changes nothing. During a drag only the cut's value changes
+//   (inside the document's bracket) and the view repaints; the release records one command from
+//   the start value (Escape or a lost press restores the start value, nothing is recorded).
 // - Ribbon boxes are read when their command arrives (the ribbon sends it on Enter). Numbers are
 //   read in the user's locale; text that is no number records nothing, and the next update shows
 //   the stored value again. A face that the font box does not list records nothing. The font box
@@ -30,6 +31,7 @@
 #include "cuts/textcut.h"
 #include "geometry/point2d.h"
 #include "geometry/pointsequence.h"
+#include "ui/base/draggate.h"
 #include "ui/editors/editors.h"
 #include "ui/editors/shownfontface.h"
 
@@ -129,6 +131,8 @@ class CTextCutEditor : public CEditors
     CDPointSequence m_pathPoints;
     CDDelta2D m_grabOffset;
     CDPoint2D m_ptDown;
+    // Whether the press on a handle has become a drag.
+    CDragGate m_drag;
     double m_dStartShift = 0.0;
     double m_dStartSpacing = 0.0;
     QRect m_rcShiftHandle;

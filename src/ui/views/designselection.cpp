@@ -4,8 +4,6 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 
-#include <cstdlib>
-
 namespace DESIGN_SELECTION {
 
 namespace {
@@ -70,11 +68,6 @@ bool RubberBand(CMirvexDoc& document, const CDAxisAlignedRect& box, CModifiers m
         taken = true;
     }
     return taken;
-}
-
-bool IsDrag(int pressX, int pressY, int x, int y, int dragDistance)
-{
-    return std::abs(x - pressX) > dragDistance || std::abs(y - pressY) > dragDistance;
 }
 
 bool CanSelectAll(const CMirvexDoc& document, bool inCurrentLayerOnly)

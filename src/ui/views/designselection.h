@@ -1,7 +1,8 @@
 // The design view's selection rules as plain functions of the document: which top-level cut a
 // click hits, what a click or a rubber band does to the selection under the Shift and Ctrl keys,
-// when a press turns into a drag, and the two "select all" commands. The view only translates
-// mouse events into these calls and sends the selection hint when they report a change.
+// and the two "select all" commands (when a press turns into a rubber band is the drag gate's
+// rule, ui/base/draggate.h). The view only translates mouse events into these calls and sends the
+// selection hint when they report a change.
 //
 // Rules:
 // - A layer is selectable when it is visible and not locked; cuts of other layers are never
@@ -48,10 +49,6 @@ bool Click(CMirvexDoc& document, const CDPoint2D& point, double reach, CModifier
 
 // A rubber band over box; true when at least one cut was taken.
 bool RubberBand(CMirvexDoc& document, const CDAxisAlignedRect& box, CModifiers modifiers);
-
-// Whether a press at (pressX, pressY) has become a drag at (x, y): a move of more than
-// dragDistance pixels in x or in y.
-[[nodiscard]] bool IsDrag(int pressX, int pressY, int x, int y, int dragDistance);
 
 // Select All (inCurrentLayerOnly false) or Select All in Layer; the selection is replaced
 // without notification. True when the views are to hear of it.

@@ -23,8 +23,8 @@
 // change and a turn of the display fit the part again, keeping the zoom and the pan.
 //
 // Mouse: with the Select tool a click selects the cut under the pointer, Shift adds, Ctrl
-// toggles, and a drag past the system's drag distance selects with a rubber band
-// (designselection.h holds the rules); Esc or a click on empty space without Shift or Ctrl
+// toggles, and a drag past the desktop's drag distance (ui/base/draggate.h) selects with a rubber
+// band (designselection.h holds the rules); Esc or a click on empty space without Shift or Ctrl
 // empties the selection. The Zoom tool zooms one step per vertical move of a drag (up in, down
 // out); the Pan tool moves the picture with the pointer. The view has no context menu and no
 // double-click: the second press of a double-click does nothing, so a double-click selects as one
@@ -58,6 +58,7 @@
 #include "cuts/cutcontainer.h"
 #include "document/documentobserver.h"
 #include "ui/base/commandids.h"
+#include "ui/base/draggate.h"
 #include "ui/base/gridoptions.h"
 #include "ui/editors/editorhost.h"
 #include "ui/editors/editorregistry.h"
@@ -462,7 +463,10 @@ class CDesignView final : public CRulerView, public CDocumentObserver, public CE
     std::shared_ptr<CMatrix3DSlow> m_modelToClient;
 
     int m_currentTool = RIBBON_COMMAND::kSelect;
+    // The last point of a Zoom or Pan drag.
     QPoint m_pressPoint;
+    // Whether a press of the Select tool has become a rubber band.
+    CDragGate m_selectDrag;
     bool m_rubberBand = false;
     QRect m_rubberRect;
     bool m_pressEnded = true;

@@ -29,7 +29,6 @@
 #include "ui/views/designviewframe.h"
 #include "ui/views/ribbonbarvalues.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -276,7 +275,7 @@ void CDesignView::OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers)
         m_document.ClearSelection(true);
         viewport()->repaint();
     }
-    m_pressPoint = point;
+    m_selectDrag.Press(point);
     m_rubberBand = false;
     m_rubberRect = QRect();
     m_pressEnded = false;
@@ -286,13 +285,9 @@ void CDesignView::OnSelectPress(QPoint point, Qt::KeyboardModifiers modifiers)
 void CDesignView::OnSelectMove(QPoint point)
 {
     const QRect previous = m_rubberBand ? m_rubberRect : QRect();
-    if (!m_rubberBand) {
-        if (!DESIGN_SELECTION::IsDrag(m_pressPoint.x(), m_pressPoint.y(), point.x(), point.y(),
-                                      QApplication::startDragDistance()))
-            return;
-        m_rubberBand = true;
-    }
-    m_rubberRect = QRect(m_pressPoint, point).normalized();
+    if (!m_selectDrag.Move(point)) return;
+    m_rubberBand = true;
+    m_rubberRect = QRect(m_selectDrag.GetPressPoint(), point).normalized();
     UpdateRubberBand(previous);
 }
 
