@@ -75,12 +75,10 @@ bool CMirvexDoc::OnNewDocument(bool first)
 bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
 {
     // A file too large to read is not damaged: what the user reads says so, with its size.
-    std::error_code sizeError;
-    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-        !sizeError && size > PART_FILE::MAX_FILE_BYTES) {
+    if (const PART_FILE::CFileMeasure measured = PART_FILE::MeasureFile(path); measured.tooLarge) {
         GetUserQuestionServices().ShowError(GetResourceString(kLoadErrorTitle),
                                             GetResourceString(kLoadErrorInstruction),
-                                            PART_FILE::TooLargeMessage(path, size), {});
+                                            measured.refusal, {});
         return false;
     }
     auto read = std::make_unique<CMirvexDoc>();
