@@ -5,8 +5,8 @@
 #include "core/countformat.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
+#include "cuts/combinationholes.h"
 #include "cuts/drillcut.h"
-#include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "geometry/line2d.h"
@@ -488,7 +488,7 @@ CCombinedCut::EMade CCombinedCut::GetMade() const
 
 bool CCombinedCut::IsPastHoleLimit() const
 {
-    return CountHolesBuilt(*this, EHoleRoad::Combine) > HoleRoadRow(EHoleRoad::Combine).limit;
+    return PassesCombinationHoleLimit(CountCombinationHoles(*this));
 }
 
 CResultWMessages CCombinedCut::CheckCombined() const
@@ -500,8 +500,8 @@ CResultWMessages CCombinedCut::CheckCombined() const
         break;
     case EMade::PastHoleLimit:
         result.AddError(GetResourceStringWithArguments(
-            kPastHoleLimit, {name, FormatUserCount(CountHolesBuilt(*this, EHoleRoad::Combine)),
-                             FormatUserCount(HoleRoadRow(EHoleRoad::Combine).limit)}));
+            kPastHoleLimit, {name, FormatUserCount(CountCombinationHoles(*this)),
+                             FormatUserCount(CombinationHoleLimit())}));
         break;
     case EMade::OutOfMemory:
         result.AddError(GetResourceStringWithArguments(kOutOfMemory, {name}));
