@@ -566,7 +566,20 @@ void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKi
         return;
     }
     if (!IsFilled() && !forceFilled) representation->Polygons.ToUnfilledContours();
+    if (!raw) AppendLeftOutMembers(representation->LeftOutMembers);
     out.push_back(std::move(representation));
+}
+
+void CCombinedCut::AppendLeftOutMembers(
+    std::vector<CCutRepresentationBase::CLeftOutMember>& out) const
+{
+    CCutArray members;
+    GetChildren(members, true);
+    for (const CSharedPointerWContainer& member : members) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut != nullptr && cut->IsTooSmallToBeShape())
+            out.push_back({NameForMessages(*cut), cut->GetTooSmallWarning()});
+    }
 }
 
 bool CCombinedCut::HitTest(const CDPoint2D& p) const

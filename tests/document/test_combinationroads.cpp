@@ -536,6 +536,65 @@ TEST_F(CombinationRoads, AToolChangedWithoutACommandNamesTheCombinationItTurnedP
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Holes made too small for the tool
+
+// A member pattern whose holes are given a size its tool cannot make (a sheet less 2 x 2 holes
+// of 0.25 in, the holes set to 0.1 in with a 1/8 in tool) gives the combination nothing, as a
+// pattern at the top level gives no holes: the change goes, the pattern is kept in the file and
+// read back, and the job and the 3D view name it with the reason while the sheet is machined.
+TEST_F(CombinationRoads, HolesMadeTooSmallForTheToolAreKeptAndNamed)
+{
+    const std::string reason =
+        "The holes of this drill pattern are 0.100 in across, too small for its tool, which cuts "
+        "0.125 in: it gives no holes and no tool path. Make its holes larger, give it a narrower "
+        "tool, or delete it.";
+    services->toolLibrary.AddTool(MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, 0.125));
+    const CSharedPointerWContainer grid = MakePatternGrid({2, 2, 1.0, 0.25, true, "Holes"});
+    grid->GetCut()->SetToolPathConfig(WithTool(grid, kNarrowTool), false);
+    const CSharedPointerWContainer panel = MakePanel(grid);
+    panel->GetCut()->SetFilled(true);
+    document.AddCut(panel, -1);
+    const auto& pattern = dynamic_cast<const CDrillCut&>(*grid->GetCut());
+    DrillCutData::COptions smaller = pattern.GetOptions();
+    smaller.Diameter = 0.1;
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CDrillCutOptionsCommand>(
+        document, grid, pattern.GetToolPathConfig(), smaller)));
+    EXPECT_TRUE(ToldErrors().empty());
+    EXPECT_NEAR(panel->GetCut()->GetArea(), 6 * 4, 1e-6) << "the bare sheet";
+
+    // Saved without a word, and read back with the pattern.
+    services->reportedResults.clear();
+    ASSERT_TRUE(document.OnSaveDocument(folder / "panel.MirvexPart"));
+    EXPECT_TRUE(services->reportedResults.empty()) << Told();
+    const std::string saved = XmlOf(document);
+    {
+        CMirvexDoc reopened;
+        const CScopedDocumentServices reading(reopened);
+        ASSERT_TRUE(reopened.OnOpenDocument(folder / "panel.MirvexPart"));
+        EXPECT_TRUE(services->reportedResults.empty()) << Told();
+        const CCutArray cuts = AllCutsOf(reopened);
+        EXPECT_EQ(NamesOf(CCutList(cuts.begin(), cuts.end())),
+                  (std::vector<std::string>{"Panel", "Sheet", "Holes"}));
+        EXPECT_TRUE(SameText(XmlOf(reopened), saved));
+    }
+
+    // The job machines the sheet and names the pattern under the combination.
+    const CToolPathJobOutcome outcome = MakeProgram();
+    ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+    ASSERT_EQ(outcome.Results.size(), 1U) << Describe(outcome.Results);
+    EXPECT_EQ(outcome.Results.front().GetTitle(), "Cut Panel");
+    EXPECT_EQ(outcome.Results.front().GetWarnings(),
+              std::vector<std::string>{"The cut Holes is left out of this combination. " + reason});
+
+    // The 3D view shows the sheet's path and names the pattern as a cut it does not show.
+    C3DViewComputation computation(MakeDocumentView3DInput(document, *services));
+    ASSERT_TRUE(computation.CutStock());
+    EXPECT_FALSE(computation.GetToolPathLines().strips.empty());
+    EXPECT_EQ(computation.GetNotice().withoutToolPath, (C3DViewNotice::CCuts{1, "Holes"}));
+    EXPECT_EQ(computation.GetNotice().firstReason, reason);
+}
+
 // Paste of a combination past the limit at the top level (copied from a file that holds one) is
 // refused as well: no command brings one in.
 TEST_F(CombinationRoads, APastedCombinationPastTheLimitIsRefused)
