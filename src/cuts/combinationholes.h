@@ -2,11 +2,11 @@
 // and whether the combinations among some cuts were combined, asked on every road that needs
 // their area. A combination builds every hole of its patterns as a polygon of its boolean
 // operation (the Combine road of cuts/drillholelimits.h), so a road that puts cuts or holes into
-// one — Paste Into, Import Into, a member's drill options, position or tool-path configuration
-// — counts the holes each
-// combination around would hold before anything changes, and refuses by name past the limit;
-// a combination past it all the same (read from a file) is kept but not combined
-// (cuts/combinedcut.h), and the roads that need an area refuse it by name.
+// one — Paste Into, Import Into, a member's drill options, position or tool-path configuration —
+// counts the holes each combination around would hold before anything changes, and refuses by
+// name past the limit; a combination past it all the same (read from a file, or turned past it by
+// a change of its tools that no command makes) is kept but not combined (cuts/combinedcut.h), and
+// the roads that need an area refuse it by name.
 //
 // Contract:
 // - The limit is the Combine road's (HoleRoadRow(EHoleRoad::Combine).limit), counted as

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr unsigned kDefaultNameText = 750;  // "Drill"
-constexpr unsigned kHolesTooSmall = 1395;   // "The holes of this drill pattern are %1 across ..."
+constexpr unsigned kDefaultNameText = 750;     // "Drill"
 constexpr unsigned kBadLayoutStyleText = 754;  // "In drill type cut, layout style informatino ..."
+constexpr unsigned kHolesTooSmall = 1395;      // "The holes of this drill pattern are %1 ..."
 
 }  // namespace
 
