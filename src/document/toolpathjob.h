@@ -124,8 +124,9 @@ using CToolPathProgress = std::function<void(int)>;
 class CToolPathJob
 {
   public:
-    // Called on the worker thread when the job has ended, cancelled or not; a user interface
-    // forwards it to its own thread (the job may not be destroyed from inside it).
+    // Called on the worker thread when the job has ended, cancelled or not, with the outcome as
+    // it ended (one out of memory as a whole without its words, which Wait gives); a user
+    // interface forwards it to its own thread (the job may not be destroyed from inside it).
     using CFinished = std::function<void(const CToolPathJobOutcome&)>;
 
     // Starts the worker. progress and finished may be empty. When no thread can be started (no
