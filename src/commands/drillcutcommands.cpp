@@ -3,7 +3,6 @@
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/combinationholes.h"
-#include "cuts/drillholelimits.h"
 
 #include <cassert>
 #include <functional>
@@ -50,8 +49,7 @@ CResultWMessages CheckChange(const CDrillCut& drill, const std::string& title,
     CDrillCut changed(drill);
     change(changed);
     if (!changed.IsWithinFileLimits()) return BeyondFileLimits(title);
-    CResultWMessages holes =
-        CheckHolesChangedIn(drill, CountHolesBuilt(changed, EHoleRoad::Combine));
+    CResultWMessages holes = CheckHolesChangedIn(drill, CountCombinationHoles(changed));
     if (holes.Failed()) holes.SetTitle(title);
     return holes;
 }

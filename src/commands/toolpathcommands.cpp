@@ -3,6 +3,7 @@
 #include "commands/cutexchange.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/combinationholes.h"
 #include "cuts/cutrepresentation.h"
 #include "cuts/groupcut.h"
 #include "geometry/polygonwithholes.h"
@@ -100,6 +101,11 @@ bool CChangeCutToolPathCommand::Execute(bool silent)
     if (!m_document.IsCutInDocument(m_cut) || m_cut->GetCut()->GetToolPathConfig() == m_config)
         return false;
     if (!m_config.IsWithinFileLimits()) return Refuse(BeyondFileLimits(GetName()));
+    if (CResultWMessages holes = CheckConfigurationChangedIn(*m_cut->GetCut(), m_config);
+        holes.Failed()) {
+        holes.SetTitle(GetName());
+        return Refuse(std::move(holes));
+    }
     Swap(silent);
     return true;
 }

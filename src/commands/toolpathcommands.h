@@ -8,8 +8,10 @@
 //   always the ones the last run replaced, so undo and redo alternate the same two states.
 // - A run that would change nothing fails and is not recorded; so does one whose cut has left the
 //   document. A configuration whose zig-zag start point lies beyond what a part file holds is
-//   refused (kept for the user: CCommand::Refuse). The change masks only choose the description;
-//   they never change what is done.
+//   refused (kept for the user: CCommand::Refuse), and so is one that would give a combination
+//   around the cut, at any depth, more drill holes than one combination may hold (a pattern's
+//   tool or depth decides whether its holes are made: cuts/combinationholes.h). The change masks
+//   only choose the description; they never change what is done.
 // - Hint 11 with the cut; 2 when a configuration change fills or empties the cut, which changes
 //   its outline and so what the design view draws.
 // - A run exchanges the held values with the cut's (CBaseCut::ExchangeToolPathConfig), and the

@@ -760,10 +760,18 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1394, "The file %1 was not saved: it would be %2 MB, more than the %3 MB a part "
                        "file may hold, and could not be opened again. The file was left as it "
                        "was."},
+    CStringEntry{1395, "The holes of this drill pattern are %1 across, too small for its tool, "
+                       "which cuts %2: it gives no holes and no tool path. Make its holes "
+                       "larger, give it a narrower tool, or delete it."},
+    CStringEntry{1396, "The combination %1 now holds drill patterns of %2 holes, more than the %3 "
+                       "that one combination can hold: it is not combined, its cuts are drawn "
+                       "dashed, and it gives no tool path. Take holes out of its patterns, or "
+                       "uncombine it."},
     CStringEntry{1397, "The cut %1 combines drill patterns of %2 holes, more than the %3 that %4 "
                        "can take in a combination. Nothing was changed."},
     CStringEntry{1398, "The cuts combine drill patterns of %1 holes in all, more than the %2 that "
                        "%3 can take in a combination. Nothing was changed."},
+    CStringEntry{1399, "The cut %1 is left out of this combination. %2"},
     CStringEntry{1402, "Progress"},
     CStringEntry{1403, "Abort"},
     CStringEntry{1404, "Library Problems"},

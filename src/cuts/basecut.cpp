@@ -170,12 +170,16 @@ void CBaseCut::GetToolPathRepresentations(CCutRepresentationArray& out,
     if (out.size() != before) return;
     if (IsTooSmallToBeShape()) {
         auto empty = std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false));
-        empty->EmptyWarning =
-            GetResourceStringWithArguments(kTooSmallToBeShape, {DescribeTooSmallSize()});
+        empty->EmptyWarning = GetTooSmallWarning();
         out.push_back(std::move(empty));
     } else if (HasOutline()) {
         out.push_back(std::make_shared<CCutPolygonRep>(GetToolPathConfig(), GetName(false)));
     }
+}
+
+std::string CBaseCut::GetTooSmallWarning() const
+{
+    return GetResourceStringWithArguments(kTooSmallToBeShape, {DescribeTooSmallSize()});
 }
 
 double CBaseCut::GetArea() const

@@ -194,6 +194,11 @@ class CBaseCut
     // The sizes of a cut too small to be a shape as a message names them ("its radius is
     // 0.008 in"), in the part's length unit; asked only of a cut IsTooSmallToBeShape.
     [[nodiscard]] virtual std::string DescribeTooSmallSize() const { return {}; }
+    // What the user is told of a cut too small to be a shape, wherever it is named (its tool
+    // path, the 3D view, a combination that leaves it out): that it gives no tool path, why and
+    // what to do. A shape's sentence with its sizes (DescribeTooSmallSize) unless the kind says
+    // otherwise; asked only of a cut IsTooSmallToBeShape.
+    [[nodiscard]] virtual std::string GetTooSmallWarning() const;
     // The summed area of the filled raw polygons (tolerance kind Coarse): polygons that overlap
     // each count whole. A kind that knows its polygons without making them (a drill pattern)
     // answers from what it knows, the same sum.

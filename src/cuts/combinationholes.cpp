@@ -5,25 +5,17 @@
 #include "cuts/basecut.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
+#include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
 
 #include <string>
 
 namespace {
 
-constexpr unsigned kNothingChanged = 1363;  // "Nothing was changed."
-constexpr unsigned kReadPastLimit = 1364;   // "The combination %1 holds drill patterns of ..."
-constexpr unsigned kWouldPassLimit = 1386;  // "The combination %1 would hold drill patterns ..."
-
-std::size_t Limit()
-{
-    return HoleRoadRow(EHoleRoad::Combine).limit;
-}
-
-std::size_t Holes(const CBaseCut& cut)
-{
-    return CountHolesBuilt(cut, EHoleRoad::Combine);
-}
+constexpr unsigned kNothingChanged = 1363;   // "Nothing was changed."
+constexpr unsigned kReadPastLimit = 1364;    // "The combination %1 holds drill patterns of ..."
+constexpr unsigned kWouldPassLimit = 1386;   // "The combination %1 would hold drill patterns ..."
+constexpr unsigned kTurnedPastLimit = 1396;  // "The combination %1 now holds drill patterns ..."
 
 const CCombinedCut* AsCombination(const CSharedPointerWContainer& cut)
 {
@@ -35,8 +27,8 @@ std::string HolesMessage(unsigned message, const CCombinedCut& combination, std:
 {
     std::string name = combination.GetName(false);
     if (name.empty()) name = combination.GetDefaultName();
-    return GetResourceStringWithArguments(message,
-                                          {name, FormatUserCount(holes), FormatUserCount(Limit())});
+    return GetResourceStringWithArguments(
+        message, {name, FormatUserCount(holes), FormatUserCount(CombinationHoleLimit())});
 }
 
 CResultWMessages WouldPassLimit(const CCombinedCut& combination, std::size_t holes)
@@ -77,12 +69,27 @@ bool IsWithin(const CSharedPointerWContainer& cut, const CSharedPointerWContaine
 
 }  // namespace
 
+std::size_t CombinationHoleLimit()
+{
+    return HoleRoadRow(EHoleRoad::Combine).limit;
+}
+
+std::size_t CountCombinationHoles(const CBaseCut& cut)
+{
+    return CountHolesBuilt(cut, EHoleRoad::Combine);
+}
+
+bool PassesCombinationHoleLimit(std::size_t holes)
+{
+    return holes > CombinationHoleLimit();
+}
+
 CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target, const CCutArray& cuts)
 {
     CResultWMessages result;
     ForEachCombination(cuts, [&result](const CCombinedCut& combination) {
-        const std::size_t holes = Holes(combination);
-        if (holes > Limit()) result = WouldPassLimit(combination, holes);
+        const std::size_t holes = CountCombinationHoles(combination);
+        if (PassesCombinationHoleLimit(holes)) result = WouldPassLimit(combination, holes);
         return result.Succeeded();
     });
     if (result.Failed()) return result;
@@ -90,11 +97,11 @@ CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target, const
         const CCombinedCut* combination = AsCombination(at);
         if (combination == nullptr) continue;
         // A cut moved within the combination is counted among its holes already.
-        std::size_t holes = Holes(*combination);
+        std::size_t holes = CountCombinationHoles(*combination);
         for (const CSharedPointerWContainer& cut : cuts)
             if (!cut.IsNull() && cut->PeekCut() != nullptr && !IsWithin(cut, at))
-                holes += Holes(*cut->PeekCut());
-        if (holes > Limit()) return WouldPassLimit(*combination, holes);
+                holes += CountCombinationHoles(*cut->PeekCut());
+        if (PassesCombinationHoleLimit(holes)) return WouldPassLimit(*combination, holes);
     }
     return result;
 }
@@ -102,14 +109,23 @@ CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target, const
 CResultWMessages CheckHolesChangedIn(const CBaseCut& member, std::size_t holesAfter)
 {
     // Each ancestor counts the member's holes among its own.
-    const std::size_t before = Holes(member);
+    const std::size_t before = CountCombinationHoles(member);
     for (CSharedPointerWContainer at = member.GetParent(); !at.IsNull(); at = ParentOf(at)) {
         const CCombinedCut* combination = AsCombination(at);
         if (combination == nullptr) continue;
-        const std::size_t holes = Holes(*combination) - before + holesAfter;
-        if (holes > Limit()) return WouldPassLimit(*combination, holes);
+        const std::size_t holes = CountCombinationHoles(*combination) - before + holesAfter;
+        if (PassesCombinationHoleLimit(holes)) return WouldPassLimit(*combination, holes);
     }
     return {};
+}
+
+CResultWMessages CheckConfigurationChangedIn(const CBaseCut& cut, const CCutToolPathConfig& config)
+{
+    const auto* drill = dynamic_cast<const CDrillCut*>(&cut);
+    if (drill == nullptr || cut.GetParent().IsNull()) return {};
+    CDrillCut changed(*drill);
+    changed.SetToolPathConfig(config, false);
+    return CheckHolesChangedIn(cut, CountCombinationHoles(changed));
 }
 
 CResultWMessages CheckCombined(const CCutArray& cuts)
@@ -127,8 +143,29 @@ CResultWMessages CheckCombined(const CCutArray& cuts)
 void WarnCombinationsPastHoleLimit(const CCutArray& cuts, CResultWMessages& result)
 {
     ForEachCombination(cuts, [&result](const CCombinedCut& combination) {
-        const std::size_t holes = Holes(combination);
-        if (holes > Limit()) result.AddWarning(HolesMessage(kReadPastLimit, combination, holes));
+        const std::size_t holes = CountCombinationHoles(combination);
+        if (PassesCombinationHoleLimit(holes))
+            result.AddWarning(HolesMessage(kReadPastLimit, combination, holes));
+        return true;
+    });
+}
+
+CCombinationsPastHoleLimit::CCombinationsPastHoleLimit(const CCutArray& cuts)
+{
+    ForEachCombination(cuts, [this](const CCombinedCut& combination) {
+        if (PassesCombinationHoleLimit(CountCombinationHoles(combination)))
+            m_past.insert(combination.GetGUID());
+        return true;
+    });
+}
+
+void CCombinationsPastHoleLimit::WarnTurnedPast(const CCutArray& cuts,
+                                                CResultWMessages& result) const
+{
+    ForEachCombination(cuts, [this, &result](const CCombinedCut& combination) {
+        const std::size_t holes = CountCombinationHoles(combination);
+        if (PassesCombinationHoleLimit(holes) && !m_past.contains(combination.GetGUID()))
+            result.AddWarning(HolesMessage(kTurnedPastLimit, combination, holes));
         return true;
     });
 }

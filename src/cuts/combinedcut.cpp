@@ -5,8 +5,8 @@
 #include "core/countformat.h"
 #include "core/stringtable.h"
 #include "core/xmlmarkup.h"
+#include "cuts/combinationholes.h"
 #include "cuts/drillcut.h"
-#include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "geometry/line2d.h"
@@ -488,7 +488,7 @@ CCombinedCut::EMade CCombinedCut::GetMade() const
 
 bool CCombinedCut::IsPastHoleLimit() const
 {
-    return CountHolesBuilt(*this, EHoleRoad::Combine) > HoleRoadRow(EHoleRoad::Combine).limit;
+    return PassesCombinationHoleLimit(CountCombinationHoles(*this));
 }
 
 CResultWMessages CCombinedCut::CheckCombined() const
@@ -500,8 +500,8 @@ CResultWMessages CCombinedCut::CheckCombined() const
         break;
     case EMade::PastHoleLimit:
         result.AddError(GetResourceStringWithArguments(
-            kPastHoleLimit, {name, FormatUserCount(CountHolesBuilt(*this, EHoleRoad::Combine)),
-                             FormatUserCount(HoleRoadRow(EHoleRoad::Combine).limit)}));
+            kPastHoleLimit, {name, FormatUserCount(CountCombinationHoles(*this)),
+                             FormatUserCount(CombinationHoleLimit())}));
         break;
     case EMade::OutOfMemory:
         result.AddError(GetResourceStringWithArguments(kOutOfMemory, {name}));
@@ -566,7 +566,20 @@ void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKi
         return;
     }
     if (!IsFilled() && !forceFilled) representation->Polygons.ToUnfilledContours();
+    if (!raw) AppendLeftOutMembers(representation->LeftOutMembers);
     out.push_back(std::move(representation));
+}
+
+void CCombinedCut::AppendLeftOutMembers(
+    std::vector<CCutRepresentationBase::CLeftOutMember>& out) const
+{
+    CCutArray members;
+    GetChildren(members, true);
+    for (const CSharedPointerWContainer& member : members) {
+        const CBaseCut* cut = member->PeekCut();
+        if (cut != nullptr && cut->IsTooSmallToBeShape())
+            out.push_back({NameForMessages(*cut), cut->GetTooSmallWarning()});
+    }
 }
 
 bool CCombinedCut::HitTest(const CDPoint2D& p) const

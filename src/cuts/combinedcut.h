@@ -25,7 +25,9 @@
 //   conversion) tries once more after memory ran out.
 // - The representation is one polygon representation of the raw area with the combination's
 //   configuration (the tool-path generator applies the offset); unfilled, every outline and
-//   hole becomes a contour of its own.
+//   hole becomes a contour of its own. A member too small to be a shape (a drill pattern whose
+//   holes its tool cannot make) gives the area nothing; the tool-path representation names each
+//   such member at any depth (LeftOutMembers), so that the job and the 3D view say so.
 // - A combination whose targets were all removed keeps and writes its operands (with a warning)
 //   and reads back with them, so no member is lost; a combination without any member writes
 //   nothing, and reading one without any member is an error.
@@ -35,12 +37,14 @@
 #pragma once
 
 #include "cuts/basecutwithchildren.h"
+#include "cuts/cutrepresentation.h"
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CUserQuestionServices;
 
@@ -211,6 +215,9 @@ class CCombinedCut final : public CBaseCutWithChildren
     // not combined. retry makes it again after memory ran out; memory running out here is
     // remembered and passed on.
     bool MakeArea(CPolygonObjectsArray& out, EToleranceKind approximation, bool retry) const;
+    // The members at any depth that give the area nothing, being too small to be shapes, each
+    // with what the user is told of it.
+    void AppendLeftOutMembers(std::vector<CCutRepresentationBase::CLeftOutMember>& out) const;
     // MakeArea, with retry, once the outline is up to date.
     bool MakeUpToDateArea(CPolygonObjectsArray& out, EToleranceKind approximation) const;
     // The making itself: false, with the state set, when a boolean operation or a member failed.

@@ -60,6 +60,19 @@ class CCutRepresentationBase
     // no tool path: set for a shape too small to be one (it says so, with its sizes), empty for
     // every other representation.
     std::string EmptyWarning;
+    // A member, at any depth, that gives a combination nothing of its own, being too small to be
+    // a shape (a drill pattern whose holes its tool cannot make): its name and what the user is
+    // told of it (CBaseCut::GetTooSmallWarning).
+    struct CLeftOutMember
+    {
+        std::string Name;
+        std::string Warning;
+
+        [[nodiscard]] bool operator==(const CLeftOutMember&) const = default;
+    };
+    // A combination's members left out so, named among the cut's warnings by its tool path and
+    // among the cuts not shown by the 3D view; empty for every other representation.
+    std::vector<CLeftOutMember> LeftOutMembers;
 
   protected:
     // Takes copies of the configuration and the name and pins the copy to the application's

@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned kDefaultNameText = 750;     // "Drill"
 constexpr unsigned kBadLayoutStyleText = 754;  // "In drill type cut, layout style informatino ..."
+constexpr unsigned kHolesTooSmall = 1395;      // "The holes of this drill pattern are %1 ..."
 
 }  // namespace
 
@@ -146,6 +147,19 @@ bool CDrillCut::IsHoleSizeValid() const
     // once they are doubles; that rounding must not make a hole of exactly the margin invalid.
     const double clearance = m_diameter - GetToolPathConfig().GetToolCutWidth();
     return !(clearance + CLEARANCE_ROUNDING < InchesInPartUnits(MIN_CLEARANCE_INCHES));
+}
+
+bool CDrillCut::IsTooSmallToBeShape() const
+{
+    return GetActiveLayout().IsPositionSet() && !IsHoleSizeValid();
+}
+
+std::string CDrillCut::GetTooSmallWarning() const
+{
+    const ELengthUnit units = GetToolPathConfig().GetPartUnits();
+    return GetResourceStringWithArguments(
+        kHolesTooSmall, {CUnits::FormatLength(m_diameter, units),
+                         CUnits::FormatLength(GetToolPathConfig().GetToolCutWidth(), units)});
 }
 
 bool CDrillCut::DrawLayoutGuides(CCanvas* canvas, const CCanvasPen& cutPen,

@@ -12,7 +12,9 @@
 //   without one. The cut is defined while the active layout is placed and, with a specified
 //   diameter, while that diameter exceeds the tool's cut width by at least MIN_CLEARANCE_INCHES
 //   (in the part's unit). An undefined cut has no outline, representations, capabilities or
-//   reference point, and ignores transforms.
+//   reference point, and ignores transforms. A placed pattern whose holes are too small for its
+//   tool is kept as a shape too small to be one (CBaseCut::IsTooSmallToBeShape): written and
+//   read back, inside a parent too, and named wherever its tool path is asked for.
 // - Representations: for tool paths one drill-holes representation of the pattern (the centres
 //   worked out as they are read, cuts/drillholes.h), its holes plunged, or cut round by the one
 //   circle the tool's centre follows (plunged when that circle is too small to cut); the raw
@@ -134,6 +136,11 @@ class CDrillCut final : public CBaseCut
     // "Drill".
     [[nodiscard]] std::string GetDefaultName() const override;
     [[nodiscard]] bool IsDefined() const override { return IsHoleSizeValid(); }
+    // Placed, with holes specified too small for its tool (the definition test fails for the
+    // clearance alone): it gives no holes, and is kept and named as a shape too small to be one.
+    [[nodiscard]] bool IsTooSmallToBeShape() const override;
+    // That its holes are too small for its tool, with both sizes, and what to do.
+    [[nodiscard]] std::string GetTooSmallWarning() const override;
     // Specified holes of a valid size.
     [[nodiscard]] bool CanBeFilled() const override;
     // On the line only.

@@ -133,8 +133,14 @@ CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
     const CHoleRoadRow& row = HoleRoadRow(road);
     // Whatever the road, a combination's holes enter its boolean operation.
     const std::size_t combinedLimit = std::min(row.limit, HoleRoadRow(EHoleRoad::Combine).limit);
-    // Past the combinations' own limit, the message says so where it is not the road's.
+    // Where the combinations' own limit is below the road's, the holes in combinations past it
+    // are named first, with that limit: while they are there, nothing else the user changes lets
+    // the road go. Elsewhere a combination's holes are among all the road counts (there are never
+    // more of them than of all).
     const bool combinedApart = combinedLimit < row.limit;
+    const auto combinedPast = [&](const CHolesBuilt& holes) {
+        return combinedApart && holes.combined > combinedLimit;
+    };
     const std::string command = GetResourceString(row.commandName);
     CResultWMessages result;
     CHolesBuilt total;
@@ -143,6 +149,12 @@ CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
         if (cut == nullptr) continue;
         const CHolesBuilt holes{CountHolesBuilt(*cut, road), CountHolesCombined(*cut, road)};
         total += holes;
+        if (combinedPast(holes)) {
+            result.AddError(GetResourceStringWithArguments(
+                kCutCombinesPastLimit,
+                {cut->GetName(false), Number(holes.combined), Number(combinedLimit), command}));
+            return result;
+        }
         if (holes.all > row.limit) {
             const bool pattern = dynamic_cast<const CDrillCut*>(cut) != nullptr;
             result.AddError(GetResourceStringWithArguments(
@@ -150,19 +162,12 @@ CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
                 {cut->GetName(false), Number(holes.all), Number(row.limit), command}));
             return result;
         }
-        if (holes.combined > combinedLimit) {
-            result.AddError(GetResourceStringWithArguments(
-                combinedApart ? kCutCombinesPastLimit : kCutPastLimit,
-                {cut->GetName(false), Number(holes.combined), Number(combinedLimit), command}));
-            return result;
-        }
     }
-    if (total.all > row.limit)
+    if (combinedPast(total))
+        result.AddError(GetResourceStringWithArguments(
+            kCutsCombinePastLimit, {Number(total.combined), Number(combinedLimit), command}));
+    else if (total.all > row.limit)
         result.AddError(GetResourceStringWithArguments(
             kCutsPastLimit, {Number(total.all), Number(row.limit), command}));
-    else if (total.combined > combinedLimit)
-        result.AddError(GetResourceStringWithArguments(
-            combinedApart ? kCutsCombinePastLimit : kCutsPastLimit,
-            {Number(total.combined), Number(combinedLimit), command}));
     return result;
 }

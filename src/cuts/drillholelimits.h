@@ -22,7 +22,9 @@
 //   depth, CountHolesCombined of those among them inside combinations; CheckHoles the verdict over
 //   all the cuts a command takes together (their holes add up in one command's memory): a failed
 //   result whose error names the one cut that passes a limit on its own, or else the holes of all
-//   of them, its counts written as the user reads counts (core/countformat.h).
+//   of them, its counts written as the user reads counts (core/countformat.h). Where Combine's
+//   limit is below the road's, holes in combinations past it are named first, with that limit:
+//   the combinations bind whatever else the road could take.
 // - Counting walks the cuts and their members only, reading each pattern's count from its layout:
 //   no hole is worked out. Lengths play no part. User-interface thread only, as the cuts are.
 #pragma once

@@ -44,6 +44,7 @@
 #include "commands/commandmanager.h"
 #include "commands/commandtarget.h"
 #include "core/result.h"
+#include "cuts/combinationholes.h"
 #include "cuts/cutcontainer.h"
 #include "cuts/layer.h"
 #include "document/cutselection.h"
@@ -322,9 +323,20 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // shows the list to the user when it is not empty. Answers the cut names, group members after
     // their group.
     std::vector<std::string> ValidateCutTools();
+    // The combinations past the hole limit now, taken before a change of the cuts' tools that no
+    // command makes (no command counts it: cuts/combinationholes.h), for ToolsChanged after it.
+    [[nodiscard]] CCombinationsPastHoleLimit TakeCombinationsPastHoleLimit() const;
+    // After such a change (the tool library accepted in its dialog, the part's settings): every
+    // cut's outline, its members' too, is made again from the tools as they are now (a pattern's
+    // holes follow its tool), the views hear it by hint (no cuts), and then each combination the
+    // change turned past the hole limit (one that `before` does not hold) is named to the user
+    // once, under the title of string number title.
+    void ToolsChanged(const CCombinationsPastHoleLimit& before, EViewHint hint, unsigned title);
 
     // Part Options: in select mode the user edits the part; on OK it replaces the part, the tools
-    // are checked and hint 12 follows. True when the part was replaced.
+    // are checked, and ToolsChanged follows with hint 12 under "Part Setup" (the part's default
+    // tool and depth are the tools of the cuts without their own). True when the part was
+    // replaced.
     bool OnPartOptions();
     // Set Order (groupMembers false: the top-level cuts) or Reorder (true: the members of the one
     // selected group): the user arranges them and the new order runs as an undoable command.

@@ -29,6 +29,7 @@ constexpr unsigned kUntitled = 61443;
 constexpr unsigned kCleanResultTitle = 1013;
 constexpr unsigned kCleanResultInstruction = 1012;
 constexpr unsigned kCleanResultContent = 1011;
+constexpr unsigned kPartSetup = 1820;
 // The clean dialog's first offer, in square part units.
 constexpr double kDefaultMinimumCutArea = 0.0035;
 
@@ -75,12 +76,10 @@ bool CMirvexDoc::OnNewDocument(bool first)
 bool CMirvexDoc::OnOpenDocument(const std::filesystem::path& path)
 {
     // A file too large to read is not damaged: what the user reads says so, with its size.
-    std::error_code sizeError;
-    if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-        !sizeError && size > PART_FILE::MAX_FILE_BYTES) {
+    if (const PART_FILE::CFileMeasure measured = PART_FILE::MeasureFile(path); measured.tooLarge) {
         GetUserQuestionServices().ShowError(GetResourceString(kLoadErrorTitle),
                                             GetResourceString(kLoadErrorInstruction),
-                                            PART_FILE::TooLargeMessage(path, size), {});
+                                            measured.refusal, {});
         return false;
     }
     auto read = std::make_unique<CMirvexDoc>();
@@ -194,14 +193,35 @@ std::vector<std::string> CMirvexDoc::ValidateCutTools()
     return names;
 }
 
+CCombinationsPastHoleLimit CMirvexDoc::TakeCombinationsPastHoleLimit() const
+{
+    return CCombinationsPastHoleLimit(CCutArray(m_cuts.begin(), m_cuts.end()));
+}
+
+void CMirvexDoc::ToolsChanged(const CCombinationsPastHoleLimit& before, EViewHint hint,
+                              unsigned title)
+{
+    // An outline is kept until its cut changes; here the tools changed under it.
+    for (const CSharedPointerWContainer& cut : m_cuts)
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut))
+            each->GetCut()->SetValid(false);
+    UpdateAllViews(nullptr, hint, nullptr);
+    CResultWMessages turned;
+    before.WarnTurnedPast(CCutArray(m_cuts.begin(), m_cuts.end()), turned);
+    if (!turned.HasMessages()) return;
+    turned.SetTitle(title);
+    GetUserQuestionServices().ReportResult(turned);
+}
+
 bool CMirvexDoc::OnPartOptions()
 {
     if (!m_selectMode) return false;
     std::unique_ptr<CBasePart> part = GetUserQuestionServices().AskForPart(GetPart());
     if (part == nullptr) return false;
+    const CCombinationsPastHoleLimit before = TakeCombinationsPastHoleLimit();
     SetPart(std::move(part));
     ValidateCutTools();
-    UpdateAllViews(nullptr, EViewHint::Part, nullptr);
+    ToolsChanged(before, EViewHint::Part, kPartSetup);
     return true;
 }
 

@@ -147,19 +147,30 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+CFileMeasure MeasureFile(const std::filesystem::path& path)
+{
+    CFileMeasure measured;
+    std::error_code error;
+    measured.bytes = std::filesystem::file_size(path, error);
+    if (error) {
+        measured.bytes = 0;
+        measured.refusal = WithPathAndReason(kCannotRead, path, error);
+    } else if (measured.bytes > MAX_FILE_BYTES) {
+        measured.refusal = TooLargeMessage(path, measured.bytes);
+        measured.tooLarge = true;
+    }
+    return measured;
+}
+
 CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup)
 {
     CResultWMessages result;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        result.AddError(WithPathAndReason(kCannotRead, path, error));
+    const CFileMeasure measured = MeasureFile(path);
+    if (!measured.refusal.empty()) {
+        result.AddError(measured.refusal);
         return result;
     }
-    if (size > MAX_FILE_BYTES) {
-        result.AddError(TooLargeMessage(path, size));
-        return result;
-    }
+    const std::uintmax_t size = measured.bytes;
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');

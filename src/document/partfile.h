@@ -51,8 +51,22 @@ inline constexpr unsigned SAVE_PROBLEMS_TITLE = 1192;
 // The packed number of a version text.
 [[nodiscard]] std::uint64_t PackFileVersion(std::string_view text);
 
+// What a reader of either file first learns of it: how large it is, and whether it may be read
+// at all. The one place where reading keeps MAX_FILE_BYTES: every reader measures the file so
+// before it reads a byte, and one that cannot be measured or is larger is not read.
+struct CFileMeasure
+{
+    std::uintmax_t bytes = 0;
+    // Empty when the file may be read; otherwise why not, as the user reads it: the file with
+    // the system's reason it cannot be measured, or TooLargeMessage.
+    std::string refusal;
+    // The refusal is the size: the file is not damaged, and the user is told that first.
+    bool tooLarge = false;
+};
+[[nodiscard]] CFileMeasure MeasureFile(const std::filesystem::path& path);
+
 // Reads the file at path into markup. Refused with an error result naming the problem: a file
-// that cannot be read, one larger than MAX_FILE_BYTES (TooLargeMessage), text that is not UTF-8 (a
+// that cannot be read, one larger than MAX_FILE_BYTES (MeasureFile), text that is not UTF-8 (a
 // UTF-8 byte-order mark is skipped), text that is not XML with one root element.
 [[nodiscard]] CResultWMessages LoadFile(const std::filesystem::path& path, CXmlMarkup& markup);
 

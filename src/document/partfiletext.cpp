@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -36,9 +35,9 @@ std::size_t CutSequenceStart(std::string_view bytes)
 
 CPartFileText::CPartFileText(const std::filesystem::path& path)
 {
-    std::error_code error;
-    m_size = std::filesystem::file_size(path, error);
-    if (error || m_size > PART_FILE::MAX_FILE_BYTES) {
+    const PART_FILE::CFileMeasure measured = PART_FILE::MeasureFile(path);
+    m_size = measured.bytes;
+    if (!measured.refusal.empty()) {
         m_failed = true;
         return;
     }

@@ -444,22 +444,47 @@ CToolPathJobOutcome ToolPathJobOutOfMemory()
 {
     CResultWMessages failed;
     failed.AddError(kJobOutOfMemory);
-    return JobFailed(std::move(failed));
+    CToolPathJobOutcome outcome = JobFailed(std::move(failed));
+    outcome.OutOfMemory = true;
+    return outcome;
 }
 
+namespace {
+
+// A job out of memory as a whole, told by its flag alone: nothing here asks for memory.
+CToolPathJobOutcome OutOfMemoryUntold() noexcept
+{
+    CToolPathJobOutcome outcome;
+    outcome.OutOfMemory = true;
+    return outcome;
+}
+
+// The outcome of a job that failed with what is being handled (inside a handler only), or one
+// out of memory when not even that failure can be put into words.
+CToolPathJobOutcome JobFailedOrOutOfMemory() noexcept
+{
+    try {
+        CResultWMessages failed;
+        failed.AddCaughtError(kJobFailed);
+        return JobFailed(std::move(failed));
+    } catch (...) {
+        return OutOfMemoryUntold();
+    }
+}
+
+}  // namespace
+
 CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input, CCancelToken cancel,
-                                   const CToolPathProgress& progress)
+                                   const CToolPathProgress& progress) noexcept
 {
     // The job's own steps do not throw; running out of memory can. The user keeps the program
     // and its work, and every program file stays as it was.
     try {
         return RunJob(input, cancel, progress);
     } catch (const std::bad_alloc&) {
-        return ToolPathJobOutOfMemory();
+        return OutOfMemoryUntold();
     } catch (...) {
-        CResultWMessages failed;
-        failed.AddCaughtError(kJobFailed);
-        return JobFailed(std::move(failed));
+        return JobFailedOrOutOfMemory();
     }
 }
 
@@ -472,9 +497,9 @@ CToolPathJob::CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, 
     } catch (const std::system_error&) {
         // No thread to be had: in a short address space its stack finds no room. The job ends
         // at once as one without the memory it needs.
-        End(ToolPathJobOutOfMemory());
+        End(OutOfMemoryUntold());
     } catch (const std::bad_alloc&) {
-        End(ToolPathJobOutOfMemory());
+        End(OutOfMemoryUntold());
     }
 }
 
@@ -496,5 +521,7 @@ void CToolPathJob::End(CToolPathJobOutcome outcome)
 const CToolPathJobOutcome& CToolPathJob::Wait()
 {
     if (m_worker.joinable()) m_worker.join();
+    // Put into words here, on the owner's thread, where nothing is being handled.
+    if (m_outcome.OutOfMemory && m_outcome.Results.empty()) m_outcome = ToolPathJobOutOfMemory();
     return m_outcome;
 }

@@ -93,6 +93,11 @@ struct CToolPathJobOutcome
     // The program files written, empty unless the job succeeded.
     std::vector<std::filesystem::path> Files;
     bool Cancelled = false;
+    // The job as a whole ran out of memory (its start or its run): no program was written. Where
+    // memory ran out it is told by this flag alone, since words would ask for more: Results is
+    // then empty until whoever shows the outcome puts it into ToolPathJobOutOfMemory's words
+    // (CToolPathJob::Wait does).
+    bool OutOfMemory = false;
 };
 
 // Progress from 0 to 99, never decreasing, always reported from the thread running the job.
@@ -102,13 +107,14 @@ using CToolPathProgress = std::function<void(int)>;
 // at its next check and changes no file. Nothing is thrown: a failure of the job or of one cut's
 // generation becomes an error result, and a job whose cuts give no tool path at all writes no
 // program and says so (1340), unless a cut with errors or refused for its numbers explains why
-// (1250, 1251).
+// (1250, 1251). A job that runs out of memory as a whole ends with OutOfMemory set and nothing
+// else, so that ending it asks for no memory.
 [[nodiscard]] CToolPathJobOutcome RunToolPathJob(const CToolPathJobInput& input,
                                                  CCancelToken cancel,
-                                                 const CToolPathProgress& progress = {});
+                                                 const CToolPathProgress& progress = {}) noexcept;
 
-// The outcome of a job that ran out of memory as a whole, in its preparation or its run: no program
-// is written, and the user hears why (1344, titled 514 "General Issues").
+// The outcome of a job that ran out of memory as a whole, in its preparation or its run, in
+// words: no program is written, and the user hears why (1344, titled 514 "General Issues").
 [[nodiscard]] CToolPathJobOutcome ToolPathJobOutOfMemory();
 
 // One job on a worker thread of its own, owned by a std::jthread: Cancel asks the thread to stop
@@ -118,13 +124,14 @@ using CToolPathProgress = std::function<void(int)>;
 class CToolPathJob
 {
   public:
-    // Called on the worker thread when the job has ended, cancelled or not; a user interface
-    // forwards it to its own thread (the job may not be destroyed from inside it).
+    // Called on the worker thread when the job has ended, cancelled or not, with the outcome as
+    // it ended (one out of memory as a whole without its words, which Wait gives); a user
+    // interface forwards it to its own thread (the job may not be destroyed from inside it).
     using CFinished = std::function<void(const CToolPathJobOutcome&)>;
 
     // Starts the worker. progress and finished may be empty. When no thread can be started (no
-    // room for its stack, or no memory), the job has ended before the constructor returns: its
-    // outcome is ToolPathJobOutOfMemory's, told to finished on the constructing thread.
+    // room for its stack, or no memory), the job has ended before the constructor returns, out of
+    // memory (OutOfMemory), told to finished on the constructing thread.
     CToolPathJob(CToolPathJobInput input, CToolPathProgress progress, CFinished finished);
     // Asks the worker to stop and waits for it.
     ~CToolPathJob() = default;
@@ -139,7 +146,8 @@ class CToolPathJob
     // again.
     [[nodiscard]] std::stop_token GetStopToken() const { return m_worker.get_stop_token(); }
     [[nodiscard]] bool IsRunning() const { return m_running.load(); }
-    // Waits for the worker and answers its outcome.
+    // Waits for the worker and answers its outcome, a job out of memory as a whole in
+    // ToolPathJobOutOfMemory's words: they are made here, on the owner's thread.
     [[nodiscard]] const CToolPathJobOutcome& Wait();
 
   private:

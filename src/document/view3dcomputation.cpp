@@ -265,14 +265,18 @@ void C3DViewComputation::SetNotice(const CLinesLeftOut& leftOut, const CLinesLef
     m_notice.linesLeftOut = named(leftOut);
     if (leftOut.cuts > 0) m_notice.vertexLimit = m_input.lineVertexLimit;
     m_notice.tooLargeForMemory = named(outOfMemory);
-    CLinesLeftOut withoutToolPath;
-    const CCutRepresentationArray& shapes = m_input.source.GetShapes();
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        if (shapes[i]->EmptyWarning.empty()) continue;
-        if (withoutToolPath.cuts == 0) m_notice.firstReason = shapes[i]->EmptyWarning;
-        withoutToolPath.Add(static_cast<int>(i + 1));
+    // In cut order, a combination's members left out just after the combination.
+    C3DViewNotice::CCuts& without = m_notice.withoutToolPath;
+    const auto add = [&](const std::string& name, const std::string& reason) {
+        if (without.cuts++ > 0) return;
+        without.firstCutName = name;
+        m_notice.firstReason = reason;
+    };
+    for (const auto& shape : m_input.source.GetShapes()) {
+        if (!shape->EmptyWarning.empty()) add(shape->Name, shape->EmptyWarning);
+        for (const CCutRepresentationBase::CLeftOutMember& member : shape->LeftOutMembers)
+            add(member.Name, member.Warning);
     }
-    m_notice.withoutToolPath = named(withoutToolPath);
 }
 
 void C3DViewComputation::Report(int value) const

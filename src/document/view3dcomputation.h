@@ -108,8 +108,9 @@ struct C3DViewNotice
     // The cuts not shown at all for being too large to prepare or make in the memory there is.
     CCuts tooLargeForMemory;
     // The cuts whose shapes give no tool path for a reason of their own (a combination that is
-    // not combined, a shape too small to be one), and the first one's reason as its shape tells
-    // it (CCutRepresentationBase::EmptyWarning).
+    // not combined, a shape too small to be one, also as a member a combination leaves out), and
+    // the first one's reason as its shape tells it (CCutRepresentationBase::EmptyWarning, or the
+    // member's warning among the combination's LeftOutMembers).
     CCuts withoutToolPath;
     std::string firstReason;
 
@@ -299,8 +300,8 @@ class C3DViewComputation
     // room for all of them: then none of the cut's lines is kept and the cut is noted as left out.
     void CutOneCut(const CToolPathGroupArray& groups, int cutNumber, int slot, double scale,
                    C3DViewLineStrips& lines, CLinesLeftOut& leftOut);
-    // The notice of the cuts left out of the lines, and of those too large for the memory, each
-    // naming the first.
+    // The notice of the cuts left out of the lines, of those too large for the memory and of
+    // those without a tool path for a reason of their own, each naming the first.
     void SetNotice(const CLinesLeftOut& leftOut, const CLinesLeftOut& outOfMemory);
     // The name of a cut by its number.
     [[nodiscard]] std::string CutName(int cutNumber) const;

@@ -209,7 +209,9 @@ class CToolPather final : public CToolPathPlan
     // error alone (1264), whatever its pieces said before they were stopped.
     // Afterwards the deepest point is checked against the part's thickness and the tool's lengths
     // (a drag tool's too: its point has no flute length, but it can still be pressed through the
-    // part), and a cut that gives nothing says so in the cut messages.
+    // part), and a cut that gives nothing says so in the cut messages. Each member a combination
+    // left out (CCutRepresentationBase::LeftOutMembers) is named among the cut messages first,
+    // whatever the cut's own paths come to.
     void GenerateToolPathGroups(const std::shared_ptr<const CCutRepresentationBase>& rep,
                                 CToolPathGroupArray& out, bool forOutput, CCancelToken cancel = {},
                                 CMoveAllowance* shared = nullptr);

@@ -32,6 +32,7 @@ constexpr unsigned kDeeperThanPart = 1120;
 constexpr unsigned kDeeperThanFlutes = 1121;
 constexpr unsigned kDeeperThanFreeLength = 1122;
 constexpr unsigned kNoToolPath = 1241;
+constexpr unsigned kMemberLeftOut = 1399;  // "The cut %1 is left out of this combination. %2"
 constexpr unsigned kStepTooSmall = 1242;
 constexpr unsigned kBeyondStock = 3050;
 constexpr unsigned kTooManyDepthSteps = 1262;
@@ -146,6 +147,10 @@ void CToolPather::GenerateToolPathGroups(const std::shared_ptr<const CCutReprese
     out.clear();
     assert(rep && "a representation to generate from");
     if (!rep) return;
+    // Told whatever the cut's own paths come to: a member left out is missing from them.
+    for (const CCutRepresentationBase::CLeftOutMember& member : rep->LeftOutMembers)
+        m_cutMessages.AddWarning(
+            GetResourceStringWithArguments(kMemberLeftOut, {member.Name, member.Warning}));
     const std::size_t messagesBefore = MessageCount(m_cutMessages);
     CCutPieces parts;
     TakeApart(*rep, parts);

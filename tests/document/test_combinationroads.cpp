@@ -14,8 +14,10 @@
 #include "commands/linecommands.h"
 #include "commands/offsetcutcommand.h"
 #include "commands/removesmallcutscommand.h"
+#include "commands/toolpathcommands.h"
 #include "commands/transformcommands.h"
 #include "core/countformat.h"
+#include "cuts/combinationholes.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillholelimits.h"
 #include "document/documentsnapshot.h"
@@ -188,6 +190,13 @@ class CombinationRoads : public CDocumentTest
         return outcome;
     }
 
+    // What the services were told, as the window lists it.
+    std::string Told() const
+    {
+        return Describe(
+            CAResultWMessages(services->reportedResults.begin(), services->reportedResults.end()));
+    }
+
     // The errors the services were told, one per result.
     std::vector<std::string> ToldErrors() const
     {
@@ -315,6 +324,275 @@ TEST_F(CombinationRoads, PlacingAMemberPatternCountsItsHoles)
         Do(std::make_unique<UNDO::CDrillCutPositionCommand>(document, big, CDPoint2D(1, 1))));
     EXPECT_EQ(ToldErrors(), std::vector<std::string>{WouldHold(HolesPastTheLimit())});
     EXPECT_TRUE(SameText(XmlOf(document), before));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A member pattern's tool
+
+// The library tool of the rows below whose holes a pattern may be given: a flat end mill of
+// width across, or a V-bit whose width follows the depth.
+constexpr const char* kNarrowTool = "N";
+constexpr const char* kVBit = "V";
+
+// A pattern of the given size whose holes, specified, are too small for the part's tool: it
+// holds none until a narrower tool makes them.
+CSharedPointerWContainer GridOfHolesTooSmall(int columns, int rows, double diameter = 0.2)
+{
+    return MakePatternGrid({columns, rows, 0.35, diameter, true, "Holes"});
+}
+
+// The configuration of cut with the library tool, at depth when one is given.
+CCutToolPathConfig WithTool(const CSharedPointerWContainer& cut, const char* tool,
+                            std::optional<double> depth = std::nullopt)
+{
+    CCutToolPathConfig config = cut->GetCut()->GetToolPathConfig();
+    config.SetLibraryToolToUse(tool);
+    if (depth) {
+        config.SetOverrideDefault(true);
+        config.SetFinishDepth(*depth);
+    }
+    return config;
+}
+
+// A member pattern's tool, its depth, or any setting of its configuration decides whether its
+// holes are made: the ToolPath settings count the holes the combinations around would hold,
+// as its layout is counted, and refuse past the limit by name with nothing changed. Within the
+// limit the change goes, and the combination holds the holes. A group's own configuration does
+// not reach its members' holes: its Use member tools goes, whatever the group holds.
+TEST_F(CombinationRoads, AMembersToolIsCountedAsItsLayoutIs)
+{
+    services->toolLibrary.AddTool(MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, 0.125));
+    CMillToolConfiguration vBit = MakeTestTool(kVBit, CMillToolGeometry::END_VBIT, 0.5);
+    vBit.GetGeometry().SetAngle(45);
+    services->toolLibrary.AddTool(vBit);
+    struct CCase
+    {
+        const char* name;
+        // The grid, as a member of a combination named Panel in the document, holding no hole.
+        std::function<CSharedPointerWContainer(CombinationRoads&, int columns, int rows)> place;
+        // Runs the change on the grid.
+        std::function<bool(CombinationRoads&, const CSharedPointerWContainer& grid)> run;
+        // Whether the change gives the grid its holes.
+        bool makesHoles = true;
+    };
+    const auto member = [](CombinationRoads& test, int columns, int rows) {
+        const CSharedPointerWContainer grid = GridOfHolesTooSmall(columns, rows);
+        test.document.AddCut(MakePanel(grid), -1);
+        return grid;
+    };
+    const auto memberInAGroup = [](CombinationRoads& test, int columns, int rows) {
+        const CSharedPointerWContainer grid = GridOfHolesTooSmall(columns, rows);
+        test.document.AddCut(MakePanel(MakeGroup({grid}, "Drilling")), -1);
+        return grid;
+    };
+    const auto narrowerTool = [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+        return test.Do(std::make_unique<UNDO::CChangeCutToolPathCommand>(
+            test.document, grid, WithTool(grid, kNarrowTool),
+            UNDO::CChangeCutToolPathCommand::CHANGE_TOOL));
+    };
+    const CCase cases[] = {
+        {"a narrower tool", member, narrowerTool},
+        {"a narrower tool of a member in a group inside the combination", memberInAGroup,
+         narrowerTool},
+        {"a V-bit's depth where it cuts narrower",
+         [](CombinationRoads& test, int columns, int rows) {
+             // Holes between what the V-bit cuts at the part's depth and at half of it.
+             const CSharedPointerWContainer probe = GridOfHolesTooSmall(1, 1);
+             const double deep = WithTool(probe, kVBit).GetToolCutWidth();
+             const double shallow = WithTool(probe, kVBit, 0.05).GetToolCutWidth();
+             EXPECT_LT(shallow, deep);
+             const CSharedPointerWContainer grid =
+                 GridOfHolesTooSmall(columns, rows, (deep + shallow) / 2);
+             grid->GetCut()->SetToolPathConfig(WithTool(grid, kVBit), false);
+             test.document.AddCut(MakePanel(grid), -1);
+             return grid;
+         },
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return test.Do(std::make_unique<UNDO::CChangeCutToolPathCommand>(
+                 test.document, grid, WithTool(grid, kVBit, 0.05),
+                 UNDO::CChangeCutToolPathCommand::CHANGE_DEPTH));
+         }},
+        {"the group's Use member tools", memberInAGroup,
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             const CSharedPointerWContainer group = grid->GetCut()->GetParent();
+             return test.Do(std::make_unique<UNDO::CChangeGroupCutChildToolPathCommand>(
+                 test.document, group, WithTool(group, kNarrowTool), false));
+         },
+         false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The sheet less a grid of 100 x 100 holes, and less one of 3 x 3.
+        for (const int side : {100, 3}) {
+            SCOPED_TRACE(side);
+            const bool past = c.makesHoles && side == 100;
+            const CSharedPointerWContainer grid = c.place(*this, side, side);
+            const CSharedPointerWContainer panel = document.GetCutList().front();
+            ASSERT_EQ(CountCombinationHoles(*panel->GetCut()), 0U);
+            ASSERT_EQ(panel->GetCut()->GetName(true), "Panel");
+            const std::string before = XmlOf(document);
+            services->reportedResults.clear();
+            EXPECT_NE(c.run(*this, grid), past);
+            if (past) {
+                EXPECT_EQ(ToldErrors(), std::vector<std::string>{WouldHold(10'000)});
+                EXPECT_TRUE(SameText(XmlOf(document), before));
+                EXPECT_FALSE(document.GetCommandManager().CanUndo());
+            } else {
+                EXPECT_TRUE(ToldErrors().empty());
+                EXPECT_EQ(CountCombinationHoles(*panel->GetCut()),
+                          c.makesHoles ? std::size_t(side * side) : 0U);
+            }
+            EXPECT_EQ(panel->GetCut()->GetName(true), "Panel");
+            document.GetCommandManager().Clear();
+            document.RemoveCut(panel);
+        }
+    }
+}
+
+// A change that no command makes, and so none can refuse — a tool of the library made narrower,
+// the part's default tool — names each combination it turned past the limit once, as it is
+// made, and the combination is not combined from then on; a combination past the limit before
+// is not named again, nor is one the next change leaves past it.
+TEST_F(CombinationRoads, AToolChangedWithoutACommandNamesTheCombinationItTurnedPastOnce)
+{
+    const std::string turned = "The combination Panel now holds drill patterns of 10,000 holes, "
+                               "more than the 5,000 that one combination can hold: it is not "
+                               "combined, its cuts are drawn dashed, and it gives no tool path. "
+                               "Take holes out of its patterns, or uncombine it.";
+    const auto narrowTool = [](CombinationRoads& test, double width) {
+        test.services->toolLibrary.RemoveTool(kNarrowTool);
+        test.services->toolLibrary.AddTool(
+            MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, width));
+    };
+    // The library's dialog accepted with the narrow tool 1/8 in wide.
+    const auto libraryChanged = [&narrowTool](CombinationRoads& test) {
+        const CCombinationsPastHoleLimit before = test.document.TakeCombinationsPastHoleLimit();
+        narrowTool(test, 0.125);
+        test.document.ToolsChanged(before, EViewHint::CutsChanged, 2800);
+    };
+    struct CCase
+    {
+        const char* name;
+        // Gives the grid a tool too wide for its holes.
+        std::function<void(CombinationRoads&, const CSharedPointerWContainer& grid)> prepare;
+        // Makes that tool narrower, as the window does.
+        std::function<void(CombinationRoads&)> narrow;
+        const char* title;
+    };
+    const CCase cases[] = {
+        {"the library's tool made narrower",
+         [&narrowTool](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             narrowTool(test, 0.3);
+             grid->GetCut()->SetToolPathConfig(WithTool(grid, kNarrowTool), false);
+         },
+         libraryChanged, "Tool Library"},
+        {"the part's default tool",
+         [&narrowTool](CombinationRoads& test, const CSharedPointerWContainer&) {
+             narrowTool(test, 0.125);
+         },
+         [](CombinationRoads& test) {
+             test.services->partAnswer = [] {
+                 auto part = std::make_unique<CRectangularPart>();
+                 CRectangularPart::CConfig config;
+                 config.Width = 48.0;
+                 config.Height = 48.0;
+                 config.Thickness = 0.75;
+                 config.DefaultCutDepth = 0.1;
+                 config.Material = kPartMaterial;
+                 config.DefaultToolID = kNarrowTool;
+                 EXPECT_TRUE(part->ApplyConfig(config));
+                 return part;
+             };
+             test.document.SetSelectMode(true);
+             EXPECT_TRUE(test.document.OnPartOptions());
+             test.document.SetSelectMode(false);
+         },
+         "Part Setup"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.SetPart(MakePart(48.0, 48.0));
+        // Another combination past the limit already, as a file may hold one.
+        const CSharedPointerWContainer read = MakePanel(GridPastTheLimit());
+        read->GetCut()->SetName("Read");
+        document.AddCut(read, -1);
+        const CSharedPointerWContainer grid = GridOfHolesTooSmall(100, 100);
+        c.prepare(*this, grid);
+        const CSharedPointerWContainer panel = MakePanel(grid);
+        document.AddCut(panel, -1);
+        ASSERT_EQ(panel->GetCut()->GetName(true), "Panel");
+        services->reportedResults.clear();
+        c.narrow(*this);
+        ASSERT_EQ(services->reportedResults.size(), 1U);
+        EXPECT_EQ(services->reportedResults.front().GetTitle(), c.title);
+        EXPECT_EQ(services->reportedResults.front().GetWarnings(),
+                  std::vector<std::string>{turned});
+        EXPECT_EQ(panel->GetCut()->GetName(true), "Panel (not combined)");
+        services->reportedResults.clear();
+        libraryChanged(*this);
+        EXPECT_TRUE(services->reportedResults.empty()) << "named once";
+        while (!document.GetCutList().empty())
+            document.RemoveCut(document.GetCutList().front());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holes made too small for the tool
+
+// A member pattern whose holes are given a size its tool cannot make (a sheet less 2 x 2 holes
+// of 0.25 in, the holes set to 0.1 in with a 1/8 in tool) gives the combination nothing, as a
+// pattern at the top level gives no holes: the change goes, the pattern is kept in the file and
+// read back, and the job and the 3D view name it with the reason while the sheet is machined.
+TEST_F(CombinationRoads, HolesMadeTooSmallForTheToolAreKeptAndNamed)
+{
+    const std::string reason =
+        "The holes of this drill pattern are 0.100 in across, too small for its tool, which cuts "
+        "0.125 in: it gives no holes and no tool path. Make its holes larger, give it a narrower "
+        "tool, or delete it.";
+    services->toolLibrary.AddTool(MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, 0.125));
+    const CSharedPointerWContainer grid = MakePatternGrid({2, 2, 1.0, 0.25, true, "Holes"});
+    grid->GetCut()->SetToolPathConfig(WithTool(grid, kNarrowTool), false);
+    const CSharedPointerWContainer panel = MakePanel(grid);
+    panel->GetCut()->SetFilled(true);
+    document.AddCut(panel, -1);
+    const auto& pattern = dynamic_cast<const CDrillCut&>(*grid->GetCut());
+    DrillCutData::COptions smaller = pattern.GetOptions();
+    smaller.Diameter = 0.1;
+    ASSERT_TRUE(Do(std::make_unique<UNDO::CDrillCutOptionsCommand>(
+        document, grid, pattern.GetToolPathConfig(), smaller)));
+    EXPECT_TRUE(ToldErrors().empty());
+    EXPECT_NEAR(panel->GetCut()->GetArea(), 6 * 4, 1e-6) << "the bare sheet";
+
+    // Saved without a word, and read back with the pattern.
+    services->reportedResults.clear();
+    ASSERT_TRUE(document.OnSaveDocument(folder / "panel.MirvexPart"));
+    EXPECT_TRUE(services->reportedResults.empty()) << Told();
+    const std::string saved = XmlOf(document);
+    {
+        CMirvexDoc reopened;
+        const CScopedDocumentServices reading(reopened);
+        ASSERT_TRUE(reopened.OnOpenDocument(folder / "panel.MirvexPart"));
+        EXPECT_TRUE(services->reportedResults.empty()) << Told();
+        const CCutArray cuts = AllCutsOf(reopened);
+        EXPECT_EQ(NamesOf(CCutList(cuts.begin(), cuts.end())),
+                  (std::vector<std::string>{"Panel", "Sheet", "Holes"}));
+        EXPECT_TRUE(SameText(XmlOf(reopened), saved));
+    }
+
+    // The job machines the sheet and names the pattern under the combination.
+    const CToolPathJobOutcome outcome = MakeProgram();
+    ASSERT_EQ(outcome.Files.size(), 1U) << Describe(outcome.Results);
+    ASSERT_EQ(outcome.Results.size(), 1U) << Describe(outcome.Results);
+    EXPECT_EQ(outcome.Results.front().GetTitle(), "Cut Panel");
+    EXPECT_EQ(outcome.Results.front().GetWarnings(),
+              std::vector<std::string>{"The cut Holes is left out of this combination. " + reason});
+
+    // The 3D view shows the sheet's path and names the pattern as a cut it does not show.
+    C3DViewComputation computation(MakeDocumentView3DInput(document, *services));
+    ASSERT_TRUE(computation.CutStock());
+    EXPECT_FALSE(computation.GetToolPathLines().strips.empty());
+    EXPECT_EQ(computation.GetNotice().withoutToolPath, (C3DViewNotice::CCuts{1, "Holes"}));
+    EXPECT_EQ(computation.GetNotice().firstReason, reason);
 }
 
 // Paste of a combination past the limit at the top level (copied from a file that holds one) is

@@ -319,10 +319,10 @@ TEST_F(DrillHoleLimits, APegboardConvertsAndExports)
 }
 
 // A drill pattern inside a combination is built for the combination's boolean operation on every
-// road, so Convert to lines and Export AI take it by the combination's limit, alone, in a group,
-// and summed over several combinations; a pattern as large in a plain group is only turned into
-// lines, and goes. Refused, the message names what combines too many holes, and nothing was
-// built.
+// road, so Convert to lines and Export AI take it by the combination's limit, alone (also past
+// the road's own limit: the combination's binds first), in a group, and summed over several
+// combinations; a pattern as large in a plain group is only turned into lines, and goes.
+// Refused, the message names what combines too many holes, and nothing was built.
 TEST_F(DrillHoleLimits, APatternInACombinationCountsByTheCombinationsLimit)
 {
     const std::size_t combined = HoleRoadRow(EHoleRoad::Combine).limit;
@@ -338,6 +338,9 @@ TEST_F(DrillHoleLimits, APatternInACombinationCountsByTheCombinationsLimit)
                          MakeCombination(MakePatternGrid({half, 50}))};
     };
     const std::string halvesHoles = std::to_string(2 * (static_cast<int>(combined / 100) + 1) * 50);
+    // Past what Convert to lines takes of any holes too: the combination's limit binds first.
+    const int linesPast = static_cast<int>(HoleRoadRow(EHoleRoad::ConvertToLines).limit / 50) + 1;
+    const std::string linesPastHoles = std::to_string(linesPast * 50);
     const struct
     {
         const char* name;
@@ -347,6 +350,12 @@ TEST_F(DrillHoleLimits, APatternInACombinationCountsByTheCombinationsLimit)
     } cases[] = {
         {"a combination", [&] { return CCutArray{MakeCombination(grid())}; },
          "The cut Panel combines drill patterns of " + holes + " holes, more than the " + limit},
+        {"a combination past the road's own limit too",
+         [&] {
+             return CCutArray{MakeCombination(MakePatternGrid({linesPast, 50}))};
+         },
+         "The cut Panel combines drill patterns of " + linesPastHoles + " holes, more than the " +
+             limit},
         {"a combination in a group",
          [&] { return CCutArray{MakeGroup({MakeCombination(grid())}, "Drilling")}; },
          "The cut Drilling combines drill patterns of " + holes + " holes, more than the " + limit},

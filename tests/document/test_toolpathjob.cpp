@@ -709,6 +709,35 @@ TEST_F(ToolPathJob, AHelperThatCannotBeStartedEndsTheJobAsOutOfMemory)
     }
 }
 
+// Memory that runs out for good while the job runs (here as its first helper is started, on the
+// job's own thread) ends the job as one out of memory all the same, changing no file: ending it
+// asks for no memory, and its words are made where the outcome is shown (CToolPathJob::Wait).
+TEST_F(ToolPathJob, AJobWhoseMemoryIsGoneSaysSoWithoutAskingForMore)
+{
+    const fs::path old = folder.Write("sign.nc", kOldProgram);
+    CToolPathJobInput input = Input(Options());
+    input.Threads.Helpers = 1;
+    std::optional<CAllocationFailure> gone;
+    input.Threads.HelperStarting = [&gone](std::size_t) {
+        gone.emplace(CFailingAllocation{1, EMemoryAfterFailure::Gone});
+        throw std::bad_alloc();
+    };
+    CToolPathJobOutcome outcome;
+    bool thrown = false;
+    try {
+        outcome = RunToolPathJob(input, CCancelToken());
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    gone.reset();
+    EXPECT_FALSE(thrown) << "the job's handler asked for memory";
+    EXPECT_TRUE(outcome.OutOfMemory);
+    EXPECT_TRUE(outcome.Files.empty());
+    EXPECT_TRUE(outcome.Results.empty()) << Describe(outcome.Results);
+    EXPECT_EQ(ReadFileText(old), kOldProgram);
+    EXPECT_EQ(folder.ListNames(), "sign.nc");
+}
+
 // A cut whose tool-path shapes cannot be made in the memory there is is refused as one too large
 // to make, under the same guard as the generation: the job, prepared on the user-interface
 // thread, goes on with the other cuts, names the cut and writes no program.

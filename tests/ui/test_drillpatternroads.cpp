@@ -3,7 +3,8 @@
 // anything is built, and so does Paste Into a combination; a combination that runs out of memory
 // midway is named to the user and leaves the document's file as it was, to the byte; and a
 // combination that is not combined (past the limit in a file, or out of memory as it is drawn)
-// is drawn as its cuts and named so in the Cut List.
+// is drawn as its cuts and named so in the Cut List; and a tool made narrower in the library
+// that turns a combination past its limit names it as the library closes.
 #include "allocationcount.h"
 #include "core/applicationservices.h"
 #include "core/xmlmarkup.h"
@@ -13,12 +14,14 @@
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
+#include "cuts/parts/basepart.h"
 #include "cuts/parts/registerparts.h"
 #include "cuts/rectanglecut.h"
 #include "dialogscript.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "geometry/line2d.h"
+#include "machine/toollibrary.h"
 #include "programfixture.h"
 #include "support/patterncuts.h"
 #include "ui/base/commandids.h"
@@ -27,6 +30,7 @@
 #include "ui/editors/offsetcuteditor.h"
 #include "ui/editors/sizemoveeditor.h"
 #include "ui/editors/sizetracker.h"
+#include "ui/libraries/toollibrarydlg.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/moduleview.h"
@@ -39,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
@@ -51,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -659,6 +665,76 @@ class TestDrillPatternRoads : public QObject
         window.PressShortcut(RIBBON_COMMAND::kUndo);
         QCOMPARE(FileText(document), window.before);
         drawnAsAnArea();
+    }
+
+    // ToolPath & Machine > Tools: the part's default tool made narrower than the holes of a
+    // combination's member pattern, too small for it before, gives the pattern its 10,000 holes,
+    // more than the combination holds. As the library dialog closes the user is told once, by
+    // name, and the Cut List names the combination "not combined".
+    void aToolMadeNarrowerNamesTheCombinationItTurnedPast()
+    {
+        double width = 0.0;
+        CWindow window([&width] {
+            width = MakePatternGrid({})->GetCut()->GetToolPathConfig().GetToolCutWidth();
+            CSharedPointerWContainer panel(std::unique_ptr<CBaseCut>{});
+            CCombinedCut::CreateIn(panel, {MakePatternSheet()},
+                                   {MakePatternGrid({100, 100, 0.35, width * 0.8, true, "Holes"})},
+                                   CBooleanOps::OPERATION_SUBTRACT)
+                .SetName("Panel");
+            panel->GetCut()->AssignNewGUID();
+            return CCutArray{panel};
+        });
+        QVERIFY(width > 0.0);
+        const CSharedPointerWContainer panel = window.cuts.front();
+        QCOMPARE(QString::fromStdString(CutListText(window, panel)), QStringLiteral("Panel"));
+        const std::string used = window.Document().GetPart()->GetDefaultToolID();
+        const std::vector<CMillToolConfiguration>& tools = window.app.GetToolLibrary().GetTools();
+        const auto row = std::find_if(tools.begin(), tools.end(), [&used](const auto& tool) {
+            return tool.GetGeneralInfo().GetToolID() == used;
+        });
+        QVERIFY(row != tools.end());
+        const int usedRow = static_cast<int>(row - tools.begin());
+
+        QString told;
+        CDialogScript script;
+        // Each dialog opens over the one before; the warning comes once the library has closed.
+        const auto readWarning = [&told](QWidget* dialog) {
+            told = TextOf(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        const auto halveDiameter = [&script, &readWarning, width](QWidget* geometry) {
+            script.Then(readWarning);
+            TypeInto(Child<CNumberEdit>(geometry, "diameter"), QLocale().toString(width / 2));
+            ClickOk(geometry);
+        };
+        const auto editGeometry = [&script, &halveDiameter](QWidget* setup) {
+            script.Then(halveDiameter);
+            QTest::mouseClick(Child<QAbstractButton>(setup, "toolGeometry"), Qt::LeftButton);
+            ClickOk(setup);
+        };
+        script.Then([&script, &editGeometry, usedRow](QWidget* library) {
+            script.Then(editGeometry);
+            auto* list = Child<QTableWidget>(library, "tools");
+            QTableWidgetItem* item = list->item(usedRow, CToolLibraryDlg::kToolsColumn);
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+            QTest::mouseClick(Child<QAbstractButton>(library, "edit"), Qt::LeftButton);
+            ClickOk(library);
+        });
+        window.Ribbon().GetCommand(RIBBON_COMMAND::kTools)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
+        QCOMPARE(script.Titles().last(), QStringLiteral("Tool Library"));
+        QVERIFY2(told.contains(
+                     QStringLiteral("The combination Panel now holds drill patterns of "
+                                    "%1 holes, more than the %2 that one combination "
+                                    "can hold")
+                         .arg(FormatUserCount(QLocale(), std::uint64_t{10'000}),
+                              FormatUserCount(QLocale(), HoleRoadRow(EHoleRoad::Combine).limit))),
+                 qPrintable(told));
+        QCOMPARE(QString::fromStdString(CutListText(window, panel)),
+                 QStringLiteral("Panel (not combined)"));
     }
 };
 

@@ -86,8 +86,14 @@ bool CLibraryCommands::OnTools()
                            partDefaultTool, m_dialogParent);
     if (dialog.exec() != QDialog::Accepted) return false;
     const CMillToolLibrary before = m_libraries.GetToolLibrary();
+    const CCombinationsPastHoleLimit pastBefore = document.TakeCombinationsPastHoleLimit();
     ReportSaved(m_libraries.SetToolLibrary(dialog.GetLibrary()), UI_STRING::kToolLibrary,
                 UI_STRING::kToolLibraryTitle);
-    TellViewsIf(DoesToolLibraryChangeAffect(document, before, m_libraries.GetToolLibrary()));
+    // A tool's sizes are what the cuts' outlines are made of (a pattern's holes follow its
+    // tool): the cuts are made again and drawn, and a combination whose patterns the change gave
+    // more holes than it can hold is named now rather than first by the job.
+    if (DoesToolLibraryChangeAffect(document, before, m_libraries.GetToolLibrary()))
+        m_libraries.GetDocument().ToolsChanged(pastBefore, EViewHint::CutsChanged,
+                                               UI_STRING::kToolLibraryTitle);
     return true;
 }

@@ -4,7 +4,9 @@
 // and written to the user's file, and a file that cannot be written is reported (the changes stay
 // in use for this run). Cancel changes neither the library nor its file. When an accepted change
 // reaches the document's tool paths (libraryimpact.h), the document's views are told with hint
-// ToolPathSettings and no cuts, so the 3D view computes again with the new library.
+// ToolPathSettings and no cuts, so the 3D view computes again with the new library; a tool
+// library's change makes the cuts again from their tools and names each combination it turned
+// past the hole limit (CMirvexDoc::ToolsChanged, hint CutsChanged).
 #pragma once
 
 #include "core/result.h"
