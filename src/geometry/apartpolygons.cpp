@@ -2,8 +2,10 @@
 #include "geometry/clipperbridge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -220,16 +222,35 @@ struct CEntry
     std::unique_ptr<CEdgeBands> bands;
 };
 
-// The box of every ring of the polygon; false when a coordinate cannot be converted (an empty
-// polygon gives an empty box at the origin).
-bool BoxOf(const CDPolygonWithHoles& polygon, Path& scratch, CBox& box)
+// The box of every ring of the polygon on the grid; false when a coordinate cannot be converted
+// (an empty polygon gives an empty box at the origin). Rounding keeps the order of values, so
+// the extremes rounded are the extremes of the points rounded.
+bool BoxOf(const CDPolygonWithHoles& polygon, CBox& box)
 {
     bool any = false;
-    box = {};
+    CDPoint2D low;
+    CDPoint2D high;
     for (const CDPointSequence& ring : polygon.GetSequences()) {
-        if (!ToClipperPolygon(ring.GetPoints(), scratch, true, true, kDecimals)) return false;
-        Extend(box, scratch, any);
+        for (const CDPoint2D& p : ring.GetPoints()) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            if (!any) {
+                low = high = p;
+                any = true;
+                continue;
+            }
+            low.x = std::min(low.x, p.x);
+            low.y = std::min(low.y, p.y);
+            high.x = std::max(high.x, p.x);
+            high.y = std::max(high.y, p.y);
+        }
     }
+    box = {};
+    if (!any) return true;
+    Path corners;
+    if (!ToClipperPolygon(CDPoint2DArray(std::vector<CDPoint2D>{low, high}), corners, false, false,
+                          kDecimals))
+        return false;
+    box = {corners[0].X, corners[0].Y, corners[1].X, corners[1].Y};
     return true;
 }
 
@@ -238,13 +259,12 @@ std::vector<CEntry> EntriesOf(const CPolygonPointers& subject, const CPolygonPoi
 {
     std::vector<CEntry> entries;
     entries.reserve(subject.size() + clip.size());
-    Path scratch;
     for (const auto& [list, inSubject] : {std::pair{&subject, true}, std::pair{&clip, false}}) {
         for (const CDPolygonWithHoles* polygon : *list) {
             CEntry& entry = entries.emplace_back();
             entry.polygon = polygon;
             entry.inSubject = inSubject;
-            if (!BoxOf(*polygon, scratch, entry.box)) return {};
+            if (!BoxOf(*polygon, entry.box)) return {};
             entry.candidate =
                 polygon->GetHoleCount() == 0 && polygon->GetOuter().GetPoints().size() >= 3;
         }
@@ -294,51 +314,57 @@ void RelateNeighbours(std::vector<CEntry>& entries)
     }
 }
 
-// The ring as the clipper takes it in: repeated points and the middles of straight runs dropped.
-// False for a ring that turns back on itself (a spike), which the clipper would take apart.
-bool DropStraightRuns(Path& ring)
-{
-    const std::size_t n = ring.size();
-    std::vector<bool> straight(n, false);
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntPoint& before = ring[(i + n - 1) % n];
-        const IntPoint& after = ring[(i + 1) % n];
-        if (Cross(before, ring[i], after) != 0) continue;
-        // Going on past ring[i], not back.
-        const CWide onward = (CWide{ring[i].X} - before.X) * (CWide{after.X} - ring[i].X) +
-                             (CWide{ring[i].Y} - before.Y) * (CWide{after.Y} - ring[i].Y);
-        if (onward <= 0) return false;
-        straight[i] = true;
-    }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!straight[i]) ring[kept++] = ring[i];
-    ring.resize(kept);
-    return true;
-}
-
-// Whether the ring, rid of straight runs, is strictly convex: it turns one way at every point
-// and once round in all (its edges' x directions change sign twice).
-bool IsStrictlyConvex(const Path& ring)
+// Takes the ring in as the clipper does (its repeated points are dropped already; the middles of
+// straight runs go) and answers whether it is then strictly convex: it turns one way at every
+// point and goes once round (its edges' x directions change sign twice). A ring that turns back
+// on itself (a spike) is not. Dropping a point in a straight run turns none of its neighbours
+// the other way, so every turn is read once, on the ring as it comes.
+bool TakeInConvex(Path& ring)
 {
     const std::size_t n = ring.size();
     if (n < 3) return false;
-    const bool leftTurns = TurnsLeft(ring);
+    int turn = 0;
     int changes = 0;
-    int lastSign = 0;
     int firstSign = 0;
+    int lastSign = 0;
+    std::vector<std::size_t> straight;
     for (std::size_t i = 0; i < n; ++i) {
-        const IntPoint& a = ring[i];
-        const IntPoint& b = ring[(i + 1) % n];
-        if ((Cross(a, b, ring[(i + 2) % n]) > 0) != leftTurns) return false;
-        const int sign = b.X > a.X ? 1 : (b.X < a.X ? -1 : 0);
+        const IntPoint& before = ring[(i + n - 1) % n];
+        const IntPoint& at = ring[i];
+        const IntPoint& after = ring[(i + 1) % n];
+        const CWide side = Cross(before, at, after);
+        if (side == 0) {
+            // Going on past the point, not back.
+            const CWide onward = (CWide{at.X} - before.X) * (CWide{after.X} - at.X) +
+                                 (CWide{at.Y} - before.Y) * (CWide{after.Y} - at.Y);
+            if (onward <= 0) return false;
+            straight.push_back(i);
+        } else {
+            const int sign = side > 0 ? 1 : -1;
+            if (turn != 0 && sign != turn) return false;
+            turn = sign;
+        }
+        const int sign = after.X > at.X ? 1 : (after.X < at.X ? -1 : 0);
         if (sign == 0) continue;
         if (firstSign == 0) firstSign = sign;
         if (lastSign != 0 && sign != lastSign) ++changes;
         lastSign = sign;
     }
     if (lastSign != firstSign) ++changes;
-    return changes == 2;
+    if (turn == 0 || changes != 2) return false;
+    if (!straight.empty()) {
+        std::size_t kept = 0;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (next < straight.size() && straight[next] == i) {
+                ++next;
+                continue;
+            }
+            ring[kept++] = ring[i];
+        }
+        ring.resize(kept);
+    }
+    return true;
 }
 
 // What becomes of a polygon taken out.
@@ -425,7 +451,7 @@ CApartPolygons::CApartPolygons(ClipperLib::ClipType clipType, CPolygonPointers& 
         CTakenOut apart;
         if (!ToClipperPolygon(entry.polygon->GetOuter().GetPoints(), apart.ring, true, true,
                               kDecimals) ||
-            !DropStraightRuns(apart.ring) || !IsStrictlyConvex(apart.ring))
+            !TakeInConvex(apart.ring))
             continue;
         const CBox near = Widened(entry.box, kMargin);
         // The rings round it wind the same about every point of its box.
