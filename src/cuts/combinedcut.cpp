@@ -326,6 +326,20 @@ bool CCombinedCut::IsDefined() const
     return !IsOutlineEmpty() || IsNotCombined();
 }
 
+double CCombinedCut::GetArea() const
+{
+    // As the raw representations give it (the outline brought up to date first), without copying
+    // the polygons out.
+    static_cast<void>(GetOutline());
+    const CCombinationAreas::CArea area = MakeArea(EToleranceKind::Coarse, false);
+    double sum = 0.0;
+    if (area != nullptr) {
+        for (const CDPolygonWithHoles& polygon : *area)
+            sum += polygon.GetArea();
+    }
+    return sum;
+}
+
 std::string CCombinedCut::GetName(bool decorated) const
 {
     std::string name = CBaseCutWithChildren::GetName(decorated);

@@ -131,6 +131,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] std::string GetName(bool decorated) const override;
     // The area is not empty, or the combination is not combined (its members are still there).
     [[nodiscard]] bool IsDefined() const override;
+    // The area of the coarse area made, read where it is kept.
+    [[nodiscard]] double GetArea() const override;
     [[nodiscard]] bool CanBeFilled() const override { return true; }
     [[nodiscard]] int GetAllowedLocationTypes() const override;
     [[nodiscard]] CCutArray GetMembers() const override;
