@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -436,6 +437,31 @@ const CEdgeBands& BandsOf(CEntry& holder)
     return *holder.bands;
 }
 
+// What becomes of the candidate whose ring, taken in, is given: none when a holder's edge comes
+// within the margin of its box. Otherwise the rings round it wind the same about every point of
+// its box: the operation gives one answer inside the ring and one outside it.
+std::optional<EPlace> PlaceOf(ClipperLib::ClipType clipType, std::vector<CEntry>& entries,
+                              std::size_t candidate, const Path& ring)
+{
+    const CEntry& entry = entries[candidate];
+    const CBox near = Widened(entry.box, kMargin);
+    const IntPoint& inside = ring.front();
+    int subjectWinding = 0;
+    int clipWinding = 0;
+    for (const std::size_t h : entry.holders) {
+        const CEdgeBands& holder = BandsOf(entries[h]);
+        if (holder.AnyEdgeMeets(near)) return std::nullopt;
+        (entries[h].inSubject ? subjectWinding : clipWinding) += holder.Winding(inside);
+    }
+    const int own = TurnsLeft(ring) ? 1 : -1;
+    const bool outside = Combines(clipType, subjectWinding != 0, clipWinding != 0);
+    const bool within = entry.inSubject
+                            ? Combines(clipType, subjectWinding + own != 0, clipWinding != 0)
+                            : Combines(clipType, subjectWinding != 0, clipWinding + own != 0);
+    if (within == outside) return EPlace::Vanishes;
+    return within ? EPlace::OwnPolygon : EPlace::Hole;
+}
+
 }  // namespace
 
 CApartPolygons::CApartPolygons(ClipperLib::ClipType clipType, CPolygonPointers& subject,
@@ -446,40 +472,20 @@ CApartPolygons::CApartPolygons(ClipperLib::ClipType clipType, CPolygonPointers& 
     RelateNeighbours(entries);
     std::vector<bool> takenOut(entries.size(), false);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        CEntry& entry = entries[i];
-        if (!entry.candidate) continue;
+        if (!entries[i].candidate) continue;
         CTakenOut apart;
-        if (!ToClipperPolygon(entry.polygon->GetOuter().GetPoints(), apart.ring, true, true,
+        if (!ToClipperPolygon(entries[i].polygon->GetOuter().GetPoints(), apart.ring, true, true,
                               kDecimals) ||
             !TakeInConvex(apart.ring))
             continue;
-        const CBox near = Widened(entry.box, kMargin);
-        // The rings round it wind the same about every point of its box.
-        const IntPoint& inside = apart.ring.front();
-        int subjectWinding = 0;
-        int clipWinding = 0;
-        bool clear = true;
-        for (const std::size_t h : entry.holders) {
-            const CEdgeBands& holder = BandsOf(entries[h]);
-            if (holder.AnyEdgeMeets(near)) {
-                clear = false;
-                break;
-            }
-            (entries[h].inSubject ? subjectWinding : clipWinding) += holder.Winding(inside);
-        }
-        if (!clear) continue;
-        const int own = TurnsLeft(apart.ring) ? 1 : -1;
-        const bool outside = Combines(clipType, subjectWinding != 0, clipWinding != 0);
-        const bool within = entry.inSubject
-                                ? Combines(clipType, subjectWinding + own != 0, clipWinding != 0)
-                                : Combines(clipType, subjectWinding != 0, clipWinding + own != 0);
-        if (within != outside) {
-            apart.place = within ? EPlace::OwnPolygon : EPlace::Hole;
-            TurnAsTheClipper(apart.ring, apart.place == EPlace::Hole);
-            apart.box = BoxOf(apart.ring);
-            m_takenOut.push_back(std::move(apart));
-        }
+        const std::optional<EPlace> place = PlaceOf(clipType, entries, i, apart.ring);
+        if (!place.has_value()) continue;
         takenOut[i] = true;
+        if (*place == EPlace::Vanishes) continue;
+        apart.place = *place;
+        TurnAsTheClipper(apart.ring, apart.place == EPlace::Hole);
+        apart.box = BoxOf(apart.ring);
+        m_takenOut.push_back(std::move(apart));
     }
     std::size_t index = 0;
     for (CPolygonPointers* list : {&subject, &clip}) {
