@@ -1,8 +1,19 @@
-// A combination's bounds from a file: the part file of a 48 inch sheet minus a grid of side x side
-// drill holes (0.125 inch, 0.2 inch apart) is read, and the combination's box asked for, as the
-// window asks it for its first paint of an opened part. Grids of 70 x 70 holes (4,900, within what
-// one combination holds: its area is made), 100 x 100 and 200 x 200 (10,000 and 40,000, past it:
-// drawn as its members, never made). Reports the peak resident memory of a round.
+// A 47 inch sheet minus a grid of side x side drill holes (0.125 inch, 0.2 inch apart), each hole
+// apart from every other and inside the sheet:
+// - BM_CombinationBoundsFromFile: the part file of the combination is read, and the combination's
+//   box asked for, as the window asks it for its first paint of an opened part. Grids of 70 x 70
+//   holes (4,900, within what one combination holds: its area is made), 100 x 100 and 200 x 200
+//   (10,000 and 40,000, past it: drawn as its members, never made).
+// - BM_CombineSeparateHoles: Combine of the sheet and the grid as the user gets it: the command
+//   done, the area the cut list shows, the command undone and redone, and the area again. 70 x 70
+//   holes.
+// Each reports the peak resident memory of a round.
+//
+// Release build, load about 3 on 8 processors: the Combine of 70 x 70 holes took 3.9 s at a
+// 605 MB peak while the command, the outline and the area each made the area again, every hole
+// through the clipper's sweep; made once per change (and once more on the redo), its holes put
+// into the sheet without the sweep, it takes 0.63 s at 157 MB.
+#include "commands/groupcommands.h"
 #include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
@@ -67,6 +78,63 @@ BENCHMARK(BM_CombinationBoundsFromFile)
     ->Arg(100)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond);
+
+// A document holding the sheet and the grid side by side, bound as the active document while it
+// lives.
+struct CPanelDocument
+{
+    explicit CPanelDocument(int side) : active(document)
+    {
+        SetSquarePart(document, 48.0);
+        sheet = MakePatternSheet({0, 0}, 47, 47);
+        grid = MakePatternGrid({side, side, 0.2, 0.125, true, "Grid"});
+        dynamic_cast<CDrillCut&>(*grid->GetCut()).SetReferencePoint({-20, 20}, false);
+        document.AddCut(sheet, -1);
+        document.AddCut(grid, -1);
+    }
+
+    CMirvexDoc document;
+    CScopedDocumentServices active;
+    CSharedPointerWContainer sheet;
+    CSharedPointerWContainer grid;
+};
+
+void BM_CombineSeparateHoles(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    CPeakRound round;
+    double peak = 0.0;
+    double area = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = std::make_unique<CPanelDocument>(side);
+        state.ResumeTiming();
+        if (!round.Start(state)) break;
+        CMirvexDoc& document = made->document;
+        UNDO::CCommandManager& commands = document.GetCommandManager();
+        const bool combined =
+            commands.DoCommand(std::make_unique<UNDO::CCombineCutsCommand>(
+                                   document, CCutArray{made->sheet}, CCutArray{made->grid},
+                                   CBooleanOps::OPERATION_SUBTRACT),
+                               false);
+        if (!combined) {
+            state.SkipWithError("the sheet and the grid were not combined");
+            break;
+        }
+        area = document.GetCutList().front()->GetCut()->GetArea();
+        commands.Undo(false);
+        commands.Redo(false);
+        area = document.GetCutList().front()->GetCut()->GetArea();
+        peak = round.End();
+        state.PauseTiming();
+        made.reset();
+        state.ResumeTiming();
+    }
+    state.counters["area"] = area;
+    state.counters["peakMB"] = peak;
+}
+
+BENCHMARK(BM_CombineSeparateHoles)->ArgName("side")->Arg(70)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,16 +4,25 @@
 // setting); and the same with 100 x 50 holes (the most an offset takes) in a rectangle large
 // enough for them.
 // - Offset: the combination's offset copy as the command makes it (CCombinedCut::Offset).
+// - OffsetCommand: Offset as the user gets it: the command done on the document, and the offset
+//   combination's area (its outline and the area the cut list shows).
 // - Save: the text of a part document holding the combination and its offset (SaveToXml).
-// Counters: the segments of the offset's line cuts, those of one hole's ring on average, and the
-// saved file's size in megabytes. The goals: a hole's ring a few dozen segments, and a file of a
-// few megabytes, far within the 256 MB a part file may hold.
+// Counters: the segments of the offset's line cuts, those of one hole's ring on average, the peak
+// resident memory of a round, and the saved file's size in megabytes. The goals: a hole's ring a
+// few dozen segments, and a file of a few megabytes, far within the 256 MB a part file may hold.
+//
+// Release build, load about 3 on 8 processors: the Offset of 100 x 50 holes took 4.6 s at a
+// 903 MB peak while its area went through the clipper's sweep hole by hole, twice (coarse for the
+// outline, at the machine's approximation for the offset); with the holes put in without the
+// sweep it takes 1.8 s at 361 MB, and as the command with the offset's area the same.
+#include "commands/offsetcutcommand.h"
 #include "cuts/combinedcut.h"
 #include "cuts/linecut.h"
 #include "cuts/parts/registerparts.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "heappolicybenchmain.h"
+#include "residentmemory.h"
 #include "support/patterncuts.h"
 
 #include <benchmark/benchmark.h>
@@ -72,10 +81,15 @@ void Offset(benchmark::State& state)
     const CScopedDocumentServices active(document);
     FillDocument(document, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CCutArray out;
+    CPeakRound round;
+    double peak = 0.0;
     for (auto _ : state) {
         out.clear();
+        if (!round.Start(state)) break;
         benchmark::DoNotOptimize(OnlyCut(document).Offset(out, kDistance, false));
+        peak = round.End();
     }
+    state.counters["peakMB"] = peak;
     const auto* offset =
         out.empty() ? nullptr : dynamic_cast<const CCombinedCut*>(out.front()->GetCut());
     if (offset == nullptr || offset->GetClips().empty()) {
@@ -85,6 +99,49 @@ void Offset(benchmark::State& state)
     state.counters["segments"] = SegmentsOf(out);
     state.counters["segments_per_hole"] = static_cast<double>(SegmentsOf(offset->GetClips())) /
                                           static_cast<double>(offset->GetClips().size());
+}
+
+// A document holding the combination, bound as the active document while it lives.
+struct COffsetDocument
+{
+    COffsetDocument(int columns, int rows) : active(document)
+    {
+        FillDocument(document, columns, rows);
+    }
+
+    CMirvexDoc document;
+    CScopedDocumentServices active;
+};
+
+void OffsetCommand(benchmark::State& state)
+{
+    CPeakRound round;
+    double peak = 0.0;
+    double area = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = std::make_unique<COffsetDocument>(static_cast<int>(state.range(0)),
+                                                      static_cast<int>(state.range(1)));
+        CMirvexDoc& document = made->document;
+        state.ResumeTiming();
+        if (!round.Start(state)) break;
+        const bool offset = document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CCreateOffsetCutCommand>(
+                document, CCutArray{document.GetCutList().front()}, UNDO::EOffsetSide::Outside,
+                kDistance),
+            false);
+        if (!offset) {
+            state.SkipWithError("no offset");
+            break;
+        }
+        area = document.GetCutList().back()->GetCut()->GetArea();
+        peak = round.End();
+        state.PauseTiming();
+        made.reset();
+        state.ResumeTiming();
+    }
+    state.counters["area"] = area;
+    state.counters["peakMB"] = peak;
 }
 
 void Save(benchmark::State& state)
@@ -115,6 +172,7 @@ void Grids(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(Offset)->Apply(Grids);
+BENCHMARK(OffsetCommand)->Apply(Grids);
 BENCHMARK(Save)->Apply(Grids);
 
 }  // namespace

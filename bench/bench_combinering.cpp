@@ -4,11 +4,16 @@
 // it after Combine (its outline, coarse) and as the tool path, Offset and Convert build it
 // (machine tolerance); the Offset of the combination by 0.1 inch outside; and its Convert to
 // lines. Reports the vertices of the area built and, for Offset and Convert, the segments of the
-// line cuts made.
+// line cuts made; the area's row also the peak resident memory of a round.
+//
+// Release build, load about 3 on 8 processors: the coarse area 0.80 s at 70 MB (once made for the
+// outline and kept for the area: 1.3 s when each made it), at the machine's approximation 1.75 s
+// at 107 MB, the Offset 1.5 s and the Convert 1.4 s.
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
 #include "heappolicybenchmain.h"
+#include "residentmemory.h"
 #include "support/patterncuts.h"
 #include "vertexcount.h"
 
@@ -61,11 +66,16 @@ void BM_CombineDenseRing(benchmark::State& state)
     const EToleranceKind kind =
         state.range(0) == 0 ? EToleranceKind::Coarse : EToleranceKind::Machine;
     CPolygonObjectsArray polygons;
+    CPeakRound round;
+    double peak = 0.0;
     for (auto _ : state) {
+        if (!round.Start(state)) break;
         AsCombination(holder).BuildPolygons(polygons, kind);
         benchmark::DoNotOptimize(polygons.data());
+        peak = round.End();
     }
     state.counters["vertices"] = static_cast<double>(VertexCount(polygons));
+    state.counters["peakMB"] = peak;
 }
 
 void BM_OffsetDenseRing(benchmark::State& state)

@@ -311,8 +311,10 @@ bool CBaseCut::Draw(CCanvas* canvas, const CCanvasPen& pen, const CMatrix3DSlow&
 void CBaseCut::SetValid(bool value)
 {
     if (!value) {
+        ForgetMadeGeometry();
         WalkLinked([](const CBaseCut& cut) {
             cut.m_valid = false;
+            cut.ForgetMadeGeometry();
             return false;
         });
     }

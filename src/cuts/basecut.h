@@ -248,8 +248,8 @@ class CBaseCut
                       const CDAxisAlignedRect& visible) const;
     // Whether the outline cache matches the geometry.
     [[nodiscard]] bool IsValid() const { return m_valid; }
-    // false marks this cut, all its ancestors and all dependents (transitively) for a rebuild;
-    // true only stores the flag.
+    // false marks this cut, all its ancestors and all dependents (transitively) for a rebuild
+    // (ForgetMadeGeometry on each); true only stores the flag.
     void SetValid(bool value);
 
     // --- changes ------------------------------------------------------------------------------
@@ -429,6 +429,9 @@ class CBaseCut
     // Fills outline (handed over empty) from the geometry. Called by the readers whenever the
     // cache is out of date; the cache is valid afterwards.
     virtual void RebuildOutline(CDOutline& outline) const = 0;
+    // Called on every cut SetValid(false) marks for a rebuild, this one first: a kind that keeps
+    // more made from its geometry than the outline lets it go here. Nothing by default.
+    virtual void ForgetMadeGeometry() const noexcept {}
     // Appends the raw geometry as GetRepresentations(raw) does, or a beginning of it that holds
     // its first polygon representation (a kind whose raw geometry is many representations stops
     // there, and brings its outline up to date only when it needs it: a group's outline is built

@@ -236,6 +236,7 @@ void CCombinedCut::ClearMembers()
     if (HasBackupFlag()) DeleteBackup();
     m_targets.clear();
     m_clips.clear();
+    m_areas.Clear();
 }
 
 CCutArray CCombinedCut::GetMembers() const
@@ -325,6 +326,20 @@ bool CCombinedCut::IsDefined() const
     return !IsOutlineEmpty() || IsNotCombined();
 }
 
+double CCombinedCut::GetArea() const
+{
+    // As the raw representations give it (the outline brought up to date first), without copying
+    // the polygons out.
+    static_cast<void>(GetOutline());
+    const CCombinationAreas::CArea area = MakeArea(EToleranceKind::Coarse, false);
+    double sum = 0.0;
+    if (area != nullptr) {
+        for (const CDPolygonWithHoles& polygon : *area)
+            sum += polygon.GetArea();
+    }
+    return sum;
+}
+
 std::string CCombinedCut::GetName(bool decorated) const
 {
     std::string name = CBaseCutWithChildren::GetName(decorated);
@@ -351,8 +366,9 @@ void CCombinedCut::Copy(const CBaseCut& source)
         m_combineType = combination->m_combineType;
         m_targets = combination->m_targets;
         m_clips = combination->m_clips;
-        // Goes with the outline, which the base part copies.
+        // Go with the outline, which the base part copies.
         m_made = combination->m_made;
+        m_areas = combination->m_areas;
     }
     CBaseCut::Copy(source);
 }
@@ -360,6 +376,16 @@ void CCombinedCut::Copy(const CBaseCut& source)
 std::unique_ptr<CBaseCut> CCombinedCut::Clone() const
 {
     return std::make_unique<CCombinedCut>(*this);
+}
+
+CSharedPointerWContainer CCombinedCut::CloneUnlinked() const
+{
+    const CSharedPointerWContainer copy = CBaseCutWithChildren::CloneUnlinked();
+    // The copy's members were put in after the areas had been dropped for them; they are copies
+    // of the same geometry, so the copy gets them back instead of making them again.
+    if (auto* combination = dynamic_cast<CCombinedCut*>(copy->PeekCut()))
+        combination->m_areas = m_areas;
+    return copy;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,34 +475,49 @@ bool CCombinedCut::Combine(CPolygonObjectsArray& out, EToleranceKind approximati
     return combined;
 }
 
-bool CCombinedCut::MakeArea(CPolygonObjectsArray& out, EToleranceKind approximation,
-                            bool retry) const
+CAreaInputs CCombinedCut::AreaInputs(EToleranceKind approximation) const
 {
-    out.clear();
+    CAreaInputs inputs;
+    inputs.Tolerance =
+        GetLibraryServices().GetTolerance(approximation, GetToolPathConfig().GetPartUnits());
+    CCutArray members;
+    GetChildren(members, true);
+    for (const CSharedPointerWContainer& member : members) {
+        if (const auto* drill = dynamic_cast<const CDrillCut*>(member->PeekCut()))
+            inputs.HoleSizes.push_back(drill->IsDefined() ? drill->GetHoleRadius() : -1.0);
+    }
+    return inputs;
+}
+
+CCombinationAreas::CArea CCombinedCut::MakeArea(EToleranceKind approximation, bool retry) const
+{
     // After memory ran out a road the user asks for tries again; the outline stays as it was
     // made until the next change, whatever this making gives.
-    if (IsNotCombined() && !(retry && m_made == EMade::OutOfMemory)) return false;
+    if (IsNotCombined() && !(retry && m_made == EMade::OutOfMemory)) return nullptr;
     try {
-        if (Combine(out, approximation)) return true;
+        CAreaInputs inputs = AreaInputs(approximation);
+        if (CCombinationAreas::CArea kept = m_areas.Find(approximation, inputs)) return kept;
+        auto area = std::make_shared<CPolygonObjectsArray>();
+        if (!Combine(*area, approximation)) return nullptr;
+        m_areas.Keep(approximation, std::move(inputs), area);
+        return area;
     } catch (const std::bad_alloc&) {
-        out.clear();
         m_made = EMade::OutOfMemory;
         throw;
     }
-    out.clear();
-    return false;
 }
 
-bool CCombinedCut::MakeUpToDateArea(CPolygonObjectsArray& out, EToleranceKind approximation) const
+CCombinationAreas::CArea CCombinedCut::MakeUpToDateArea(EToleranceKind approximation) const
 {
     // The outline's making sets the state the making of the area starts from.
     static_cast<void>(GetOutline());
-    return MakeArea(out, approximation, true);
+    return MakeArea(approximation, true);
 }
 
 void CCombinedCut::BuildPolygons(CPolygonObjectsArray& out, EToleranceKind approximation) const
 {
-    static_cast<void>(MakeUpToDateArea(out, approximation));
+    out.clear();
+    if (const CCombinationAreas::CArea area = MakeUpToDateArea(approximation)) out = *area;
 }
 
 CCombinedCut::EMade CCombinedCut::GetMade() const
@@ -518,9 +559,8 @@ void CCombinedCut::RebuildOutline(CDOutline& outline) const
     m_made = IsPastHoleLimit() ? EMade::PastHoleLimit : EMade::Combined;
     if (!IsNotCombined()) {
         try {
-            CPolygonObjectsArray polygons;
-            if (MakeArea(polygons, EToleranceKind::Coarse, false)) {
-                for (const CDPolygonWithHoles& polygon : polygons) {
+            if (const CCombinationAreas::CArea area = MakeArea(EToleranceKind::Coarse, false)) {
+                for (const CDPolygonWithHoles& polygon : *area) {
                     outline.AddPrimitive(polygon.GetOuter().Clone());
                     for (int i = 0; i < polygon.GetHoleCount(); ++i)
                         outline.AddHole(polygon.GetHole(i).Clone());
@@ -558,13 +598,15 @@ void CCombinedCut::GetRepresentations(CCutRepresentationArray& out, EToleranceKi
     // The raw geometry of a combination that is not combined is nothing: it is not made again
     // for every reader of it. Its tool path is asked for by the user, and made again after
     // memory ran out.
-    if (!MakeArea(representation->Polygons, approximation, !raw)) {
+    const CCombinationAreas::CArea area = MakeArea(approximation, !raw);
+    if (area == nullptr) {
         if (raw) return;
         representation->EmptyWarning =
             CheckCombined().GetErrors().front() + " " + GetResourceString(kNoToolPath);
         out.push_back(std::move(representation));
         return;
     }
+    representation->Polygons = *area;
     if (!IsFilled() && !forceFilled) representation->Polygons.ToUnfilledContours();
     if (!raw) AppendLeftOutMembers(representation->LeftOutMembers);
     out.push_back(std::move(representation));
@@ -644,8 +686,8 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
     const ELengthUnit units = GetToolPathConfig().GetPartUnits();
     const double tolerance = GetLibraryServices().GetTolerance(kMachineApproximation, units);
 
-    CPolygonObjectsArray polygons;
-    if (!MakeUpToDateArea(polygons, kMachineApproximation)) return false;
+    const CCombinationAreas::CArea area = MakeUpToDateArea(kMachineApproximation);
+    if (area == nullptr) return false;
     CCutArray targetLines;
     CCutArray clipLines;
     const auto offsetContour = [&](const CDPointSequence& contour) {
@@ -685,7 +727,7 @@ bool CCombinedCut::Offset(CCutArray& out, double distance, bool inward) const
             (outer ? targetLines : clipLines).emplace_back(std::move(line));
         }
     };
-    for (const CDPolygonWithHoles& polygon : polygons) {
+    for (const CDPolygonWithHoles& polygon : *area) {
         offsetContour(polygon.GetOuter());
         for (int i = 0; i < polygon.GetHoleCount(); ++i)
             offsetContour(polygon.GetHole(i));
@@ -716,8 +758,10 @@ void CCombinedCut::ConvertToLineCuts()
     const CSharedPointerWContainer container = GetContainer();
     assert(!container.IsNull() && "only a combination in a container can be converted");
     if (container.IsNull()) return;
-    CPolygonObjectsArray polygons;
-    if (!MakeUpToDateArea(polygons, kMachineApproximation)) return;
+    // Held here: this object is destroyed on the way.
+    const CCombinationAreas::CArea area = MakeUpToDateArea(kMachineApproximation);
+    if (area == nullptr) return;
+    const CPolygonObjectsArray& polygons = *area;
     const CSharedPointerWContainer parent = GetParent();
 
     if (polygons.empty() || (polygons.size() == 1 && polygons.front().GetHoleCount() == 0)) {

@@ -1,8 +1,9 @@
 // CCombinedCut: the cut whose area is a boolean combination of other cuts — the targets
 // combined with the operands by subtraction, intersection or addition. The members stay complete
-// cuts of their own kinds and can still be edited; the combination computes its polygons from
-// their raw geometry whenever it is asked. Combinations come from the combine command, the
-// drawing import and the offsets of line cuts, text cuts and combinations.
+// cuts of their own kinds and can still be edited; the combination makes its polygons from their
+// raw geometry once per change, and its command, outline, area, offset, conversion and tool path
+// share what it made. Combinations come from the combine command, the drawing import and the
+// offsets of line cuts, text cuts and combinations.
 //
 // Contract (beyond the parent contract of cuts/basecutwithchildren.h):
 // - Combine types are CBooleanOps' codes: OPERATION_SUBTRACT (targets minus operands),
@@ -13,6 +14,11 @@
 //   holes clockwise, self-crossing outlines split into simple pieces) by the boolean operations
 //   on the 10^-6 grid. One target and no operands is that target's own area whatever the type.
 //   An empty result is not an error: the combination is then undefined and produces nothing.
+// - The area is made once per tolerance kind and kept (cuts/combinationareas.h) until a change
+//   marks the outline for a rebuild (a change of the combination or of any member) or what its
+//   making read from the settings changes (the curve tolerance, a drill pattern's hole size from
+//   its tool). Copies share what was made: a shallow copy, and a deep copy (CloneUnlinked) whose
+//   members are copies of the same geometry, such as a snapshot's that a worker thread reads.
 // - Not combined: a combination whose drill patterns (at any depth) hold more holes than one
 //   combination may (the Combine road of cuts/drillholelimits.h) is never built; one whose area
 //   could not be made (memory ran out, the boolean operation or a member combination failed)
@@ -37,6 +43,7 @@
 #pragma once
 
 #include "cuts/basecutwithchildren.h"
+#include "cuts/combinationareas.h"
 #include "cuts/cutrepresentation.h"
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
@@ -86,7 +93,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] const CCutArray& GetTargets() const { return m_targets; }
     [[nodiscard]] const CCutArray& GetClips() const { return m_clips; }
     [[nodiscard]] int GetCombineType() const { return m_combineType; }
-    // Ends an edit backup that is running, then empties both lists; members keep their links.
+    // Ends an edit backup that is running, then empties both lists and drops the areas made;
+    // members keep their links.
     void ClearMembers();
     // Whether the cuts (members) may be removed: not when that would leave a subtraction or an
     // intersection without a target. A command refused for it shows ShowTargetError.
@@ -127,6 +135,8 @@ class CCombinedCut final : public CBaseCutWithChildren
     [[nodiscard]] std::string GetName(bool decorated) const override;
     // The area is not empty, or the combination is not combined (its members are still there).
     [[nodiscard]] bool IsDefined() const override;
+    // The area of the coarse area made, read where it is kept.
+    [[nodiscard]] double GetArea() const override;
     [[nodiscard]] bool CanBeFilled() const override { return true; }
     [[nodiscard]] int GetAllowedLocationTypes() const override;
     [[nodiscard]] CCutArray GetMembers() const override;
@@ -134,10 +144,13 @@ class CCombinedCut final : public CBaseCutWithChildren
     ForEachMember(const std::function<void(const CSharedPointerWContainer&)>& visit) const override;
     // Targets, then operands, then (recursive) the descendants of each parent among them.
     void GetChildren(CCutArray& out, bool recursive) const override;
-    // The combine type and both lists (shared handles), then the base part.
+    // The combine type, both lists (shared handles) and the areas made, then the base part.
     void Copy(const CBaseCut& source) override;
-    // Shallow: the copy shares the members.
+    // Shallow: the copy shares the members and the areas made.
     [[nodiscard]] std::unique_ptr<CBaseCut> Clone() const override;
+    // A deep copy (see the parent's) that shares the areas made: its members have the very
+    // geometry of these.
+    [[nodiscard]] CSharedPointerWContainer CloneUnlinked() const override;
     // See the contract; raw makes no difference.
     void GetRepresentations(CCutRepresentationArray& out, EToleranceKind approximation,
                             bool forceFilled, bool raw) const override;
@@ -182,6 +195,8 @@ class CCombinedCut final : public CBaseCutWithChildren
 
   protected:
     void RebuildOutline(CDOutline& outline) const override;
+    // The areas made go with the outline.
+    void ForgetMadeGeometry() const noexcept override { m_areas.Clear(); }
     [[nodiscard]] bool IsEmptyParent() const override { return m_targets.empty(); }
     [[nodiscard]] bool BacksUpWhenEmpty() const override { return true; }
     // Members of a combination are not cuts of their own in the cut list.
@@ -211,15 +226,17 @@ class CCombinedCut final : public CBaseCutWithChildren
     // when one of them holds a combination that is not: false then.
     bool CollectMembers(const CCutArray& list, EToleranceKind approximation,
                         CPolygonObjectsArray& out) const;
-    // Makes the area into out: false, with out empty and the state set, when the combination is
-    // not combined. retry makes it again after memory ran out; memory running out here is
-    // remembered and passed on.
-    bool MakeArea(CPolygonObjectsArray& out, EToleranceKind approximation, bool retry) const;
+    // The area at the approximation, made unless it is kept already: null, with the state set,
+    // when the combination is not combined. retry makes it again after memory ran out; memory
+    // running out here is remembered and passed on.
+    [[nodiscard]] CCombinationAreas::CArea MakeArea(EToleranceKind approximation, bool retry) const;
     // The members at any depth that give the area nothing, being too small to be shapes, each
     // with what the user is told of it.
     void AppendLeftOutMembers(std::vector<CCutRepresentationBase::CLeftOutMember>& out) const;
     // MakeArea, with retry, once the outline is up to date.
-    bool MakeUpToDateArea(CPolygonObjectsArray& out, EToleranceKind approximation) const;
+    [[nodiscard]] CCombinationAreas::CArea MakeUpToDateArea(EToleranceKind approximation) const;
+    // What the making of the area at the approximation reads beyond the members' geometry.
+    [[nodiscard]] CAreaInputs AreaInputs(EToleranceKind approximation) const;
     // The making itself: false, with the state set, when a boolean operation or a member failed.
     bool Combine(CPolygonObjectsArray& out, EToleranceKind approximation) const;
     // The outline of a combination that is not combined: the convex hull of its members'
@@ -235,4 +252,5 @@ class CCombinedCut final : public CBaseCutWithChildren
     CCutArray m_clips;
     // Reset by each making of the outline; see the contract.
     mutable EMade m_made = EMade::Combined;
+    mutable CCombinationAreas m_areas;
 };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kDecimals = CDPoint2DArray::CLIPPER_DECIMALS;
 
-using CPolygonList = std::vector<const CDPolygonWithHoles*>;
+using CPolygonList = CPolygonPointers;
 using CPolygonSpan = std::span<const CDPolygonWithHoles* const>;
 
 // Hands every polygon of the operand to the clipper in the given role: its outline, then its
@@ -29,8 +29,9 @@ bool AddOperand(ClipperLib::Clipper& clippingObject, CPolygonSpan operand,
         if (!ToClipper(*polygon, iter, true, true, kDecimals)) return false;
         // Rings of fewer than three points, or without area, are refused by the clipper and
         // simply enclose nothing.
-        added = clippingObject.AddPath(iter.outer, role, true) || added;
-        if (!iter.holes.empty()) added = clippingObject.AddPaths(iter.holes, role, true) || added;
+        added = AddRingToSweep(clippingObject, iter.outer, role) || added;
+        for (const ClipperLib::Path& hole : iter.holes)
+            added = AddRingToSweep(clippingObject, hole, role) || added;
     }
     return true;
 }
@@ -272,9 +273,9 @@ EClipOutcome UniteBatch(CPolygonSpan batch, CRegions& out)
 void AddRegion(ClipperLib::Clipper& clipper, const CRegion& region, ClipperLib::PolyType role,
                bool& added)
 {
-    added = clipper.AddPath(region.rings.outer, role, true) || added;
-    if (!region.rings.holes.empty())
-        added = clipper.AddPaths(region.rings.holes, role, true) || added;
+    added = AddRingToSweep(clipper, region.rings.outer, role) || added;
+    for (const ClipperLib::Path& hole : region.rings.holes)
+        added = AddRingToSweep(clipper, hole, role) || added;
 }
 
 bool Meet(const ClipperLib::IntRect& a, const ClipperLib::IntRect& b)
@@ -414,14 +415,14 @@ bool AddToClipper(ClipperLib::Clipper& clipper, const COperand& operand, Clipper
     return true;
 }
 
-// The records of first (clipType) second.
-EClipOutcome Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
-                     const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
-                     CClipperExPolygons& records)
+// The records of the subject's polygons (clipType) the clip's, all of them swept.
+EClipOutcome Sweep(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
+                   CPolygonList subjectPolygons, CPolygonList clipPolygons,
+                   CClipperExPolygons& records)
 {
     records.clear();
-    COperand subject{ListOf(first)};
-    COperand clip{ListOf(second)};
+    COperand subject{std::move(subjectPolygons)};
+    COperand clip{std::move(clipPolygons)};
     // Batches unite, which only the non-zero rule does for every polygon it is handed.
     if (fillRule == ClipperLib::pftNonZero) {
         if (clipType == ClipperLib::ctUnion) {
@@ -454,6 +455,23 @@ EClipOutcome Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fil
     if (added && !RunClipper(clipper, clipType, solution, fillRule)) return EClipOutcome::Failed;
     PolyTreeToExPolygons(solution, records);
     return EClipOutcome::Answered;
+}
+
+// The records of first (clipType) second.
+EClipOutcome Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
+                     const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
+                     CClipperExPolygons& records)
+{
+    CPolygonList subject = ListOf(first);
+    CPolygonList clip = ListOf(second);
+    if (fillRule != ClipperLib::pftNonZero)
+        return Sweep(clipType, fillRule, std::move(subject), std::move(clip), records);
+    // Polygons apart from the rest go round the sweep.
+    CApartPolygons apart(clipType, subject, clip);
+    const EClipOutcome outcome =
+        Sweep(clipType, fillRule, std::move(subject), std::move(clip), records);
+    if (outcome == EClipOutcome::Answered) apart.PutBack(records);
+    return outcome;
 }
 
 }  // namespace

@@ -28,6 +28,13 @@
 //   their outlines the area is the one a single pass gives, up to the grid's rounding of the
 //   crossings; the points and the order of the result polygons may differ. Every other call is
 //   one pass, as it always was.
+// - Cost: a convex polygon without holes that lies apart from every other ring (no other ring
+//   within a few grid units of its box, save rings round it that keep that far from it: a drill
+//   hole in a sheet, a part alone) never enters the clipper. Whether it vanishes, stays a
+//   polygon of its own or cuts a hole is worked out from the winding of the rings round it, and
+//   it goes into the answer as the clipper would have put it, ring for ring and point for point;
+//   only the order of the result polygons, and of the holes within one, may differ (those that
+//   went round the clipper come last).
 // Stateless: every call builds and discards its own clipper, so calls on different threads with
 // different arrays are independent.
 #pragma once

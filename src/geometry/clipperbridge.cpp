@@ -165,10 +165,14 @@ void PolyTreeToExPolygons(const ClipperLib::PolyTree& tree, CClipperExPolygons& 
 
 namespace {
 
+thread_local std::uint64_t t_clipperRuns = 0;
+thread_local std::uint64_t t_sweptPoints = 0;
+
 template <class TSolution>
 bool RunClipperInto(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
                     TSolution& solution, ClipperLib::PolyFillType fillRule)
 {
+    ++t_clipperRuns;
     const CMemoryShortageWatch memory;
     bool answered = false;
     try {
@@ -194,4 +198,23 @@ bool RunClipper(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
                 ClipperLib::Paths& solution, ClipperLib::PolyFillType fillRule)
 {
     return RunClipperInto(clipper, clipType, solution, fillRule);
+}
+
+bool AddRingToSweep(ClipperLib::Clipper& clipper, const ClipperLib::Path& ring,
+                    ClipperLib::PolyType role)
+{
+    t_sweptPoints += ring.size();
+    return clipper.AddPath(ring, role, true);
+}
+
+CClipperWork::CClipperWork() : m_runsBefore(t_clipperRuns), m_pointsBefore(t_sweptPoints) {}
+
+std::uint64_t CClipperWork::GetRuns() const
+{
+    return t_clipperRuns - m_runsBefore;
+}
+
+std::uint64_t CClipperWork::GetSweptPoints() const
+{
+    return t_sweptPoints - m_pointsBefore;
 }

@@ -21,6 +21,8 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // One outer ring of a clipper result with the holes directly inside it, in integer units.
@@ -73,6 +75,27 @@ void PolyTreeToExPolygons(const ClipperLib::PolyTree& tree, CClipperExPolygons& 
 [[nodiscard]] bool RunClipper(ClipperLib::Clipper& clipper, ClipperLib::ClipType clipType,
                               ClipperLib::Paths& solution, ClipperLib::PolyFillType fillRule);
 
+// Hands a closed ring to the clipper in the role, as Clipper::AddPath does: true when it took
+// the ring. The booleans hand every ring so, and its points are counted (CClipperWork).
+bool AddRingToSweep(ClipperLib::Clipper& clipper, const ClipperLib::Path& ring,
+                    ClipperLib::PolyType role);
+
+// The clipper's work on the calling thread since the count began, for tests that check that a
+// piece of work is not done twice, or not done at all: the runs of RunClipper, and the points
+// the booleans handed to its sweep (AddRingToSweep). Counted per thread; reading takes no memory.
+class CClipperWork
+{
+  public:
+    CClipperWork();
+
+    [[nodiscard]] std::uint64_t GetRuns() const;
+    [[nodiscard]] std::uint64_t GetSweptPoints() const;
+
+  private:
+    std::uint64_t m_runsBefore;
+    std::uint64_t m_pointsBefore;
+};
+
 // --- booleans (defined in booleanops.cpp) ----------------------------------------------------
 // How a combination ended: with the clipper's answer; refused before the clipper, a coordinate
 // not finite or out of its range; or failed in the clipper of its own accord. Memory running out
@@ -94,3 +117,52 @@ enum class EClipOutcome
                                           const CPolygonObjectsArray& first,
                                           const CPolygonObjectsArray& second,
                                           CPolygonObjectsArray& result, bool filled);
+
+// --- polygons apart from the rest (defined in apartpolygons.cpp) ------------------------------
+// The clipper's sweep carries, at every height where an edge begins or ends, every edge spanning
+// it, so thousands of small holes in a sheet cost it far more than their points. Yet a polygon
+// that lies apart from every other ring changes nothing of them, nor they of it: a convex
+// polygon without holes whose box (widened by kApartMargin grid units) meets no other polygon's
+// box, except boxes that hold the widened box whole through rings that keep out of it, sees a
+// constant winding of the others across its box. Under the non-zero rule it then either
+// vanishes, becomes a result polygon of its own, or cuts a hole into the result polygon around
+// it, whichever the operation makes of the winding inside it and outside it. Such polygons are
+// taken out of the operands before the sweep and put into its answer afterwards as the clipper
+// would have given them: on the grid, without repeated or collinear points, outlines positive
+// and holes negative in the clipper's sense, each ring ending, as the clipper's answer ends a
+// convex ring, at its lowest point (the right one of two). Only the order of the answer's
+// polygons, and of the holes within one, differs: polygons taken out come after the clipper's,
+// as do holes, each set by descending top and then ascending left.
+// - A polygon that touches or overlaps another, crosses or touches a ring round it, is not
+//   convex, has holes, or lies within kApartMargin of any of these stays in the sweep; so does
+//   one inside more than kMostHolders boxes, and every polygon when a coordinate cannot be
+//   converted (the sweep then fails as it would have).
+// - The regions of a union in batches lie within a few grid units of those of one pass: the
+//   margin keeps every polygon taken out clear of either.
+using CPolygonPointers = std::vector<const CDPolygonWithHoles*>;
+
+class CApartPolygons
+{
+  public:
+    // Grid units (10^-6) of clearance a polygon taken out keeps from every other ring.
+    static constexpr ClipperLib::cInt kApartMargin = 64;
+    // The most boxes round a polygon for which its clearance is checked edge by edge.
+    static constexpr std::size_t kMostHolders = 16;
+
+    // Takes out of subject and clip, for the operation clipType under the non-zero rule, the
+    // polygons apart from the rest; the others keep their order.
+    CApartPolygons(ClipperLib::ClipType clipType, CPolygonPointers& subject,
+                   CPolygonPointers& clip);
+    CApartPolygons(const CApartPolygons&) = delete;
+    CApartPolygons& operator=(const CApartPolygons&) = delete;
+    ~CApartPolygons();
+
+    // Moves the polygons taken out into the records of the sweep's answer for the rest: each
+    // polygon of its own after them, each hole after the holes of the record whose area holds
+    // it. A hole that finds no such record is a programming error: the clearance guarantees one.
+    void PutBack(CClipperExPolygons& records);
+
+  private:
+    struct CTakenOut;
+    std::vector<CTakenOut> m_takenOut;
+};

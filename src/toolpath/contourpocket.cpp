@@ -11,6 +11,7 @@
 #include "geometry/axisalignedrect.h"
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
+#include "geometry/polylinesimplify.h"
 #include "toolpath/contourtree.h"
 #include "toolpath/generatorlimits.h"
 #include "toolpath/pocketstrategy.h"
@@ -40,61 +41,6 @@ constexpr double kStockCheckShare = 0.1;
 constexpr double kSameWidth = 0.00001;
 constexpr double kNoDepthLeft = 1e-6;
 constexpr double kDepthRangeEpsilon = -1e-7;
-
-// Keeps the points of a closed ring that the ring cannot do without at the given tolerance
-// (Douglas-Peucker on each half of the ring, split at the point farthest from the first).
-void SimplifyRing(CDPoint2DArray& ring, double tolerance)
-{
-    const std::size_t n = ring.size();
-    if (n < 8 || tolerance <= 0) return;
-    std::size_t far = 0;
-    double farthest = -1.0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const double d = ring[i].GetDistanceSquared(ring[0]);
-        if (d > farthest) {
-            farthest = d;
-            far = i;
-        }
-    }
-    std::vector<bool> keep(n + 1, false);
-    keep[0] = keep[far] = keep[n] = true;
-    const double toleranceSquared = tolerance * tolerance;
-    std::vector<std::pair<std::size_t, std::size_t>> work{{0, far}, {far, n}};
-    while (!work.empty()) {
-        const auto [first, last] = work.back();
-        work.pop_back();
-        const CDPoint2D& a = ring[first % n];
-        const CDPoint2D& b = ring[last % n];
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double lengthSquared = dx * dx + dy * dy;
-        double worst = -1.0;
-        std::size_t worstIndex = first;
-        for (std::size_t i = first + 1; i < last; ++i) {
-            const CDPoint2D& p = ring[i];
-            double d = 0.0;
-            if (lengthSquared <= 0.0) {
-                d = p.GetDistanceSquared(a);
-            } else {
-                const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
-                d = cross * cross / lengthSquared;
-            }
-            if (d > worst) {
-                worst = d;
-                worstIndex = i;
-            }
-        }
-        if (worst > toleranceSquared) {
-            keep[worstIndex] = true;
-            work.emplace_back(first, worstIndex);
-            work.emplace_back(worstIndex, last);
-        }
-    }
-    CDPoint2DArray kept;
-    for (std::size_t i = 0; i < n; ++i)
-        if (keep[i]) kept.push_back(ring[i]);
-    ring = std::move(kept);
-}
 
 // Offsets every piece of the region by distance (inward or outward), the pieces appended in turn.
 CPolygonObjectsArray OffsetRegion(const CPolygonObjectsArray& region, double distance, bool inward,
@@ -416,7 +362,7 @@ void CContourPocket::MakePocketContours(const CContourPlan& plan, const CDPolygo
     // chords of the offsets together stay within it.
     CDPolygonWithHoles source(polygon);
     for (CDPointSequence& ring : source.GetSequences())
-        SimplifyRing(ring.GetPoints(), plan.tolerance / 2);
+        ring.GetPoints() = ThinFlattenedContour(ring.GetPoints(), plan.tolerance, true);
     const CDPoint2DArray& outline = source.GetOuter().GetPoints();
     if (outline.size() < 3) return;
     const CDAxisAlignedRect bounds(outline);

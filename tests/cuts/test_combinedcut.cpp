@@ -7,9 +7,12 @@
 #include "cuts/drillcut.h"
 #include "cuts/groupcut.h"
 #include "cuts/linecut.h"
+#include "geometry/clipperbridge.h"
 #include "geometry/line2d.h"
+#include "machine/toollibrary.h"
 #include "parentcutfixtures.h"
 #include "support/patterncuts.h"
+#include "support/toolpathconfigsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,74 @@ TEST_F(CombinedCut, PlungedHolesAreCombinedAtTheToolsSize)
     CombinationOf(holder).BuildPolygons(polygons, EToleranceKind::Fine);
     ASSERT_EQ(HoleCount(polygons), 3);
     EXPECT_NEAR(AreaOf(polygons), 100.0 - 3 * std::numbers::pi * radius * radius, 1e-3);
+}
+
+// Everything the program asks of a combination that rests on its area: its polygons, its
+// representations, outline, area, state and name, at both tolerance kinds, twice.
+void AskForTheArea(const CCombinedCut& combination)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (const EToleranceKind kind : {EToleranceKind::Coarse, EToleranceKind::Machine}) {
+            CPolygonObjectsArray polygons;
+            combination.BuildPolygons(polygons, kind);
+            CCutRepresentationArray representations;
+            combination.GetToolPathRepresentations(representations, kind);
+        }
+        static_cast<void>(combination.GetOutline());
+        static_cast<void>(combination.GetArea());
+        static_cast<void>(combination.IsDefined());
+        static_cast<void>(combination.CheckCombined());
+        static_cast<void>(combination.GetName(true));
+    }
+}
+
+// The area at one tolerance kind, made or kept.
+double MachineArea(const CCombinedCut& combination)
+{
+    CPolygonObjectsArray polygons;
+    combination.BuildPolygons(polygons, EToleranceKind::Machine);
+    return AreaOf(polygons);
+}
+
+// Whoever asks, a combination makes its area once per change and tolerance kind: a deep copy (as
+// a snapshot takes one) reads what the original made, a member's change makes it once more and
+// leaves the copy as it was, and so does a tool library edit that resizes the holes a pattern's
+// tool plunges, of which the pattern is never told.
+TEST_F(CombinedCut, MakesItsAreaOncePerChange)
+{
+    // The squares overlap, so that the clipper runs for them (once a making); the holes lie apart.
+    const CSharedPointerWContainer moved = MakeSquareCut({-1, 0}, 4);
+    const CSharedPointerWContainer grid = MakePatternGrid({2, 1, 1.5, 1.0, false, "Grid"});
+    dynamic_cast<CDrillCut&>(*grid->GetCut()).SetReferencePoint({-2, 3.5}, false);
+    const CSharedPointerWContainer holder =
+        MakeCombination({FilledSquare({0, 0}, 10)}, {moved, MakeSquareCut({1, 0}, 4), grid},
+                        CBooleanOps::OPERATION_SUBTRACT);
+    const CCombinedCut& combination = CombinationOf(holder);
+    const auto runs = [](const CCombinedCut& asked) {
+        const CClipperWork work;
+        AskForTheArea(asked);
+        return work.GetRuns();
+    };
+    const auto holes = [](double diameter) {
+        return 2 * std::numbers::pi * diameter * diameter / 4;
+    };
+    const double tolerance = 1e-3;
+
+    EXPECT_EQ(runs(combination), 2U);
+    EXPECT_NEAR(MachineArea(combination), 100 - 24 - holes(0.25), tolerance);
+    const CSharedPointerWContainer copy = holder->GetCut()->CloneUnlinked();
+    EXPECT_EQ(runs(CombinationOf(copy)), 0U) << "the copy reads what the original made";
+
+    moved->GetCut()->Translate(CDDelta2D(0, 0.5), false);
+    EXPECT_EQ(runs(combination), 2U) << "made again once the member moved";
+    EXPECT_NEAR(MachineArea(combination), 100 - 25 - holes(0.25), tolerance);
+    EXPECT_EQ(runs(CombinationOf(copy)), 0U);
+    EXPECT_NEAR(MachineArea(CombinationOf(copy)), 100 - 24 - holes(0.25), tolerance);
+
+    m_services->toolLibrary = CMillToolLibrary();
+    m_services->toolLibrary.AddTool(MakeTestTool("T", CMillToolGeometry::END_FLAT, 0.5));
+    EXPECT_NEAR(MachineArea(combination), 100 - 25 - holes(0.5), tolerance);
+    EXPECT_EQ(runs(combination), 1U) << "the outline's coarse area is made again when asked";
 }
 
 TEST_F(CombinedCut, OneTargetAloneKeepsItsAreaWhateverTheType)

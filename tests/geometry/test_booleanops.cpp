@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -371,25 +373,18 @@ TEST_P(BooleanOpsCrowds, AreasAreThoseOfOnePass)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooleanOpsCrowds, testing::Range(1U, 31U));
 
-// Where one pass costs little — few polygons, polygons apart from each other, or polygons that do
-// not enclose their areas once — the answer is the one the program always gave, point for point.
+// Where one pass costs little — few polygons, or polygons that do not enclose their areas once —
+// the answer is the one the program always gave, point for point. (Polygons apart from each other
+// go round the sweep: see BooleanOpsApart.)
 TEST(BooleanOpsCrowds, OnePassWhereItCostsLittle)
 {
     std::mt19937 rng(7);
     const CPolygonObjectsArray few = Crowd(rng, 63);
-    CPolygonObjectsArray apart;
-    for (int i = 0; i < 20; ++i) {
-        for (int j = 0; j < 20; ++j)
-            apart.push_back(Polygon(Disk({3.0 * i, 3.0 * j}, 1, 32)));
-    }
     CPolygonObjectsArray turned = Crowd(rng, 100);
     turned[50].GetOuter().GetPoints().Reverse();
-    const CPolygonObjectsArray sheet = Operand({Polygon(Square(-2, -2, 30))});
     const CPolygonObjectsArray none;
     const CCrowdCase cases[] = {
         {"FewOverlapping", kAdd, few, none},
-        {"ManyApart", kAdd, apart, none},
-        {"SheetMinusManyApart", kSubtract, sheet, apart},
         {"ManyOneTurned", kAdd, turned, none},
     };
     for (const CCrowdCase& c : cases) {
@@ -431,5 +426,242 @@ TEST(BooleanOpsCrowds, DenseDrillRingIsUnitedInBoundedMemory)
     const double band = std::numbers::pi * (4.125 * 4.125 - 3.875 * 3.875);
     EXPECT_NEAR(TotalArea(united), 2 + band, 0.01 * band);
 }
+
+// ---- polygons apart from the rest ----------------------------------------------------------
+
+using CRingPoints = std::vector<std::pair<double, double>>;
+
+// A polygon as the points of its outline and of its holes, the holes sorted.
+struct CPolygonPoints
+{
+    CRingPoints outline;
+    std::vector<CRingPoints> holes;
+
+    auto operator<=>(const CPolygonPoints&) const = default;
+};
+
+CRingPoints PointsOf(const CDPointSequence& ring)
+{
+    CRingPoints points;
+    for (const CDPoint2D& p : ring.GetPoints())
+        points.emplace_back(p.x, p.y);
+    return points;
+}
+
+// The polygons point for point, in an order of their own: an answer up to the order of its
+// polygons and of the holes within one.
+std::vector<CPolygonPoints> PointsOf(const CPolygonObjectsArray& polygons)
+{
+    std::vector<CPolygonPoints> all;
+    for (const CDPolygonWithHoles& polygon : polygons) {
+        CPolygonPoints& points = all.emplace_back();
+        points.outline = PointsOf(polygon.GetOuter());
+        for (int i = 0; i < polygon.GetHoleCount(); ++i)
+            points.holes.push_back(PointsOf(polygon.GetHole(i)));
+        std::sort(points.holes.begin(), points.holes.end());
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+std::size_t PointCount(const CPolygonObjectsArray& polygons)
+{
+    std::size_t count = 0;
+    for (const CDPolygonWithHoles& polygon : polygons)
+        for (const CDPointSequence& ring : polygon.GetSequences())
+            count += ring.GetPoints().size();
+    return count;
+}
+
+// A star of the given points about centre, counter-clockwise: not convex.
+CDPoint2DArray Star(const CDPoint2D& centre, double outer, double inner, int points)
+{
+    CDPoint2DArray ring;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double angle = std::numbers::pi * i / points;
+        const double r = i % 2 == 0 ? outer : inner;
+        ring.emplace_back(centre.x + r * std::cos(angle), centre.y + r * std::sin(angle));
+    }
+    return ring;
+}
+
+// The operands combined, and the points the operation handed to the clipper's sweep.
+std::pair<CPolygonObjectsArray, std::uint64_t>
+Swept(int operation, const CPolygonObjectsArray& first, const CPolygonObjectsArray& second)
+{
+    const CClipperWork work;
+    CPolygonObjectsArray combined = Apply(operation, first, second);
+    return {std::move(combined), work.GetSweptPoints()};
+}
+
+// The answer is one pass's ring for ring and point for point, up to the order of the polygons and
+// of the holes within one: the same area, and nothing in one that is not in the other.
+void ExpectOnePassAnswer(int operation, const CPolygonObjectsArray& first,
+                         const CPolygonObjectsArray& second, const CPolygonObjectsArray& combined)
+{
+    const CPolygonObjectsArray onePass = OnePass(operation, first, second);
+    ExpectNormalised(combined, true);
+    EXPECT_NEAR(TotalArea(combined), TotalArea(onePass), 1e-9 * (1 + TotalArea(onePass)));
+    EXPECT_NEAR(TotalArea(OnePass(kSubtract, combined, onePass)) +
+                    TotalArea(OnePass(kSubtract, onePass, combined)),
+                0.0, 1e-9);
+    EXPECT_TRUE(PointsOf(combined) == PointsOf(onePass));
+}
+
+// A convex polygon without holes that no other ring comes near — unless a ring around it keeps
+// clear of it — is added, cut out or left out without the clipper's sweep: only the other rings'
+// points are handed to it, and the answer is the one a single pass gives.
+TEST(BooleanOpsApart, PolygonsApartGoRoundTheSweep)
+{
+    CPolygonObjectsArray grid;
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 20; ++j)
+            grid.push_back(Polygon(Disk({3.0 * i, 3.0 * j}, 1, 32)));
+    }
+    const std::size_t gridPoints = PointCount(grid);
+    const CPolygonObjectsArray sheet = Operand({Polygon(Square(-2, -2, 62))});
+    const CPolygonObjectsArray far = Operand({Polygon(Square(100, 100, 5))});
+    const CPolygonObjectsArray sheetWithHole =
+        Operand({Polygon(Square(-2, -2, 62), {Reversed(Square(19.5, 19.5, 21))})});
+    const CPolygonObjectsArray nested =
+        Operand({Polygon(Disk({30, 30}, 5, 64)), Polygon(Disk({30, 30}, 1, 32))});
+    const CPolygonObjectsArray touching =
+        Operand({Polygon(Square(10, 10, 2)), Polygon(Square(12, 10, 2))});
+    const CPolygonObjectsArray onTheEdge = Operand({Polygon(Disk({60, 30}, 1, 32))});
+    // A hundredth of a thousandth of an inch inside the sheet's edge.
+    const CPolygonObjectsArray nearTheEdge = Operand({Polygon(Square(58.99999, 30, 1))});
+    const CPolygonObjectsArray star = Operand({Polygon(Star({30, 30}, 2, 0.8, 5))});
+    const CPolygonObjectsArray none;
+    const struct
+    {
+        std::string name;
+        int operation;
+        const CPolygonObjectsArray& first;
+        const CPolygonObjectsArray& second;
+        std::size_t swept;
+    } cases[] = {
+        {"SheetMinusHolesApart", kSubtract, sheet, grid, 4},
+        {"DisksApartAdded", kAdd, grid, none, 0},
+        {"SheetPlusDisksInside", kAdd, sheet, grid, 4},
+        {"SheetAndDisksInside", kIntersection, sheet, grid, 4},
+        {"SheetApartFromItsHoles", kSubtract, far, grid, 0},
+        {"DisksInAHoleOfTheSheet", kSubtract, sheetWithHole, grid, 8},
+        {"HoleInsideAHole", kSubtract, sheet, nested, 4 + 64},
+        {"TouchingHoles", kSubtract, sheet, touching, 4 + 8},
+        {"HoleOnTheEdge", kSubtract, sheet, onTheEdge, 4 + 32},
+        {"HoleAHairFromTheEdge", kSubtract, sheet, nearTheEdge, 4 + 4},
+        {"HoleNotConvex", kSubtract, sheet, star, 4 + PointCount(star)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [combined, swept] = Swept(c.operation, c.first, c.second);
+        EXPECT_EQ(swept, c.swept) << "of " << PointCount(c.first) + PointCount(c.second);
+        ExpectOnePassAnswer(c.operation, c.first, c.second, combined);
+    }
+    EXPECT_EQ(gridPoints, 400U * 32U);
+}
+
+// A random layout about a sheet (with a hole at times): polygons apart from everything in zones of
+// their own — in the sheet, in its hole and beyond it — and beside them a zone of polygons that
+// touch, overlap, cross the sheet's edge and lie inside one another. The polygons apart are convex
+// rings of every kind the clipper starts differently (flat bottoms and tops, points on a
+// circle), either way round, from any point, some with a point repeated or one in the middle of
+// an edge, in either operand.
+struct CApartLayout
+{
+    CPolygonObjectsArray first;
+    CPolygonObjectsArray second;
+    // The points of the polygons placed apart.
+    std::size_t apartPoints = 0;
+};
+
+CDPoint2DArray RandomConvexRing(std::mt19937& rng, const CDPoint2D& centre, double size)
+{
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_int_distribution<int> pointCount(3, 40);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto part = [&] { return size * (0.3 + 0.7 * unit(rng)); };
+    CDPoint2DArray ring;
+    switch (kind(rng)) {
+    case 0:
+        ring = Disk(centre, size, pointCount(rng), 2 * std::numbers::pi * unit(rng));
+        break;
+    case 1:
+        ring = Rectangle(centre.x - size, centre.y - part(), centre.x + part(), centre.y + size);
+        // A point in the middle of its bottom edge, on the grid's line as the corners are.
+        if (unit(rng) < 0.3)
+            ring.insert(ring.begin() + 1, CDPoint2D((ring[0].x + ring[1].x) / 2, ring[0].y));
+        break;
+    case 2:
+        ring = CDPoint2DArray(
+            std::vector<CDPoint2D>{{centre.x - size, centre.y - size},
+                                   {centre.x + size, centre.y - size},
+                                   {centre.x + size * (unit(rng) - 0.5), centre.y + size}});
+        break;
+    default:
+        ring = Disk(centre, size, 4, std::numbers::pi / 4 * unit(rng));
+        break;
+    }
+    if (unit(rng) < 0.5) ring.Reverse();
+    std::vector<CDPoint2D> points(ring.begin(), ring.end());
+    std::rotate(points.begin(), points.begin() + static_cast<long>(rng() % points.size()),
+                points.end());
+    if (unit(rng) < 0.2) points.insert(points.begin() + 1, points.front());
+    return CDPoint2DArray(points);
+}
+
+CApartLayout RandomApartLayout(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CApartLayout layout;
+    const bool holed = unit(rng) < 0.5;
+    layout.first.push_back(holed
+                               ? Polygon(Rectangle(0, 0, 20, 10), {Reversed(Rectangle(1, 1, 6, 9))})
+                               : Polygon(Rectangle(0, 0, 20, 10)));
+    const auto add = [&](const CDPoint2DArray& ring, bool apart) {
+        (unit(rng) < 0.2 ? layout.first : layout.second).push_back(Polygon(ring));
+        if (apart) layout.apartPoints += ring.size();
+    };
+    // Apart: cells of 1 in holding shapes of at most 0.35 in about their centres, in the sheet,
+    // in its hole (or where it would be) and beyond the sheet.
+    for (const auto& [x0, x1] : {std::pair{12, 19}, std::pair{2, 5}, std::pair{23, 27}}) {
+        for (int x = x0; x < x1; ++x) {
+            for (int y = 2; y < 8; ++y) {
+                if (unit(rng) < 0.5)
+                    add(RandomConvexRing(rng, {x + 0.5, y + 0.5}, 0.1 + 0.25 * unit(rng)), true);
+            }
+        }
+    }
+    // Together, between x = 7 and 11: shapes that overlap, touch, cross the sheet's edge or lie in
+    // one another.
+    for (int i = 0; i < 12; ++i) {
+        const double r = 0.1 + 0.9 * unit(rng);
+        add(RandomConvexRing(rng, {8 + 2 * unit(rng), 11 * unit(rng)}, r), false);
+    }
+    add(Square(8, 4, 1), false);
+    add(Square(9, 4, 1), false);
+    add(Disk({9, 1}, 1.5, 24), false);
+    add(Disk({9, 1}, 0.5, 12), false);
+    add(Disk({10, 10}, 0.5, 12), false);
+    return layout;
+}
+
+class BooleanOpsApartProperties : public testing::TestWithParam<unsigned>
+{};
+
+TEST_P(BooleanOpsApartProperties, AnswersAreThoseOfOnePass)
+{
+    std::mt19937 rng(GetParam());
+    const CApartLayout layout = RandomApartLayout(rng);
+    const std::size_t all = PointCount(layout.first) + PointCount(layout.second);
+    for (const int operation : {kSubtract, kIntersection, kAdd}) {
+        SCOPED_TRACE(operation);
+        const auto [combined, swept] = Swept(operation, layout.first, layout.second);
+        EXPECT_LE(swept, all - layout.apartPoints);
+        ExpectOnePassAnswer(operation, layout.first, layout.second, combined);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BooleanOpsApartProperties, testing::Range(1U, 61U));
 
 }  // namespace

@@ -839,6 +839,52 @@ TEST(Pocket, AnOutsidePocketsWallPassRunsARadiusOutsideTheOutline)
     }
 }
 
+// A spike a ten-thousandth wide runs 2 in out of the corner at the origin, along the line of the
+// edge that starts there: its tip lies within a ten-thousandth of the line through the corner and
+// the far end of that edge, the first chord the thinning of the ring draws, yet 2 in from the
+// chord itself. Thinned by the distance to the chord, the tip stays, and the contours on the
+// outline and beside it reach out to it.
+TEST(Pocket, ContoursReachIntoAThinSpike)
+{
+    // Counter-clockwise, a point every 1.25 in along the triangle's slopes.
+    const CDPoint2DArray outline(std::vector<CDPoint2D>{{0, 0},
+                                                        {-2, -0.0001},
+                                                        {10, 0},
+                                                        {8.75, 1.25},
+                                                        {7.5, 2.5},
+                                                        {6.25, 3.75},
+                                                        {5, 5},
+                                                        {3.75, 3.75},
+                                                        {2.5, 2.5},
+                                                        {1.25, 1.25}});
+    const struct
+    {
+        const char* name;
+        int location;
+        // How far beside the outline the tool's centre runs.
+        double beside;
+    } cases[] = {
+        {"OnTheLine", CCutToolPathConfig::LOCATION_ON_LINE, 0.0},
+        {"Beside", CCutToolPathConfig::LOCATION_OUTSIDE, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGenerationWorld world;
+        ASSERT_GT(world.machine.GetCurveApproximation(), 2 * 0.0001);
+        const auto groups = world.Generate(
+            CGenerationWorld::Pocket(world.Config(c.location, 0.1), EPocketType::Contour, outline));
+        ASSERT_FALSE(groups.empty());
+        double leftmost = 0.0;
+        for (const CToolPathGroup& group : groups)
+            for (const CToolPathSequenceArray* runs : {&group.regularRuns, &group.finalRuns})
+                for (const CToolPathSequence& run : *runs)
+                    for (const P& point : run.points)
+                        leftmost = std::min(leftmost, point.x);
+        EXPECT_NEAR(leftmost, -2.0 - c.beside * world.ToolRadius(),
+                    world.machine.GetCurveApproximation());
+    }
+}
+
 }  // namespace
 
 namespace {
