@@ -294,7 +294,7 @@ bool CBaseCutWithChildren::IsWritable(const CBaseCut& cut)
 {
     if (const auto* parent = dynamic_cast<const CBaseCutWithChildren*>(&cut))
         return parent->HasWritableMembers();
-    return cut.IsDefined() || cut.IsTooSmallToBeShape();
+    return cut.IsDefined() || cut.IsKeptUndefined();
 }
 
 bool CBaseCutWithChildren::IsWithinFileLimits() const

@@ -130,8 +130,9 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] static bool KeepReadCut(const CSharedPointerWContainer& cut,
                                           CResultWMessages& result);
     // Whether a cut writes an element that reads back: a parent with something to write, or a
-    // cut of another kind that is defined or has its place on the part though too small to be a
-    // shape (it is kept as a cut of the top level is, and named when its tool path is made).
+    // cut of another kind that is defined or holds what the user gave it though undefined (too
+    // small to be a shape, a drill pattern not placed yet: CBaseCut::IsKeptUndefined), which is
+    // kept as a cut of the top level is.
     [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
     // The base part's answer and every member's that is written (IsWritable).
     [[nodiscard]] bool IsWithinFileLimits() const override;
