@@ -11,7 +11,8 @@
 // Memory: an operation that runs out of memory (std::bad_alloc) has changed nothing. Within a run,
 // putting back what the run took out takes no memory: a cut removed, or taken out of the
 // registry, goes back into its place in the list and the registry as it was; so does removing a
-// cut the run added (see also KeepRoomFor).
+// cut the run added (see also KeepRoomFor). The document keeps the same room for the member lists
+// of groups (CActiveDocumentServices::TakeCutListNode).
 // User-interface thread only.
 #pragma once
 
@@ -48,10 +49,10 @@ class CCommandTarget : public CCommandHost, public CCutLookup
     virtual bool ExchangeCutOrder(CCutList& order) = 0;
     // Adds (add true) or removes the cut and all its members at any depth in the registry.
     virtual void RegisterCut(const CSharedPointerWContainer& cut, bool add) = 0;
-    // Makes the room that putting these cuts at the top level and taking them or their members
-    // out again take, so that until the run's bracket closes neither takes memory (but for the
-    // registration of a cut the document never held). A command calls it before its first
-    // change where what follows must not fail, or must be put back without memory.
+    // Makes the room that putting these cuts at the top level or into a group and taking them or
+    // their members out again take, so that until the run's bracket closes neither takes memory
+    // (but for the registration of a cut the document never held). A command calls it before its
+    // first change where what follows must not fail, or must be put back without memory.
     virtual void KeepRoomFor(const CCutArray& cuts) = 0;
 
     // --- selection ----------------------------------------------------------------------------

@@ -467,6 +467,11 @@ bool CChangeParentCommand::MoveCuts(bool back)
     if (from == to || !AreDetachable(m_document, m_cuts) ||
         !(m_cuts.front()->GetCut()->GetParent() == from))
         return false;
+    // The cuts' places where they go are made before any leaves its place: at the top level and
+    // in a group list nodes the document keeps for the run, in a combination its lists' room.
+    m_document.KeepRoomFor(m_cuts);
+    if (auto* combination = dynamic_cast<CCombinedCut*>(to->PeekCut()))
+        combination->KeepRoomForMembers(m_cuts.size());
     CACutPosition left;
     if (!DetachCuts(m_document, m_cuts, left)) return false;
     try {
@@ -477,7 +482,7 @@ bool CChangeParentCommand::MoveCuts(bool back)
         else
             Join(m_newParent, left, true);
     } catch (...) {
-        // Memory ran out: the cuts go back to the parent they left.
+        // Memory ran out: the cuts go back to the parent they left, which keeps their room.
         Join(from, left, false);
         throw;
     }
@@ -485,18 +490,13 @@ bool CChangeParentCommand::MoveCuts(bool back)
     return true;
 }
 
-void CChangeParentCommand::Join(const CSharedPointerWContainer& parent,
-                                const CACutPosition& positions, bool append)
+void CChangeParentCommand::Join(const CSharedPointerWContainer& parent, CACutPosition& positions,
+                                bool append)
 {
-    if (parent.IsNull()) {
+    if (parent.IsNull())
         PutBackCuts(m_document, positions);
-        return;
-    }
-    // Cuts from the top level or a group join a combination as targets.
-    CACutPosition entries = positions;
-    for (CCutPositionInfo& entry : entries)
-        if (entry.Extra == nullptr) entry.Extra = std::make_shared<int>(1);
-    AsParentCut(parent)->InsertChildren(entries, append);
+    else
+        AsParentCut(parent)->InsertChildren(positions, append);
 }
 
 }  // namespace UNDO

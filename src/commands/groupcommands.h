@@ -150,8 +150,10 @@ class CChangeParentCommand final : public CCommand
   private:
     bool MoveCuts(bool back);
     // Puts the cuts of positions back at their recorded places at the top level (parent empty),
-    // or into parent, appended or at their recorded places. All or none.
-    void Join(const CSharedPointerWContainer& parent, const CACutPosition& positions, bool append);
+    // or into parent, appended or at their recorded places (cuts from the top level or a group
+    // join a combination as targets). All or none; putting cuts back into the parent they left
+    // in the run takes no memory.
+    void Join(const CSharedPointerWContainer& parent, CACutPosition& positions, bool append);
 
     CSharedPointerWContainer m_newParent;
     CSharedPointerWContainer m_oldParent;

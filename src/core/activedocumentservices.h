@@ -1,5 +1,6 @@
 // CActiveDocumentServices: what the core asks of "the active document" — its part, its length
-// unit, the layer new cuts go on, fresh cut ids, the registry of all its cuts and its selection.
+// unit, the layer new cuts go on, fresh cut ids, the registry of all its cuts, its selection and
+// the room in lists of cuts it keeps while a command runs.
 // The application answers from the open document, a document reader from the document it fills,
 // and a worker thread from its document snapshot (where nothing is registered or selected).
 // Reached through GetActiveDocumentServices (core/applicationservices.h).
@@ -41,4 +42,16 @@ class CActiveDocumentServices
     // Takes the cut (with withDescendants also its descendants) out of the active document's
     // selection and tells the views; true when anything was removed.
     virtual bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) = 0;
+
+    // --- room in lists of cuts ------------------------------------------------------------------
+    // A group holds its members in a list of cuts as the document holds its top-level cuts. While
+    // a command runs, the document keeps the list nodes of cuts taken out of such lists, and those
+    // its KeepRoomFor made, until the run's bracket closes: putting cuts (back) into a list then
+    // takes them, and no memory. Without a run under way, or without a document, nodes are made
+    // and freed as they are asked for.
+    // Appends a node holding cut to nodes: a node kept for the run when there is one, else a new
+    // one (memory running out: std::bad_alloc, nodes as it was).
+    virtual void TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut) = 0;
+    // Takes node out of list: kept for the run under way, freed without one. Takes no memory.
+    virtual void ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept = 0;
 };

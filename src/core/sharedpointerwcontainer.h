@@ -41,6 +41,7 @@
 #include <cassert>
 #include <concepts>
 #include <cstddef>
+#include <list>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -191,3 +192,6 @@ class CBaseCutContImpl;
 
 using CSharedPointerWContainer = CSharedPointerWContainerT<CBaseCutContImpl>;
 using CWeakPointerWContainer = CWeakPointerWContainerT<CBaseCutContImpl>;
+
+// An ordered list of cuts: the document's top-level cut order and the members of a group.
+using CCutList = std::list<CSharedPointerWContainer>;

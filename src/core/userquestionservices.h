@@ -9,16 +9,12 @@
 #include "core/sharedpointerwcontainer.h"
 
 #include <filesystem>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CBasePart;
 class CResultWMessages;
-
-// The ordered list of cuts of the cut framework (cuts/cutcontainer.h declares the same alias).
-using CCutList = std::list<CSharedPointerWContainer>;
 
 // The user's answer to "Save changes to ...?" before unsaved changes could be lost.
 enum class ESaveChangesAnswer

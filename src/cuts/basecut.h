@@ -191,6 +191,11 @@ class CBaseCut
     // kind: it then gives no geometry and its decorated name is marked empty, by this one rule;
     // false for every cut kind without such a state.
     [[nodiscard]] virtual bool IsTooSmallToBeShape() const { return false; }
+    // Whether an undefined cut holds what the user gave it all the same, and so is kept inside a
+    // group or combination as at the top level (written to files and read back): a cut too small
+    // to be a shape, or a kind that keeps its settings before it is placed. A cut the user has
+    // given nothing yet (a shape not laid out) is left out of its parent's file instead.
+    [[nodiscard]] virtual bool IsKeptUndefined() const { return IsTooSmallToBeShape(); }
     // The sizes of a cut too small to be a shape as a message names them ("its radius is
     // 0.008 in"), in the part's length unit; asked only of a cut IsTooSmallToBeShape.
     [[nodiscard]] virtual std::string DescribeTooSmallSize() const { return {}; }

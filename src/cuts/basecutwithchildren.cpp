@@ -115,6 +115,14 @@ bool CBaseCutWithChildren::LinkMember(const CSharedPointerWContainer& member)
     return cut->SetParent(self);
 }
 
+void CBaseCutWithChildren::SortByIndex(CACutPosition& positions) noexcept
+{
+    // std::sort, unlike std::stable_sort, sorts without a buffer of its own.
+    std::sort(
+        positions.begin(), positions.end(),
+        [](const CCutPositionInfo& a, const CCutPositionInfo& b) { return a.Index < b.Index; });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Forwarded operations
 
@@ -294,7 +302,7 @@ bool CBaseCutWithChildren::IsWritable(const CBaseCut& cut)
 {
     if (const auto* parent = dynamic_cast<const CBaseCutWithChildren*>(&cut))
         return parent->HasWritableMembers();
-    return cut.IsDefined() || cut.IsTooSmallToBeShape();
+    return cut.IsDefined() || cut.IsKeptUndefined();
 }
 
 bool CBaseCutWithChildren::IsWithinFileLimits() const

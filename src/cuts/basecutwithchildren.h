@@ -67,8 +67,13 @@ class CBaseCutWithChildren : public CBaseCut
 
     // Puts the cuts named by the entries (back) into the parent (each kind decides where);
     // each gets its parent link and is registered with the document. Ends with SetValid(false).
-    // Memory running out leaves the parent and the registry as they were: the cuts join all
-    // together or not at all.
+    // Without append (the undo of a removal) the entries are first put in ascending index order,
+    // in place. Memory running out leaves the parent and the registry as they were: the cuts
+    // join all together or not at all. Putting back, within a command's run, what RemoveChildren
+    // took out in that run takes no memory: the parent keeps the room its members left (a
+    // combination's lists their capacity, a group's list its nodes with the document), and the
+    // document keeps their registrations and the room to walk their families
+    // (CCommandTarget::KeepRoomFor).
     virtual void InsertChildren(CACutPosition& positions, bool append) = 0;
     // Takes the named members out and records in each entry what InsertChildren needs. With
     // withDocument every removed member is first deselected (with its descendants) and then
@@ -130,8 +135,9 @@ class CBaseCutWithChildren : public CBaseCut
     [[nodiscard]] static bool KeepReadCut(const CSharedPointerWContainer& cut,
                                           CResultWMessages& result);
     // Whether a cut writes an element that reads back: a parent with something to write, or a
-    // cut of another kind that is defined or has its place on the part though too small to be a
-    // shape (it is kept as a cut of the top level is, and named when its tool path is made).
+    // cut of another kind that is defined or holds what the user gave it though undefined (too
+    // small to be a shape, a drill pattern not placed yet: CBaseCut::IsKeptUndefined), which is
+    // kept as a cut of the top level is.
     [[nodiscard]] static bool IsWritable(const CBaseCut& cut);
     // The base part's answer and every member's that is written (IsWritable).
     [[nodiscard]] bool IsWithinFileLimits() const override;
@@ -181,6 +187,9 @@ class CBaseCutWithChildren : public CBaseCut
 
     // Links member to this parent (false when that would make a cycle or there is no container).
     bool LinkMember(const CSharedPointerWContainer& member);
+    // Puts the entries in ascending index order, in place and without memory. Two entries of one
+    // index name one cut (or, in a combination, one cut of each list): their order is no matter.
+    static void SortByIndex(CACutPosition& positions) noexcept;
 
     // --- outlines of the members --------------------------------------------------------------
     // Appends every member's outline hull points (CBaseCut::AppendOutlineHullPoints) in the

@@ -845,59 +845,66 @@ void CCombinedCut::RemoveChildren(CACutPosition& positions, bool withDocument)
 void CCombinedCut::InsertChildren(CACutPosition& positions, bool append)
 {
     CActiveDocumentServices& document = GetActiveDocumentServices();
-    std::vector<const CCutPositionInfo*> order;
-    order.reserve(positions.size());
-    for (const CCutPositionInfo& entry : positions)
-        order.push_back(&entry);
     // Going back by ascending index restores the former order whatever order the record lists
     // the cuts in.
-    if (!append)
-        std::stable_sort(order.begin(), order.end(),
-                         [](const CCutPositionInfo* a, const CCutPositionInfo* b) {
-                             return a->Index < b->Index;
-                         });
+    if (!append) SortByIndex(positions);
     // What takes memory comes first, the lists' room and the registrations, so that the members
-    // join all together or, when memory runs out, none of them.
-    m_targets.reserve(m_targets.size() + order.size());
-    m_clips.reserve(m_clips.size() + order.size());
+    // join all together or, when memory runs out, none of them. A list keeps the room of the
+    // members it lost, so putting them back takes none.
+    std::size_t toTargets = 0;
+    std::size_t toClips = 0;
+    for (const CCutPositionInfo& entry : positions) {
+        if (Joins(entry)) ++(JoinsTargets(entry) ? toTargets : toClips);
+    }
+    m_targets.reserve(m_targets.size() + toTargets);
+    m_clips.reserve(m_clips.size() + toClips);
     std::size_t registered = 0;
     try {
-        for (const CCutPositionInfo* entry : order) {
-            if (!Joins(*entry)) continue;
-            document.RegisterCut(entry->Cut, true);
+        for (const CCutPositionInfo& entry : positions) {
+            if (!Joins(entry)) continue;
+            document.RegisterCut(entry.Cut, true);
             ++registered;
         }
     } catch (...) {
-        for (const CCutPositionInfo* entry : order) {
+        for (const CCutPositionInfo& entry : positions) {
             if (registered == 0) break;
-            if (!Joins(*entry)) continue;
-            document.RegisterCut(entry->Cut, false);
+            if (!Joins(entry)) continue;
+            document.RegisterCut(entry.Cut, false);
             --registered;
         }
         throw;
     }
-    for (const CCutPositionInfo* entry : order) {
-        if (!Joins(*entry)) continue;
-        if (!LinkMember(entry->Cut)) {
-            document.RegisterCut(entry->Cut, false);
+    for (const CCutPositionInfo& entry : positions) {
+        if (!Joins(entry)) continue;
+        if (!LinkMember(entry.Cut)) {
+            document.RegisterCut(entry.Cut, false);
             continue;
         }
-        const bool toTargets = entry->Extra == nullptr || *entry->Extra != 0;
-        CCutArray& list = toTargets ? m_targets : m_clips;
+        CCutArray& list = JoinsTargets(entry) ? m_targets : m_clips;
         auto place = list.end();
-        if (!append && entry->Index >= 0 && static_cast<std::size_t>(entry->Index) < list.size())
-            place = list.begin() + entry->Index;
-        list.insert(place, entry->Cut);
+        if (!append && entry.Index >= 0 && static_cast<std::size_t>(entry.Index) < list.size())
+            place = list.begin() + entry.Index;
+        list.insert(place, entry.Cut);
     }
     SetValid(false);
 }
 
+void CCombinedCut::KeepRoomForMembers(std::size_t count)
+{
+    m_targets.reserve(m_targets.size() + count);
+    m_clips.reserve(m_clips.size() + count);
+}
+
 bool CCombinedCut::Joins(const CCutPositionInfo& entry) const
 {
-    assert(entry.Extra != nullptr && "the entry holds no list memory");
     if (entry.Cut.IsNull() || entry.Index == NOT_A_MEMBER) return false;
     if (entry.Extra != nullptr && *entry.Extra == NOT_A_MEMBER) return false;
     return !Contains(m_targets, entry.Cut) && !Contains(m_clips, entry.Cut);
+}
+
+bool CCombinedCut::JoinsTargets(const CCutPositionInfo& entry)
+{
+    return entry.Extra == nullptr || *entry.Extra != 0;
 }
 
 CSharedPointerWContainer* CCombinedCut::FindMemberEntry(const CSharedPointerWContainer& cut)

@@ -48,6 +48,7 @@
 #include "geometry/booleanops.h"
 #include "geometry/polygonwithholes.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,9 @@ class CCombinedCut final : public CBaseCutWithChildren
     // Ends an edit backup that is running, then empties both lists and drops the areas made;
     // members keep their links.
     void ClearMembers();
+    // Makes room for count more members in each list, so that inserting them takes no memory
+    // there: a move into the combination calls it before a cut leaves its place.
+    void KeepRoomForMembers(std::size_t count);
     // Whether the cuts (members) may be removed: not when that would leave a subtraction or an
     // intersection without a target. A command refused for it shows ShowTargetError.
     [[nodiscard]] bool CanRemoveChildren(const CCutArray& cuts) const;
@@ -177,6 +181,9 @@ class CCombinedCut final : public CBaseCutWithChildren
     // Each entry's cut goes back into the list its extra memory names (targets when missing or
     // not 0): at its recorded index, entries taken by ascending index, so that a removal undone
     // gives the former order back; with append (a cut moved in from elsewhere), at the list's end.
+    // The lists keep the capacity of members removed, so putting them back takes no memory; the
+    // room for cuts new to the combination is made before anything changes, or beforehand
+    // (KeepRoomForMembers).
     void InsertChildren(CACutPosition& positions, bool append) override;
     // Records in each entry's extra memory whether the cut was a target (1) or an operand (0), and
     // its index in that list before any of the entries was removed.
@@ -210,6 +217,8 @@ class CCombinedCut final : public CBaseCutWithChildren
   private:
     // Whether InsertChildren puts the entry's cut in: it names a member that is not one now.
     [[nodiscard]] bool Joins(const CCutPositionInfo& entry) const;
+    // Whether the entry's cut joins the targets (its extra memory missing or not 0).
+    [[nodiscard]] static bool JoinsTargets(const CCutPositionInfo& entry);
     // Links each cut and puts it into list (targets or operands), taking it out of both lists
     // first; cuts of another parent are left out.
     void AddMembers(const CCutArray& cuts, bool toTargets);

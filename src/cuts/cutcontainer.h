@@ -31,7 +31,6 @@
 
 #include "core/sharedpointerwcontainer.h"
 
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -95,6 +94,3 @@ class CBaseCutContImpl final
 // A set of cuts: the general argument and result type (selection, offsets, imports, children,
 // conversions).
 using CCutArray = std::vector<CSharedPointerWContainer>;
-
-// An ordered list of cuts: the document's top-level cut order and the members of a group.
-using CCutList = std::list<CSharedPointerWContainer>;

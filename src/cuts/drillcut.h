@@ -14,7 +14,9 @@
 //   (in the part's unit). An undefined cut has no outline, representations, capabilities or
 //   reference point, and ignores transforms. A placed pattern whose holes are too small for its
 //   tool is kept as a shape too small to be one (CBaseCut::IsTooSmallToBeShape): written and
-//   read back, inside a parent too, and named wherever its tool path is asked for.
+//   read back, inside a parent too, and named wherever its tool path is asked for. A pattern not
+//   placed yet is written and read back inside a parent as at the top level too
+//   (CBaseCut::IsKeptUndefined), and gives nothing until it is placed.
 // - Representations: for tool paths one drill-holes representation of the pattern (the centres
 //   worked out as they are read, cuts/drillholes.h), its holes plunged, or cut round by the one
 //   circle the tool's centre follows (plunged when that circle is too small to cut); the raw
@@ -141,6 +143,9 @@ class CDrillCut final : public CBaseCut
     [[nodiscard]] bool IsTooSmallToBeShape() const override;
     // That its holes are too small for its tool, with both sizes, and what to do.
     [[nodiscard]] std::string GetTooSmallWarning() const override;
+    // Always: a pattern not placed yet keeps the layout, counts and sizes the user gave it, and
+    // one placed is defined or too small to be a shape.
+    [[nodiscard]] bool IsKeptUndefined() const override { return true; }
     // Specified holes of a valid size.
     [[nodiscard]] bool CanBeFilled() const override;
     // On the line only.

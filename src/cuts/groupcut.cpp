@@ -369,40 +369,24 @@ void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
 {
     assert(!positions.empty() && "nothing to insert");
     if (positions.empty()) return;
+    // Going back by ascending index restores the former order whatever order the record lists
+    // the cuts in.
+    if (!append) SortByIndex(positions);
     CActiveDocumentServices& document = GetActiveDocumentServices();
-    const auto recorded = [](const CCutPositionInfo& entry) {
-        return entry.Index >= 0 && !entry.Cut.IsNull();
-    };
-
-    std::vector<const CCutPositionInfo*> order;
-    order.reserve(positions.size());
-    for (const CCutPositionInfo& entry : positions)
-        order.push_back(&entry);
-    if (!append) {
-        for (const CCutPositionInfo* entry : order) {
-            if (recorded(*entry)) m_members.remove(entry->Cut);
-        }
-        // Going back by ascending index restores the former order whatever order the record
-        // lists the cuts in.
-        std::stable_sort(order.begin(), order.end(),
-                         [](const CCutPositionInfo* a, const CCutPositionInfo* b) {
-                             return a->Index < b->Index;
-                         });
-    }
-    // What takes memory comes first, the list's new nodes and the registrations, so that the
-    // members join all together or, when memory runs out, none of them.
-    std::erase_if(order, [this, &recorded](const CCutPositionInfo* entry) {
-        return !recorded(*entry) ||
-               std::find(m_members.begin(), m_members.end(), entry->Cut) != m_members.end() ||
-               !entry->Cut->GetCut()->MayHaveParent(GetContainer());
-    });
+    // What takes memory comes first, the list's nodes and the registrations, so that the members
+    // join all together or, when memory runs out, none of them. The nodes are those the document
+    // keeps for the run under way where it keeps any: putting back members the run took out
+    // takes no memory.
     CCutList joining;
-    for (const CCutPositionInfo* entry : order) {
-        if (std::find(joining.begin(), joining.end(), entry->Cut) == joining.end())
-            joining.push_back(entry->Cut);
-    }
+    const auto returnNodes = [&document, &joining]() noexcept {
+        while (!joining.empty())
+            document.ReturnCutListNode(joining, joining.begin());
+    };
     std::size_t registered = 0;
     try {
+        for (const CCutPositionInfo& entry : positions) {
+            if (Joins(entry, joining)) document.TakeCutListNode(joining, entry.Cut);
+        }
         for (const CSharedPointerWContainer& cut : joining) {
             document.RegisterCut(cut, true);
             ++registered;
@@ -412,20 +396,30 @@ void CGroupCut::InsertChildren(CACutPosition& positions, bool append)
             if (registered-- == 0) break;
             document.RegisterCut(cut, false);
         }
+        returnNodes();
         throw;
     }
-    for (const CCutPositionInfo* entry : order) {
-        const auto node = std::find(joining.begin(), joining.end(), entry->Cut);
-        if (node == joining.end() || !LinkMember(entry->Cut)) continue;
+    for (const CCutPositionInfo& entry : positions) {
+        const auto node = std::find(joining.begin(), joining.end(), entry.Cut);
+        if (node == joining.end() || !LinkMember(entry.Cut)) continue;
         auto place = m_members.end();
-        if (!append && static_cast<std::size_t>(entry->Index) < m_members.size())
-            place = std::next(m_members.begin(), entry->Index);
+        if (!append && static_cast<std::size_t>(entry.Index) < m_members.size())
+            place = std::next(m_members.begin(), entry.Index);
         m_members.splice(place, joining, node);
     }
     // A cut that could not be linked after all is no member: it leaves the registry again.
     for (const CSharedPointerWContainer& cut : joining)
         document.RegisterCut(cut, false);
+    returnNodes();
     SetValid(false);
+}
+
+bool CGroupCut::Joins(const CCutPositionInfo& entry, const CCutList& joining) const
+{
+    return entry.Index >= 0 && !entry.Cut.IsNull() &&
+           std::find(m_members.begin(), m_members.end(), entry.Cut) == m_members.end() &&
+           std::find(joining.begin(), joining.end(), entry.Cut) == joining.end() &&
+           entry.Cut->GetCut()->MayHaveParent(GetContainer());
 }
 
 void CGroupCut::RemoveChildren(CACutPosition& positions, bool withDocument)
@@ -447,7 +441,8 @@ void CGroupCut::RemoveChildren(CACutPosition& positions, bool withDocument)
             document.DeselectCut(entry.Cut, true);
             document.RegisterCut(entry.Cut, false);
         }
-        m_members.erase(found);
+        // Its node stays with the document for the run under way, for the member to come back.
+        document.ReturnCutListNode(m_members, found);
     }
     SetValid(false);
 }

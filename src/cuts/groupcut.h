@@ -112,9 +112,12 @@ class CGroupCut final : public CBaseCutWithChildren
     // --- parent protocol ----------------------------------------------------------------------
     // append: each cut not yet a member goes to the end. Otherwise (undo of a removal) the
     // entries are taken by ascending index and every cut goes back before the member now at its
-    // entry's index, or to the end, which restores the order RemoveChildren recorded.
+    // entry's index, or to the end, which restores the order RemoveChildren recorded. A cut that
+    // is a member already stays where it is. The list nodes come from the document, which keeps
+    // those of members taken out during a command's run (CActiveDocumentServices).
     void InsertChildren(CACutPosition& positions, bool append) override;
-    // Records each member's index (counted before anything is removed), then removes them.
+    // Records each member's index (counted before anything is removed), then removes them; their
+    // list nodes stay with the document for the run under way.
     void RemoveChildren(CACutPosition& positions, bool withDocument) override;
 
     // --- persistence --------------------------------------------------------------------------
@@ -142,6 +145,9 @@ class CGroupCut final : public CBaseCutWithChildren
                                     bool forceFilled) const override;
 
   private:
+    // Whether InsertChildren puts the entry's cut in: it names a cut that is neither a member
+    // nor joining already and may have this group as its parent.
+    [[nodiscard]] bool Joins(const CCutPositionInfo& entry, const CCutList& joining) const;
     // The common step of AddChild and AddChildren (no invalidation).
     bool AppendChild(const CSharedPointerWContainer& cut);
     // Appends the representations of one member made with the group's configuration.

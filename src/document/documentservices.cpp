@@ -55,6 +55,16 @@ bool CDocumentServices::DeselectCut(const CSharedPointerWContainer& cut, bool wi
     return document.DeselectCut(cut, withDescendants, true);
 }
 
+void CDocumentServices::TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut)
+{
+    Changed("no cut joins a list while a document is written").TakeCutListNode(nodes, cut);
+}
+
+void CDocumentServices::ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept
+{
+    Changed("no cut leaves a list while a document is written").ReturnCutListNode(list, node);
+}
+
 namespace {
 
 // The services the thread has, with document as its active document.

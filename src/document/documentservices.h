@@ -34,6 +34,8 @@ class CDocumentServices final : public CActiveDocumentServices
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    void TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut) override;
+    void ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept override;
 
   private:
     // The document to change; services that only answer stop the program with reason.

@@ -98,17 +98,14 @@ void CMirvexDoc::AddCut(const CSharedPointerWContainer& cut, int index)
     auto at = m_cuts.end();
     if (index >= 0 && index < GetCutCount()) at = std::next(m_cuts.begin(), index);
     RegisterCut(cut, true);
-    if (!m_spareNodes.empty()) {
-        m_cuts.splice(at, m_spareNodes, m_spareNodes.begin());
-        *std::prev(at) = cut;
-    } else {
-        try {
-            m_cuts.insert(at, cut);
-        } catch (...) {
-            RegisterCut(cut, false);
-            throw;
-        }
+    CCutList node;
+    try {
+        TakeCutListNode(node, cut);
+    } catch (...) {
+        RegisterCut(cut, false);
+        throw;
     }
+    m_cuts.splice(at, node);
     cut->GetCut()->ClearParent();
 }
 
@@ -120,10 +117,7 @@ void CMirvexDoc::RemoveCut(const CSharedPointerWContainer& cut)
     const auto at = std::find(m_cuts.begin(), m_cuts.end(), cut);
     DeselectCut(cut, true, false);
     RegisterCut(cut, false);
-    if (m_runDepth > 0)
-        m_spareNodes.splice(m_spareNodes.end(), m_cuts, at);
-    else
-        m_cuts.erase(at);
+    ReturnCutListNode(m_cuts, at);
 }
 
 void CMirvexDoc::ReplaceCut(const CSharedPointerWContainer& oldCut,
@@ -234,6 +228,24 @@ void CMirvexDoc::DropTakenOut() noexcept
         m_registry.erase(entry);
     }
     m_spareNodes.clear();
+}
+
+void CMirvexDoc::TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut)
+{
+    if (m_spareNodes.empty()) {
+        nodes.push_back(cut);
+        return;
+    }
+    nodes.splice(nodes.end(), m_spareNodes, m_spareNodes.begin());
+    nodes.back() = cut;
+}
+
+void CMirvexDoc::ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept
+{
+    if (m_runDepth > 0)
+        m_spareNodes.splice(m_spareNodes.end(), list, node);
+    else
+        list.erase(node);
 }
 
 const CCutArray& CMirvexDoc::Family(const CSharedPointerWContainer& cut)

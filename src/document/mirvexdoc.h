@@ -133,6 +133,10 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     bool ExchangeCutOrder(CCutList& order) override;
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     void KeepRoomFor(const CCutArray& cuts) override;
+    // The room in lists of cuts (CActiveDocumentServices): a group's members take and return
+    // their list nodes here, so that a run keeps them as it keeps the cut list's own.
+    void TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut);
+    void ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept;
     [[nodiscard]] bool IsCutInDocument(const CSharedPointerWContainer& cut) const override;
     // The array must not be empty; true when every cut of it is registered.
     [[nodiscard]] bool AreCutsInDocument(const CCutArray& cuts) const;
@@ -428,8 +432,9 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // how many of the registry's entries are taken out.
     const CBaseCutContImpl* m_firstTakenOut = nullptr;
     int m_takenOut = 0;
-    // Nodes of the cut list whose cuts left it during the run under way: the cuts a run adds
-    // take them first, so that putting a cut back where it was takes no memory.
+    // Nodes of the cut list and of groups' member lists whose cuts left them during the run under
+    // way, and those KeepRoomFor made: the cuts a run adds to a list take them first, so that
+    // putting a cut back where it was takes no memory.
     CCutList m_spareNodes;
     CCutArray m_family;
     CCutSelection m_selection;

@@ -153,3 +153,13 @@ bool CSnapshotServices::DeselectCut(const CSharedPointerWContainer&, bool)
 {
     return false;
 }
+
+void CSnapshotServices::TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut)
+{
+    nodes.push_back(cut);
+}
+
+void CSnapshotServices::ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept
+{
+    list.erase(node);
+}

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -593,6 +594,78 @@ TEST_F(CombinationRoads, HolesMadeTooSmallForTheToolAreKeptAndNamed)
     EXPECT_FALSE(computation.GetToolPathLines().strips.empty());
     EXPECT_EQ(computation.GetNotice().withoutToolPath, (C3DViewNotice::CCuts{1, "Holes"}));
     EXPECT_EQ(computation.GetNotice().firstReason, reason);
+}
+
+// A drill pattern not placed yet (its grid given, no position) that a road puts into a group or a
+// combination is kept in the file and read back where it was, as at the top level: the save says
+// nothing, and the document reopened is the one saved.
+TEST_F(CombinationRoads, AnUnplacedPatternInAParentIsKeptInTheFile)
+{
+    struct CCase
+    {
+        const char* name;
+        // Puts the pattern, outside the document, into a parent beside the panel or into it.
+        std::function<bool(CombinationRoads&, const CSharedPointerWContainer& pattern,
+                           const CSharedPointerWContainer& panel)>
+            road;
+    };
+    const CCase cases[] = {
+        {"Group",
+         [](CombinationRoads& test, const CSharedPointerWContainer& pattern,
+            const CSharedPointerWContainer& panel) {
+             test.document.AddCut(pattern, -1);
+             return test.Do(std::make_unique<UNDO::CGroupCutsCommand>(test.document,
+                                                                      CCutArray{panel, pattern}));
+         }},
+        {"Change Group into a combination",
+         [](CombinationRoads& test, const CSharedPointerWContainer& pattern,
+            const CSharedPointerWContainer& panel) {
+             test.document.AddCut(pattern, -1);
+             return test.Do(std::make_unique<UNDO::CChangeParentCommand>(test.document, panel,
+                                                                         CCutArray{pattern}));
+         }},
+        {"Paste Into a combination",
+         [](CombinationRoads& test, const CSharedPointerWContainer& pattern,
+            const CSharedPointerWContainer& panel) {
+             return test.Paste(test.DesignOf(pattern), panel);
+         }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CSharedPointerWContainer panel =
+            MakePanel(MakePatternGrid({2, 2, 1.0, 0.25, true, "Holes"}));
+        document.AddCut(panel, -1);
+        const CSharedPointerWContainer pattern = MakePatternGrid({3, 2, 0.5, 0.25, true, "Later"});
+        dynamic_cast<CDrillCut&>(*pattern->GetCut()).SetReferencePoint(CDPoint2D(), true);
+        ASSERT_FALSE(pattern->GetCut()->IsDefined());
+        ASSERT_TRUE(c.road(*this, pattern, panel));
+        const CCutArray held = AllCutsOf(document);
+        ASSERT_EQ(std::count_if(held.begin(), held.end(),
+                                [](const CSharedPointerWContainer& cut) {
+                                    return cut->GetCut()->GetName(false) == "Later" &&
+                                           !cut->GetCut()->GetParent().IsNull();
+                                }),
+                  1)
+            << "the pattern is a member";
+
+        services->reportedResults.clear();
+        ASSERT_TRUE(document.OnSaveDocument(folder / "later.MirvexPart"));
+        EXPECT_TRUE(services->reportedResults.empty()) << Told();
+        const std::string saved = XmlOf(document);
+        {
+            CMirvexDoc reopened;
+            const CScopedDocumentServices reading(reopened);
+            ASSERT_TRUE(reopened.OnOpenDocument(folder / "later.MirvexPart"));
+            EXPECT_TRUE(services->reportedResults.empty()) << Told();
+            const CCutArray cuts = AllCutsOf(reopened);
+            EXPECT_EQ(NamesOf(CCutList(cuts.begin(), cuts.end())),
+                      NamesOf(CCutList(held.begin(), held.end())));
+            EXPECT_TRUE(SameText(XmlOf(reopened), saved));
+        }
+        document.GetCommandManager().Clear();
+        while (!document.GetCutList().empty())
+            document.RemoveCut(document.GetCutList().front());
+    }
 }
 
 // Paste of a combination past the limit at the top level (copied from a file that holds one) is

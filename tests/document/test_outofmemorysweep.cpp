@@ -85,10 +85,10 @@ class CQuietImport final : public CImportContext
 };
 
 // The document every trial starts from: two overlapping circles (one with holding tabs), a
-// rectangle, a tiny circle that Clean removes, a group of two circles, a circle minus a hole, two
-// open lines and a closed one, a grid of drill holes, a text along a line of its own, a circle on
-// a second cut layer, a rectangle not laid out yet and a circle of which only the centre is
-// given, with a view attached.
+// rectangle, a tiny circle that Clean removes, a group of two circles and a group of one, a circle
+// minus a hole and a disc minus a bore, two open lines and a closed one, a grid of drill holes, a
+// text along a line of its own, a circle on a second cut layer, a rectangle not laid out yet and a
+// circle of which only the centre is given, with a view attached.
 struct CSweepDocument
 {
     CSweepDocument() : bound(document), view(document)
@@ -112,11 +112,16 @@ struct CSweepDocument
         m1 = MakeCircle(-5, -4, 0.5, "m1");
         m2 = MakeCircle(-3, -4, 0.5, "m2");
         group = MakeGroup({m1, m2}, "group");
+        pair = MakeGroup({MakeCircle(-5, -6, 0.5, "p1")}, "pair");
         target = MakeCircle(5, -4, 1, "target");
         hole = MakeCircle(5, -4, 0.5, "hole");
         CCombinedCut::CreateIn(combination, {target}, {hole}, CBooleanOps::OPERATION_SUBTRACT)
             .SetName("ring");
         combination->GetCut()->AssignNewGUID();
+        CCombinedCut::CreateIn(washer, {MakeCircle(8, 2, 1, "disc")},
+                               {MakeCircle(8, 2, 0.25, "bore")}, CBooleanOps::OPERATION_SUBTRACT)
+            .SetName("washer");
+        washer->GetCut()->AssignNewGUID();
         first = MakeLine({{0, 3}, {1, 3}, {1, 4}}, false, "first");
         second = MakeLine({{1.5, 4}, {3, 4}}, false, "second");
         closed = MakeLine({{-8, 5}, {-6, 5}, {-6, 7}}, true, "closed");
@@ -134,8 +139,8 @@ struct CSweepDocument
         centred->AssignNewGUID();
         dot = CSharedPointerWContainer(std::move(centred));
         for (const CSharedPointerWContainer& cut :
-             {a, b, rectangle, speck, group, combination, first, second, closed, baseline, drill,
-              onLayerTwo, blank, dot})
+             {a, b, rectangle, speck, group, pair, combination, washer, first, second, closed,
+              baseline, drill, onLayerTwo, blank, dot})
             document.AddCut(cut, -1);
         MakeText();
         document.AddObserver(&view);
@@ -213,9 +218,10 @@ struct CSweepDocument
     CMirvexDoc document;
     CScopedDocumentServices bound;
     CReadingView view;
-    CSharedPointerWContainer a, b, rectangle, speck, m1, m2, group, target, hole, first, second;
-    CSharedPointerWContainer closed, baseline, drill, sign, onLayerTwo, blank, dot;
+    CSharedPointerWContainer a, b, rectangle, speck, m1, m2, group, pair, target, hole, first;
+    CSharedPointerWContainer second, closed, baseline, drill, sign, onLayerTwo, blank, dot;
     CSharedPointerWContainer combination{std::unique_ptr<CBaseCut>{}};
+    CSharedPointerWContainer washer{std::unique_ptr<CBaseCut>{}};
 };
 
 using CMakeCommand = std::function<std::unique_ptr<UNDO::CCommand>(CSweepDocument&)>;
@@ -316,6 +322,26 @@ const std::vector<CCommandRow>& Commands()
          [](CSweepDocument& d) {
              return std::make_unique<CChangeParentCommand>(d.document, CSharedPointerWContainer(),
                                                            CCutArray{d.m2});
+         }},
+        // From one parent to another: when the new parent cannot take the cut, it goes back to
+        // the parent it left, which keeps its room.
+        {"Change Group from a group into a combination",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeParentCommand>(d.document, d.combination,
+                                                           CCutArray{d.m1});
+         }},
+        {"Change Group from a combination into a group",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeParentCommand>(d.document, d.group, CCutArray{d.hole});
+         }},
+        {"Change Group from a group into a group",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeParentCommand>(d.document, d.pair,
+                                                           CCutArray{d.m1, d.m2});
+         }},
+        {"Change Group from a combination into a combination",
+         [](CSweepDocument& d) {
+             return std::make_unique<CChangeParentCommand>(d.document, d.washer, CCutArray{d.hole});
          }},
         {"Clean",
          [](CSweepDocument& d) {

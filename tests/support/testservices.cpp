@@ -84,6 +84,16 @@ bool CTestServices::DeselectCut(const CSharedPointerWContainer& cut, bool withDe
     return deselectAnswer;
 }
 
+void CTestServices::TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut)
+{
+    nodes.push_back(cut);
+}
+
+void CTestServices::ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept
+{
+    list.erase(node);
+}
+
 ESaveChangesAnswer CTestServices::AskSaveChanges(const std::string& name)
 {
     saveChangesQuestions.push_back(name);

@@ -85,6 +85,9 @@ class CTestServices : public CActiveDocumentServices,
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    // No run keeps room: nodes are made and freed as asked.
+    void TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut) override;
+    void ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept override;
     [[nodiscard]] std::optional<CRememberedTabDefaults> GetRememberedTabDefaults() const override
     {
         return rememberedTabDefaults;

@@ -3,13 +3,15 @@
 // anything is built, and so does Paste Into a combination; a combination that runs out of memory
 // midway is named to the user and leaves the document's file as it was, to the byte; and a
 // combination that is not combined (past the limit in a file, or out of memory as it is drawn)
-// is drawn as its cuts and named so in the Cut List; and a tool made narrower in the library
-// that turns a combination past its limit names it as the library closes.
+// is drawn as its cuts and named so in the Cut List; and a tool made narrower in the library, or
+// a narrower default tool of the part, that turns a combination past its limit names it as the
+// dialog closes and lists it not combined at once.
 #include "allocationcount.h"
 #include "core/applicationservices.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecutwithchildren.h"
 #include "cuts/combinedcut.h"
+#include "cuts/cuttoolpathconfig.h"
 #include "cuts/drillcut.h"
 #include "cuts/drillholelimits.h"
 #include "cuts/groupcut.h"
@@ -42,6 +44,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -726,6 +729,75 @@ class TestDrillPatternRoads : public QObject
         QVERIFY(script.IsDone());
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
         QCOMPARE(script.Titles().last(), QStringLiteral("Tool Library"));
+        QVERIFY2(told.contains(
+                     QStringLiteral("The combination Panel now holds drill patterns of "
+                                    "%1 holes, more than the %2 that one combination "
+                                    "can hold")
+                         .arg(FormatUserCount(QLocale(), std::uint64_t{10'000}),
+                              FormatUserCount(QLocale(), HoleRoadRow(EHoleRoad::Combine).limit))),
+                 qPrintable(told));
+        QCOMPARE(QString::fromStdString(CutListText(window, panel)),
+                 QStringLiteral("Panel (not combined)"));
+    }
+
+    // Setup > Part Setup: a default tool narrower than the holes of a combination's member
+    // pattern, too small for the part's tool before, gives the pattern its 10,000 holes, more than
+    // the combination holds. As the part's dialog closes the user is told once, by name, and the
+    // Cut List names the combination "not combined" at once.
+    void aPartSetupToolNamesTheCombinationItTurnedPast()
+    {
+        // The part's tool, and the narrowest tool the part's material offers.
+        double wide = 0.0;
+        double narrow = 0.0;
+        int narrowRow = -1;
+        CWindow window([&] {
+            CCutToolPathConfig config = MakePatternGrid({})->GetCut()->GetToolPathConfig();
+            wide = config.GetToolCutWidth();
+            const CBasePart* part = GetActiveDocumentServices().GetPartContainer()->GetPart();
+            std::vector<std::string> descriptions;
+            std::vector<std::string> tools;
+            GetLibraryServices().GetToolLibrary().GetToolsForMaterial(part->GetMaterial(),
+                                                                      descriptions, tools);
+            for (std::size_t i = 0; i < tools.size(); ++i) {
+                config.SetLibraryToolToUse(tools[i]);
+                const double width = config.GetToolCutWidth();
+                if (width > 0.0 && (narrowRow < 0 || width < narrow)) {
+                    narrow = width;
+                    // The list's first row asks the user to choose.
+                    narrowRow = static_cast<int>(i) + 1;
+                }
+            }
+            CSharedPointerWContainer panel(std::unique_ptr<CBaseCut>{});
+            CCombinedCut::CreateIn(
+                panel, {MakePatternSheet()},
+                {MakePatternGrid({100, 100, 0.35, (wide + narrow) / 2, true, "Holes"})},
+                CBooleanOps::OPERATION_SUBTRACT)
+                .SetName("Panel");
+            panel->GetCut()->AssignNewGUID();
+            return CCutArray{panel};
+        });
+        QVERIFY(narrowRow > 0);
+        QVERIFY2(narrow + 0.01 < wide, "the material offers a tool narrower than the part's");
+        const CSharedPointerWContainer panel = window.cuts.front();
+        QCOMPARE(QString::fromStdString(CutListText(window, panel)), QStringLiteral("Panel"));
+
+        QString told;
+        CDialogScript script;
+        script.Then([&script, &told, narrowRow](QWidget* setup) {
+            script.Then([&told](QWidget* warning) {
+                told = TextOf(warning);
+                QTest::keyClick(warning, Qt::Key_Escape);
+            });
+            auto* list = Child<QListWidget>(setup, "defaultTool");
+            QListWidgetItem* item = list->item(narrowRow);
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+            ClickOk(setup);
+        });
+        window.Ribbon().GetCommand(RIBBON_COMMAND::kPartOptions)->trigger();
+        QVERIFY(script.IsDone());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
         QVERIFY2(told.contains(
                      QStringLiteral("The combination Panel now holds drill patterns of "
                                     "%1 holes, more than the %2 that one combination "

@@ -185,6 +185,16 @@ bool CMirvexApp::DeselectCut(const CSharedPointerWContainer& cut, bool withDesce
     return m_document.DeselectCut(cut, withDescendants, true);
 }
 
+void CMirvexApp::TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut)
+{
+    m_document.TakeCutListNode(nodes, cut);
+}
+
+void CMirvexApp::ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept
+{
+    m_document.ReturnCutListNode(list, node);
+}
+
 CResultWMessages CMirvexApp::SetMachineConfiguration(const CMillMachineConfiguration& configuration)
 {
     m_machine = configuration;

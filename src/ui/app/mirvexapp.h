@@ -91,6 +91,8 @@ class CMirvexApp final : public CActiveDocumentServices,
     void RegisterCut(const CSharedPointerWContainer& cut, bool add) override;
     [[nodiscard]] bool IsCutRegistered(const CSharedPointerWContainer& cut) const override;
     bool DeselectCut(const CSharedPointerWContainer& cut, bool withDescendants) override;
+    void TakeCutListNode(CCutList& nodes, const CSharedPointerWContainer& cut) override;
+    void ReturnCutListNode(CCutList& list, CCutList::iterator node) noexcept override;
 
     // --- questions to the user: modal dialogs over the main window -----------------------------
     void ReportResult(const CResultWMessages& result) override;

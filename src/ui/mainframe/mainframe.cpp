@@ -102,9 +102,12 @@ std::optional<CToolPathJobInput> PrepareJobOrTell(QWidget* parent, const CMirvex
     try {
         return PrepareToolPathJob(document, options, GetToolPatherLibraries(GetLibraryServices()));
     } catch (const std::bad_alloc&) {
-        ShowToolPathResults(parent, ToolPathJobOutOfMemory().Results);
-        return std::nullopt;
+        // The handler asks for no memory: the words, and the dialog whose event loop runs the
+        // window's other work, come after it, as a job's outcome out of memory is put into words
+        // where nothing is being handled (CToolPathJob::Wait).
     }
+    ShowToolPathResults(parent, ToolPathJobOutOfMemory().Results);
+    return std::nullopt;
 }
 
 }  // namespace

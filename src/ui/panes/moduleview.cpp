@@ -120,9 +120,7 @@ void CModuleView::OnDocumentUpdate(EViewHint hint, const CCutArray* cuts)
         m_widget->viewport()->update();
         return;
     }
-    if (hint == EViewHint::EditedCuts || hint == EViewHint::ToolPathSettings ||
-        hint == EViewHint::Part)
-        return;
+    if (hint == EViewHint::EditedCuts || hint == EViewHint::ToolPathSettings) return;
     if (m_document.GetCutCount() == 0) {
         ShowPlaceholder(UI_STRING::kNoCuts);
         return;

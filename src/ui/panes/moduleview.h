@@ -10,7 +10,9 @@
 // Hints: the view is a document observer. A selection change (hint 1) is mirrored into the tree;
 // changed cuts (hints 2 and 3) and the cuts being edited (hint 5) are refreshed in place, new cuts
 // (hint 6) appended, and only where the tree no longer matches the document is it rebuilt; a layer
-// change (hint 10) only repaints; hints 4, 11 and 12 change nothing; every other hint rebuilds.
+// change (hint 10) only repaints; hints 4 and 11 change nothing; every other hint rebuilds, the
+// part's too (12): its tools are the tools of the cuts without their own, and a combination they
+// turn past its hole limit is named "not combined".
 // A rebuild keeps the expanded items (by cut identity) and the scroll position. Hints come once a
 // command's change is complete, so the tree is read and filled from a whole document.
 //
