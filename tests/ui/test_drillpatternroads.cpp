@@ -161,6 +161,22 @@ std::string CutListText(CWindow& window, const CSharedPointerWContainer& cut)
     return {};
 }
 
+// A tool change without a command turned the combination "Panel" past the holes one combination
+// holds: told names it with the 10,000 holes of its grid and the limit, and the Cut List marks it.
+void ExpectPanelTurnedPast(CWindow& window, const CSharedPointerWContainer& panel,
+                           const QString& told)
+{
+    QVERIFY2(
+        told.contains(QStringLiteral("The combination Panel now holds drill patterns of "
+                                     "%1 holes, more than the %2 that one combination "
+                                     "can hold")
+                          .arg(FormatUserCount(QLocale(), std::uint64_t{10'000}),
+                               FormatUserCount(QLocale(), HoleRoadRow(EHoleRoad::Combine).limit))),
+        qPrintable(told));
+    QCOMPARE(QString::fromStdString(CutListText(window, panel)),
+             QStringLiteral("Panel (not combined)"));
+}
+
 // The part of a grid of 1,500 by 1,500 drill holes over most of its 48 inch square. Its holes of
 // a quarter inch are drilled at half an inch: the default library's first tool is too wide for
 // them.
@@ -725,19 +741,12 @@ class TestDrillPatternRoads : public QObject
             QTest::mouseClick(Child<QAbstractButton>(library, "edit"), Qt::LeftButton);
             ClickOk(library);
         });
-        window.Ribbon().GetCommand(RIBBON_COMMAND::kTools)->trigger();
+        OpenCategoryByKeyTip(window.frame, window.Ribbon(), RIBBON_TAB::kToolPathMachine);
+        ClickElement(window.Ribbon(), RIBBON_COMMAND::kTools);
         QVERIFY(script.IsDone());
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
         QCOMPARE(script.Titles().last(), QStringLiteral("Tool Library"));
-        QVERIFY2(told.contains(
-                     QStringLiteral("The combination Panel now holds drill patterns of "
-                                    "%1 holes, more than the %2 that one combination "
-                                    "can hold")
-                         .arg(FormatUserCount(QLocale(), std::uint64_t{10'000}),
-                              FormatUserCount(QLocale(), HoleRoadRow(EHoleRoad::Combine).limit))),
-                 qPrintable(told));
-        QCOMPARE(QString::fromStdString(CutListText(window, panel)),
-                 QStringLiteral("Panel (not combined)"));
+        ExpectPanelTurnedPast(window, panel, told);
     }
 
     // Setup > Part Setup: a default tool narrower than the holes of a combination's member
@@ -795,18 +804,11 @@ class TestDrillPatternRoads : public QObject
                               list->visualItemRect(item).center());
             ClickOk(setup);
         });
-        window.Ribbon().GetCommand(RIBBON_COMMAND::kPartOptions)->trigger();
+        ClickCategory(window.Ribbon(), QStringLiteral("Edit"));
+        ClickElement(window.Ribbon(), RIBBON_COMMAND::kPartOptions);
         QVERIFY(script.IsDone());
         QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
-        QVERIFY2(told.contains(
-                     QStringLiteral("The combination Panel now holds drill patterns of "
-                                    "%1 holes, more than the %2 that one combination "
-                                    "can hold")
-                         .arg(FormatUserCount(QLocale(), std::uint64_t{10'000}),
-                              FormatUserCount(QLocale(), HoleRoadRow(EHoleRoad::Combine).limit))),
-                 qPrintable(told));
-        QCOMPARE(QString::fromStdString(CutListText(window, panel)),
-                 QStringLiteral("Panel (not combined)"));
+        ExpectPanelTurnedPast(window, panel, told);
     }
 };
 
