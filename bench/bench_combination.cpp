@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -102,36 +103,26 @@ struct CPanelDocument
 void BM_CombineSeparateHoles(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
-    CPeakRound round;
-    double peak = 0.0;
-    double area = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto made = std::make_unique<CPanelDocument>(side);
-        state.ResumeTiming();
-        if (!round.Start(state)) break;
-        CMirvexDoc& document = made->document;
-        UNDO::CCommandManager& commands = document.GetCommandManager();
-        const bool combined =
-            commands.DoCommand(std::make_unique<UNDO::CCombineCutsCommand>(
-                                   document, CCutArray{made->sheet}, CCutArray{made->grid},
-                                   CBooleanOps::OPERATION_SUBTRACT),
-                               false);
-        if (!combined) {
-            state.SkipWithError("the sheet and the grid were not combined");
-            break;
-        }
-        area = document.GetCutList().front()->GetCut()->GetArea();
-        commands.Undo(false);
-        commands.Redo(false);
-        area = document.GetCutList().front()->GetCut()->GetArea();
-        peak = round.End();
-        state.PauseTiming();
-        made.reset();
-        state.ResumeTiming();
-    }
-    state.counters["area"] = area;
-    state.counters["peakMB"] = peak;
+    MeasureFreshRounds(
+        state, "area", [side] { return std::make_unique<CPanelDocument>(side); },
+        [&state](CPanelDocument& made) -> std::optional<double> {
+            CMirvexDoc& document = made.document;
+            UNDO::CCommandManager& commands = document.GetCommandManager();
+            const bool combined =
+                commands.DoCommand(std::make_unique<UNDO::CCombineCutsCommand>(
+                                       document, CCutArray{made.sheet}, CCutArray{made.grid},
+                                       CBooleanOps::OPERATION_SUBTRACT),
+                                   false);
+            if (!combined) {
+                state.SkipWithError("the sheet and the grid were not combined");
+                return std::nullopt;
+            }
+            const double first = document.GetCutList().front()->GetCut()->GetArea();
+            benchmark::DoNotOptimize(first);
+            commands.Undo(false);
+            commands.Redo(false);
+            return document.GetCutList().front()->GetCut()->GetArea();
+        });
 }
 
 BENCHMARK(BM_CombineSeparateHoles)->ArgName("side")->Arg(70)->Unit(benchmark::kMillisecond);

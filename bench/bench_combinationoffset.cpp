@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -115,33 +116,23 @@ struct COffsetDocument
 
 void OffsetCommand(benchmark::State& state)
 {
-    CPeakRound round;
-    double peak = 0.0;
-    double area = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto made = std::make_unique<COffsetDocument>(static_cast<int>(state.range(0)),
-                                                      static_cast<int>(state.range(1)));
-        CMirvexDoc& document = made->document;
-        state.ResumeTiming();
-        if (!round.Start(state)) break;
-        const bool offset = document.GetCommandManager().DoCommand(
-            std::make_unique<UNDO::CCreateOffsetCutCommand>(
-                document, CCutArray{document.GetCutList().front()}, UNDO::EOffsetSide::Outside,
-                kDistance),
-            false);
-        if (!offset) {
-            state.SkipWithError("no offset");
-            break;
-        }
-        area = document.GetCutList().back()->GetCut()->GetArea();
-        peak = round.End();
-        state.PauseTiming();
-        made.reset();
-        state.ResumeTiming();
-    }
-    state.counters["area"] = area;
-    state.counters["peakMB"] = peak;
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    MeasureFreshRounds(
+        state, "area", [columns, rows] { return std::make_unique<COffsetDocument>(columns, rows); },
+        [&state](COffsetDocument& made) -> std::optional<double> {
+            CMirvexDoc& document = made.document;
+            const bool offset = document.GetCommandManager().DoCommand(
+                std::make_unique<UNDO::CCreateOffsetCutCommand>(
+                    document, CCutArray{document.GetCutList().front()}, UNDO::EOffsetSide::Outside,
+                    kDistance),
+                false);
+            if (!offset) {
+                state.SkipWithError("no offset");
+                return std::nullopt;
+            }
+            return document.GetCutList().back()->GetCut()->GetArea();
+        });
 }
 
 void Save(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 // The process's resident memory in megabytes as /proc/self/status gives it: field "VmRSS:" now,
@@ -67,3 +68,30 @@ class CPeakRound
     double m_before = 0.0;
     double m_peak = 0.0;
 };
+
+// Rounds of a benchmark each on fresh work: make, untimed, builds what the round works on (a
+// pointer); work, timed, does the round and gives the figure to report, or nothing once it has
+// skipped the benchmark with an error; what make built is dropped untimed. Reports the last
+// figure under the name given and the peak of the rounds as "peakMB".
+template <class Make, class Work>
+void MeasureFreshRounds(benchmark::State& state, const char* figure, Make make, Work work)
+{
+    CPeakRound round;
+    double peak = 0.0;
+    double value = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto made = make();
+        state.ResumeTiming();
+        if (!round.Start(state)) break;
+        const std::optional<double> done = work(*made);
+        if (!done) break;
+        value = *done;
+        peak = round.End();
+        state.PauseTiming();
+        made.reset();
+        state.ResumeTiming();
+    }
+    state.counters[figure] = value;
+    state.counters["peakMB"] = peak;
+}
