@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -1050,6 +1051,43 @@ class TestPlacementEditors : public QObject
         QCOMPARE(shown, QStringLiteral("1500.000"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         program.Send(RIBBON_COMMAND::kCancel);
+    }
+
+    // A pattern given a depth of its own opens its settings again with that depth shown and
+    // unlocked, and keeps it through the next OK.
+    void ownDepthShownWhenTheSettingsOpenAgain()
+    {
+        CShownProgram program(FixtureText(false));
+        program.Send(RIBBON_COMMAND::kDrill);
+        auto* editor = qobject_cast<CDrillCutEditor*>(program.View().GetActiveEditor());
+        QVERIFY(editor != nullptr);
+        const CBaseCut& drill = *editor->GetEditedCut()->GetCut();
+        WhenSheetOpens([](QWidget& sheet) {
+            ShowSheetPage(&sheet, QStringLiteral("Hole Size"));
+            auto* override = Child<QCheckBox>(&sheet, "overrideDepth");
+            if (!override->isChecked()) ClickIndicator(override);
+            TypeInto(Child<QLineEdit>(&sheet, "finalDepth"), QLocale().toString(0.3));
+        });
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
+        QVERIFY(drill.GetToolPathConfig().GetOverrideDefault());
+        QCOMPARE(drill.GetToolPathConfig().GetFinishDepth(false), 0.3);
+
+        bool overridden = false;
+        bool unlocked = false;
+        double shown = 0.0;
+        WhenSheetOpens([&](QWidget& sheet) {
+            ShowSheetPage(&sheet, QStringLiteral("Hole Size"));
+            overridden = Child<QCheckBox>(&sheet, "overrideDepth")->isChecked();
+            auto* finalDepth = Child<QLineEdit>(&sheet, "finalDepth");
+            unlocked = finalDepth->isEnabled();
+            shown = QLocale().toDouble(finalDepth->text());
+        });
+        program.Send(RIBBON_COMMAND::kDrillLayoutSettings);
+        QVERIFY(overridden);
+        QVERIFY(unlocked);
+        QCOMPARE(shown, 0.3);
+        QVERIFY(drill.GetToolPathConfig().GetOverrideDefault());
+        QCOMPARE(drill.GetToolPathConfig().GetFinishDepth(false), 0.3);
     }
 
     // Radial holes lie on the typed radius around the reference point; counts, spacings and

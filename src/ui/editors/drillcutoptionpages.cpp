@@ -306,7 +306,6 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     m_defaultDepth = new QLabel(LabelWithValue(Text(UI_STRING::kDrillDefaultDepth),
                                                config.GetPartDefaultCutDepth(), kLengthDecimals));
     m_defaultDepth->setObjectName(QStringLiteral("defaultDepth"));
-    m_depth.Show(config, kPositionDecimals);
     m_toolWidth = new QLabel;
     m_toolWidth->setObjectName(QStringLiteral("toolWidth"));
     m_useTool = new QRadioButton(Text(UI_STRING::kUseToolDiameter));
@@ -317,6 +316,9 @@ CDrillCutHoleDimensionPage::CDrillCutHoleDimensionPage(CCutToolPathConfig& confi
     m_fill = new QCheckBox(Text(UI_STRING::kFillHole));
     m_fill->setObjectName(QStringLiteral("fillHole"));
     m_fill->setChecked(!options.UseSpecified || config.GetFilled());
+    // Showing the depth ticks its override box, which refreshes the whole page: every field the
+    // refresh reads exists by now.
+    m_depth.Show(config, kPositionDecimals);
 
     auto* depth = new QGroupBox(Text(UI_STRING::kDepth));
     auto* depthLayout = new QFormLayout(depth);
