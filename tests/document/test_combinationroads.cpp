@@ -207,6 +207,25 @@ class CombinationRoads : public CDocumentTest
         return errors;
     }
 
+    // Saves the document as name in the fixture's folder without a word, and reads it back
+    // without one: the same cuts, at every depth, and the same text as the document.
+    void ExpectKeptThroughSaveAndReopen(const std::string& name)
+    {
+        services->reportedResults.clear();
+        ASSERT_TRUE(document.OnSaveDocument(folder / name));
+        EXPECT_TRUE(services->reportedResults.empty()) << Told();
+        const CCutArray held = AllCutsOf(document);
+        const std::string saved = XmlOf(document);
+        CMirvexDoc reopened;
+        const CScopedDocumentServices reading(reopened);
+        ASSERT_TRUE(reopened.OnOpenDocument(folder / name));
+        EXPECT_TRUE(services->reportedResults.empty()) << Told();
+        const CCutArray cuts = AllCutsOf(reopened);
+        EXPECT_EQ(NamesOf(CCutList(cuts.begin(), cuts.end())),
+                  NamesOf(CCutList(held.begin(), held.end())));
+        EXPECT_TRUE(SameText(XmlOf(reopened), saved));
+    }
+
     CTempFolder folder;
 };
 
@@ -565,20 +584,10 @@ TEST_F(CombinationRoads, HolesMadeTooSmallForTheToolAreKeptAndNamed)
     EXPECT_NEAR(panel->GetCut()->GetArea(), 6 * 4, 1e-6) << "the bare sheet";
 
     // Saved without a word, and read back with the pattern.
-    services->reportedResults.clear();
-    ASSERT_TRUE(document.OnSaveDocument(folder / "panel.MirvexPart"));
-    EXPECT_TRUE(services->reportedResults.empty()) << Told();
-    const std::string saved = XmlOf(document);
-    {
-        CMirvexDoc reopened;
-        const CScopedDocumentServices reading(reopened);
-        ASSERT_TRUE(reopened.OnOpenDocument(folder / "panel.MirvexPart"));
-        EXPECT_TRUE(services->reportedResults.empty()) << Told();
-        const CCutArray cuts = AllCutsOf(reopened);
-        EXPECT_EQ(NamesOf(CCutList(cuts.begin(), cuts.end())),
-                  (std::vector<std::string>{"Panel", "Sheet", "Holes"}));
-        EXPECT_TRUE(SameText(XmlOf(reopened), saved));
-    }
+    const CCutArray held = AllCutsOf(document);
+    ASSERT_EQ(NamesOf(CCutList(held.begin(), held.end())),
+              (std::vector<std::string>{"Panel", "Sheet", "Holes"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectKeptThroughSaveAndReopen("panel.MirvexPart"));
 
     // The job machines the sheet and names the pattern under the combination.
     const CToolPathJobOutcome outcome = MakeProgram();
@@ -648,20 +657,7 @@ TEST_F(CombinationRoads, AnUnplacedPatternInAParentIsKeptInTheFile)
                   1)
             << "the pattern is a member";
 
-        services->reportedResults.clear();
-        ASSERT_TRUE(document.OnSaveDocument(folder / "later.MirvexPart"));
-        EXPECT_TRUE(services->reportedResults.empty()) << Told();
-        const std::string saved = XmlOf(document);
-        {
-            CMirvexDoc reopened;
-            const CScopedDocumentServices reading(reopened);
-            ASSERT_TRUE(reopened.OnOpenDocument(folder / "later.MirvexPart"));
-            EXPECT_TRUE(services->reportedResults.empty()) << Told();
-            const CCutArray cuts = AllCutsOf(reopened);
-            EXPECT_EQ(NamesOf(CCutList(cuts.begin(), cuts.end())),
-                      NamesOf(CCutList(held.begin(), held.end())));
-            EXPECT_TRUE(SameText(XmlOf(reopened), saved));
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptThroughSaveAndReopen("later.MirvexPart"));
         document.GetCommandManager().Clear();
         while (!document.GetCutList().empty())
             document.RemoveCut(document.GetCutList().front());
