@@ -37,6 +37,21 @@ class CUserQuestionServices;
 
 namespace UNDO {
 
+// Whether a command's next Execute is its first run or a redo. What only the first run checks —
+// what a change outside the history may have changed since, such as the holes a tool library
+// edit gives a combination — is checked while IsFirst; a redo repeats the step as it was done,
+// so that a step on the redo list is never refused for it.
+class CFirstRun
+{
+  public:
+    [[nodiscard]] bool IsFirst() const { return !m_done; }
+    // The first run is done: every later Execute is a redo.
+    void Done() { m_done = true; }
+
+  private:
+    bool m_done = false;
+};
+
 class CCommand
 {
   public:

@@ -17,13 +17,13 @@ namespace {
 
 constexpr unsigned kUndoRowFormat = 961;  // "Undo %s"
 constexpr unsigned kRedoRowFormat = 709;  // "Redo %s"
-// What the user is told when a step could not be undone or redone and took others with it.
+// What the user is told when a step could not be undone or redone.
 constexpr unsigned kUndoWarning = 1503;      // "Undo Warning"
 constexpr unsigned kUndoRefused = 2310;      // "\"%1\" could not be undone."
-constexpr unsigned kUndoRefusedKept = 2311;  // "The drawing keeps it as it is. ..."
+constexpr unsigned kUndoRefusedKept = 2311;  // "The drawing keeps it, and it stays ..."
 constexpr unsigned kRedoWarning = 2312;      // "Redo Warning"
 constexpr unsigned kRedoRefused = 2313;      // "\"%1\" could not be redone."
-constexpr unsigned kRedoRefusedGone = 2314;  // "The actions after it were taken off ..."
+constexpr unsigned kRedoRefusedKept = 2314;  // "Nothing was changed, and it stays ..."
 // The format with its "%s" replaced by name; the name is never read as a format itself.
 std::string FormatRow(const std::string& format, const std::string& name)
 {
@@ -153,53 +153,35 @@ void CCommandManager::RunLiveChange(const std::function<void()>& change)
 
 void CCommandManager::Undo(bool silent)
 {
-    if (m_undo.empty()) return;
-    // The step moves between the lists by its own node: no move takes memory.
-    CCommandList step;
-    step.splice(step.end(), m_undo, std::prev(m_undo.end()));
-    CEntry& entry = step.back();
-    const ERun run = Run(*entry.command, false, silent);
-    bool dropped = false;
-    if (run == ERun::Done) {
-        m_redo.splice(m_redo.end(), step);
-    } else if (run == ERun::OutOfMemory) {
-        // The run left the document as it was: the step stays where it was, to be tried again.
-        m_undo.splice(m_undo.end(), step);
-    } else {
-        // The refused step's change stays in the document, so every step below it would undo
-        // from a state it never left: they go with it. The history's state is now the one after
-        // the step.
-        dropped = !m_undo.empty();
-        m_undo.clear();
-        m_floor = entry.serial;
-    }
-    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kUndo, OUT_OF_MEMORY_TEXT::kStepKept);
-    if (run == ERun::Refused)
-        TellError(kUndoWarning, kUndoRefused, dropped ? kUndoRefusedKept : 0, *entry.command);
+    Step(m_undo, m_redo, false, silent);
 }
 
 void CCommandManager::Redo(bool silent)
 {
-    if (m_redo.empty()) return;
+    Step(m_redo, m_undo, true, silent);
+}
+
+void CCommandManager::Step(CCommandList& from, CCommandList& to, bool execute, bool silent)
+{
+    if (from.empty()) return;
+    // The step moves between the lists by its own node: no move takes memory.
     CCommandList step;
-    step.splice(step.end(), m_redo, std::prev(m_redo.end()));
+    step.splice(step.end(), from, std::prev(from.end()));
     CEntry& entry = step.back();
-    const ERun run = Run(*entry.command, true, silent);
-    bool dropped = false;
+    const ERun run = Run(*entry.command, execute, silent);
     if (run == ERun::Done) {
-        m_undo.splice(m_undo.end(), step);
+        to.splice(to.end(), step);
         TrimToDepth();
-    } else if (run == ERun::OutOfMemory) {
-        m_redo.splice(m_redo.end(), step);
     } else {
-        // The steps above a refused one were made on top of its change, which is not in the
-        // document: they go with it.
-        dropped = !m_redo.empty();
-        m_redo.clear();
+        // A run refused or out of memory left the document as it was, which is the state the
+        // step stands at: it stays where it was, to be tried again, and so do the steps beyond it.
+        from.splice(from.end(), step);
     }
-    Conclude(run, *entry.command, OUT_OF_MEMORY_TEXT::kRedo, OUT_OF_MEMORY_TEXT::kStepKept);
+    Conclude(run, *entry.command, execute ? OUT_OF_MEMORY_TEXT::kRedo : OUT_OF_MEMORY_TEXT::kUndo,
+             OUT_OF_MEMORY_TEXT::kStepKept);
     if (run == ERun::Refused)
-        TellError(kRedoWarning, kRedoRefused, dropped ? kRedoRefusedGone : 0, *entry.command);
+        TellError(execute ? kRedoWarning : kUndoWarning, execute ? kRedoRefused : kUndoRefused,
+                  execute ? kRedoRefusedKept : kUndoRefusedKept, *entry.command);
 }
 
 void CCommandManager::DeliverHeldUpdates()
@@ -255,7 +237,7 @@ int CCommandManager::UndoTo(const CCheckpoint& checkpoint, bool silent)
     while (!m_undo.empty() && m_undo.back().serial > checkpoint.m_state) {
         const std::uint64_t serial = m_undo.back().serial;
         Undo(silent);
-        // A step that ran out of memory stays in place: the walk back ends there.
+        // A step that was refused or ran out of memory stays in place: the walk back ends there.
         if (!m_undo.empty() && m_undo.back().serial == serial) break;
         ++undone;
     }

@@ -8,12 +8,13 @@
 // - The redo list is dropped only when a new change succeeded: a command that fails (or would
 //   change nothing) leaves the history exactly as it was, so a no-op never costs the user the
 //   redo steps.
-// - A command whose Unexecute fails during an undo is dropped, and so is every command below it:
-//   its change stays in the document, so they would undo from a state they never left. A command
-//   whose Execute fails during a redo is dropped with every command above it, which were made on
-//   top of its change. Either way the history keeps only steps that match the document, and the
-//   user is told which step could not be undone or redone and whether others went with it (after
-//   the command's own reason, when it kept one).
+// - No step is ever lost from the history by an undo or a redo. A step is redone as it was done,
+//   whatever changed outside the history since (its command does not check again what only its
+//   first run asks, such as the holes a tool library edit gave a combination). A command whose
+//   Unexecute or Execute still refuses has left the document as it was, which is the state the
+//   step stands at: it stays where it was, every other step stays on its list, and the user is
+//   told which step could not be undone or redone (after the command's own reason, when it kept
+//   one).
 // - Every run goes through the host's bracket (commands/commandhost.h); the host marks the
 //   document modified after each successful Execute and Unexecute. A live change
 //   (RunLiveChange) goes through the bracket too, and marks nothing.
@@ -129,10 +130,10 @@ class CCommandManager
     // has closed as failed; what change had done is the caller's to put back.
     void RunLiveChange(const std::function<void()>& change);
     // Undoes the newest command (nothing when there is none); it moves to the redo list. When its
-    // Unexecute fails it is destroyed with the whole undo list below it, and the user is told.
+    // Unexecute refuses or runs out of memory it stays where it was, and the user is told.
     void Undo(bool silent);
     // Redoes the most recently undone command (nothing when there is none); it moves back to the
-    // undo list. When its Execute fails it is destroyed with the whole redo list above it, and the
+    // undo list. When its Execute refuses or runs out of memory it stays where it was, and the
     // user is told.
     void Redo(bool silent);
 
@@ -148,7 +149,8 @@ class CCommandManager
     [[nodiscard]] CCheckpoint GetCheckpoint() const;
     // Undoes the commands newer than checkpoint, newest first (each as Undo does); answers how
     // many were undone. When the checkpoint's state is no longer in the history (it was cleared),
-    // the whole undo list is undone. A step that runs out of memory ends the walk, in place.
+    // the whole undo list is undone. A step that is refused or runs out of memory ends the walk,
+    // in place.
     int UndoTo(const CCheckpoint& checkpoint, bool silent);
     // Whether undoing that many steps (at least 1) would undo a command that is not newer than
     // checkpoint, that is go back beyond it.
@@ -175,7 +177,7 @@ class CCommandManager
     enum class ERun
     {
         Done,
-        // It answered false; its reason has been told.
+        // It answered false, changing nothing; its reason is kept to be told.
         Refused,
         // It threw std::bad_alloc, leaving the document as it was.
         OutOfMemory,
@@ -193,6 +195,10 @@ class CCommandManager
     // Drops the oldest commands while the list is deeper than the depth and no held checkpoint
     // needs them.
     void TrimToDepth();
+    // Runs the newest command of from (Execute for a redo, Unexecute for an undo) and moves it to
+    // the end of to when it was done; otherwise it stays where it was. Tells the user as Undo and
+    // Redo say.
+    void Step(CCommandList& from, CCommandList& to, bool execute, bool silent);
     // Runs the command's Execute or Unexecute inside the host's bracket.
     ERun Run(CCommand& command, bool execute, bool silent);
     // Once a run is recorded: the views hear of it, then the user of what went wrong (a run that

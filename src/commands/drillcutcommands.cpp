@@ -90,12 +90,15 @@ bool CDrillCutPositionCommand::Execute(bool silent)
     CDPoint2D current;
     if (!m_unsetPosition && PlacedAt(*drill, current) && current.IsNear(m_point, POINT_TOLERANCE))
         return false;
-    if (CResultWMessages refused =
-            CheckChange(*drill, GetName(),
-                        [this](CDrillCut& moved) { moved.SetReferencePoint(m_point, false); });
-        refused.Failed())
-        return Refuse(std::move(refused));
+    if (m_firstRun.IsFirst()) {
+        if (CResultWMessages refused =
+                CheckChange(*drill, GetName(),
+                            [this](CDrillCut& moved) { moved.SetReferencePoint(m_point, false); });
+            refused.Failed())
+            return Refuse(std::move(refused));
+    }
     Swap(*drill, silent);
+    m_firstRun.Done();
     return true;
 }
 
@@ -142,14 +145,18 @@ bool CDrillCutOptionsCommand::Execute(bool silent)
 {
     const CDrillCut* drill = DrillCutOf(m_document, m_cut);
     if (drill == nullptr) return false;
-    if (CResultWMessages refused = CheckChange(*drill, GetName(),
-                                               [this](CDrillCut& changed) {
-                                                   changed.SetToolPathConfig(m_config, false);
-                                                   changed.SetOptions(m_options);
-                                               });
-        refused.Failed())
-        return Refuse(std::move(refused));
-    return Swap(silent);
+    if (m_firstRun.IsFirst()) {
+        if (CResultWMessages refused = CheckChange(*drill, GetName(),
+                                                   [this](CDrillCut& changed) {
+                                                       changed.SetToolPathConfig(m_config, false);
+                                                       changed.SetOptions(m_options);
+                                                   });
+            refused.Failed())
+            return Refuse(std::move(refused));
+    }
+    if (!Swap(silent)) return false;
+    m_firstRun.Done();
+    return true;
 }
 
 bool CDrillCutOptionsCommand::Swap(bool silent)

@@ -9,11 +9,12 @@
 // - Options: a run gives the cut the command's configuration (tabs kept) and options (the
 //   layout of the selected style only: the cut keeps its other two layouts) and keeps what the
 //   cut had; it always succeeds.
-// - Runs fail, changing nothing, when the cut has left the document, and are refused (kept for
-//   the user: CCommand::Refuse) when the cut would store a place or a start point beyond what a
-//   part file holds (commands/cutexchange.h), or when a combination around the cut, at any
-//   depth, would hold more drill holes than one combination may (cuts/combinationholes.h).
-//   Hint 2 with the cut unless silent.
+// - Runs fail, changing nothing, when the cut has left the document. A first run is refused (kept
+//   for the user: CCommand::Refuse) when the cut would store a place or a start point beyond
+//   what a part file holds (commands/cutexchange.h), or when the change would give a combination
+//   around the cut, at any depth, more drill holes than it held and than one combination may
+//   (cuts/combinationholes.h); a redo repeats the change as it was done. Hint 2 with the cut
+//   unless silent.
 // - A run takes no memory once it has begun to change the cut (its values are exchanged with the
 //   command's, and the hint's cut list is made with the command), so memory running out while a
 //   run checks the change changes nothing, and putting a run back takes none.
@@ -52,6 +53,7 @@ class CDrillCutPositionCommand final : public CCommand
     CCutArray m_changed;
     CDPoint2D m_point;
     bool m_unsetPosition = false;
+    CFirstRun m_firstRun;
 };
 
 // "Options <name>".
@@ -72,6 +74,7 @@ class CDrillCutOptionsCommand final : public CCommand
     CCutArray m_changed;
     CCutToolPathConfig m_config;
     DrillCutData::COptions m_options;
+    CFirstRun m_firstRun;
 };
 
 }  // namespace UNDO

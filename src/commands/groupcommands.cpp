@@ -271,10 +271,16 @@ bool CCombineCutsCommand::Execute(bool silent)
     all.insert(all.end(), m_operands.begin(), m_operands.end());
     for (const CSharedPointerWContainer& cut : all)
         if (m_document.GetCutIndex(cut) < 0) return false;
-    // Every hole of a pattern becomes a polygon of the boolean operation: counted first.
-    if (CResultWMessages holes = CheckHoles(all, EHoleRoad::Combine); holes.Failed()) {
-        holes.SetTitle(GetName());
-        return Refuse(std::move(holes));
+    // Every hole of a pattern becomes a polygon of the boolean operation: counted first. A redo
+    // repeats the step as it was done: a combination that a change outside the history has left
+    // past the limit, or without an area, comes back not combined or empty, and is named where
+    // its area is needed.
+    const bool firstRun = m_firstRun.IsFirst();
+    if (firstRun) {
+        if (CResultWMessages holes = CheckHoles(all, EHoleRoad::Combine); holes.Failed()) {
+            holes.SetTitle(GetName());
+            return Refuse(std::move(holes));
+        }
     }
 
     if (!DetachCuts(m_document, all, m_positions)) return false;
@@ -282,8 +288,8 @@ bool CCombineCutsCommand::Execute(bool silent)
     CResultWMessages combined;
     try {
         empty = MakeCombination();
-        combined = CheckCombined({m_combination});
-        if (!empty && combined.Succeeded()) m_document.AddCut(m_combination, -1);
+        if (firstRun) combined = CheckCombined({m_combination});
+        if (!firstRun || (!empty && combined.Succeeded())) m_document.AddCut(m_combination, -1);
     } catch (...) {
         // The area ran out of memory (or failed otherwise) with the cuts detached: they go back
         // before the failure goes on, so the document is as it was.
@@ -291,7 +297,7 @@ bool CCombineCutsCommand::Execute(bool silent)
         RestoreCuts();
         throw;
     }
-    if (combined.Failed() || empty) {
+    if (firstRun && (combined.Failed() || empty)) {
         ParkCombination();
         RestoreCuts();
         // A boolean operation that failed leaves no area either, for a reason of its own.
@@ -305,6 +311,7 @@ bool CCombineCutsCommand::Execute(bool silent)
                                 GetResourceString(kEmptyCombinationContent), {});
         });
     }
+    m_firstRun.Done();
     TellViews(m_document, silent);
     return true;
 }
@@ -439,12 +446,17 @@ bool CChangeParentCommand::Execute(bool silent)
             return cut->GetCut()->MayHaveParent(m_newParent);
         }))
         return false;
-    // A combination builds every hole it holds: counted before any cut leaves its place.
-    if (CResultWMessages holes = CheckHolesPutInto(m_newParent, m_cuts); holes.Failed()) {
-        holes.SetTitle(GetName());
-        return Refuse(std::move(holes));
+    // A combination builds every hole it holds: counted before any cut leaves its place, on the
+    // first run (a redo repeats the move as it was done).
+    if (m_firstRun.IsFirst()) {
+        if (CResultWMessages holes = CheckHolesPutInto(m_newParent, m_cuts, ECutsComing::Moved);
+            holes.Failed()) {
+            holes.SetTitle(GetName());
+            return Refuse(std::move(holes));
+        }
     }
     if (!MoveCuts(false)) return false;
+    m_firstRun.Done();
     TellViews(m_document, silent);
     return true;
 }

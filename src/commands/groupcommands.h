@@ -72,11 +72,14 @@ class CExplodeGroupCommand final : public CCommand
 // the first operand's name (the second target's without operands) for two cuts, "Multiple Cuts"
 // for more. An open line among the targets is closed by the combination's area (its ends are
 // joined by a straight edge); the user is asked to agree to that before the command is recorded
-// (PrepareRun), and nothing runs on No. A combination whose area is empty is refused, the cuts
-// back in place, and the user is told (CCommand::Refuse); so is one whose boolean operation
-// failed, with that reason, and so are cuts holding more drill holes than a combination takes
-// (cuts/drillholelimits.h), before anything is built. A run that throws while the area is made
-// (memory running out) puts the cuts back before the exception goes on.
+// (PrepareRun), and nothing runs on No. On the first run a combination whose area is empty is
+// refused, the cuts back in place, and the user is told (CCommand::Refuse); so is one whose
+// boolean operation failed, with that reason, and so are cuts holding more drill holes than a
+// combination takes (cuts/drillholelimits.h), before anything is built. A redo repeats the step
+// as it was done, whatever changed outside the history since (a narrower tool in the library):
+// the combination comes back, not combined or empty when that change made it so. A run that
+// throws while the area is made (memory running out) puts the cuts back before the exception
+// goes on.
 class CCombineCutsCommand final : public CCommand
 {
   public:
@@ -108,6 +111,7 @@ class CCombineCutsCommand final : public CCommand
     CSharedPointerWContainer m_combination;
     int m_combineType;
     std::unique_ptr<CBaseCut> m_parked;
+    CFirstRun m_firstRun;
 };
 
 // "Uncombine" and the combination's name. The members (targets, then operands) go to the end of
@@ -134,9 +138,9 @@ class CUnCombineCutCommand final : public CCommand
 // or combination. Every cut is checked, in each direction: a run fails, changing nothing, when a
 // cut is not in the parent the move starts from (cuts of several parents, a cut moved since),
 // when a cut is given twice, when the cuts would move to the parent they have, or into
-// themselves or one of their own members, or when the destination left the document; and it is
-// refused, naming it, when a combination would hold more drill holes than one combination may
-// (cuts/combinationholes.h).
+// themselves or one of their own members, or when the destination left the document; and its
+// first run is refused, naming it, when the move would give a combination more drill holes than
+// it held and than one combination may (cuts/combinationholes.h); a redo repeats the move.
 class CChangeParentCommand final : public CCommand
 {
   public:
@@ -160,6 +164,7 @@ class CChangeParentCommand final : public CCommand
     CCutArray m_cuts;
     CACutPosition m_positions;
     CCommandTarget& m_document;
+    CFirstRun m_firstRun;
 };
 
 }  // namespace UNDO

@@ -74,8 +74,11 @@ CResultWMessages CCreateOffsetCutCommand::CheckSourceHoles() const
 bool CCreateOffsetCutCommand::Execute(bool silent)
 {
     if (!(m_distance >= kMinDistance)) return false;
-    if (CResultWMessages holes = CheckSourceHoles(); holes.Failed())
-        return Refuse(std::move(holes));
+    // Counted on the first run: a redo puts back the copies made, whatever changed since.
+    if (m_firstRun.IsFirst()) {
+        if (CResultWMessages holes = CheckSourceHoles(); holes.Failed())
+            return Refuse(std::move(holes));
+    }
     if (!m_clipFailure.empty()) {
         CResultWMessages failure;
         failure.SetTitle(GetName());
@@ -88,6 +91,7 @@ bool CCreateOffsetCutCommand::Execute(bool silent)
         if (m_document.IsCutInDocument(copy)) return false;
     if (!WithinFileLimits(m_created)) return Refuse(BeyondFileLimits(GetName()));
     AddCutsWhole(m_document, m_created);
+    m_firstRun.Done();
     if (!silent) m_document.UpdateAllViews(EViewHint::CutsAdded, &m_created);
     return true;
 }

@@ -10,7 +10,8 @@
 //   than the cut) is left out. A run fails, changing nothing, when the distance is below
 //   kMinDistance or no source gave a copy, and is refused with a message when a copy would lie
 //   beyond the lengths a file may hold (commands/cutexchange.h), when the sources hold more
-//   drill holes than an offset builds (cuts/drillholelimits.h), or when the clipping of a
+//   drill holes than an offset builds (cuts/drillholelimits.h: counted on the first run only, as
+//   a redo adds the copies made), or when the clipping of a
 //   source's polygons failed (CClipFailure): then no copy is made at all. It is refused too,
 //   naming it and why, when a combination among the sources could not be combined
 //   (cuts/combinationholes.h): its copy is never left out unsaid.
@@ -68,6 +69,7 @@ class CCreateOffsetCutCommand final : public CCommand
     CResultWMessages m_combined;
     EOffsetSide m_side;
     double m_distance;
+    CFirstRun m_firstRun;
 };
 
 }  // namespace UNDO

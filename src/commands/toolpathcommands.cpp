@@ -5,6 +5,7 @@
 #include "cuts/basecut.h"
 #include "cuts/combinationholes.h"
 #include "cuts/cutrepresentation.h"
+#include "cuts/drillcut.h"
 #include "cuts/groupcut.h"
 #include "geometry/polygonwithholes.h"
 
@@ -101,12 +102,15 @@ bool CChangeCutToolPathCommand::Execute(bool silent)
     if (!m_document.IsCutInDocument(m_cut) || m_cut->GetCut()->GetToolPathConfig() == m_config)
         return false;
     if (!m_config.IsWithinFileLimits()) return Refuse(BeyondFileLimits(GetName()));
-    if (CResultWMessages holes = CheckConfigurationChangedIn(*m_cut->GetCut(), m_config);
-        holes.Failed()) {
-        holes.SetTitle(GetName());
-        return Refuse(std::move(holes));
+    if (m_firstRun.IsFirst()) {
+        if (CResultWMessages holes = CheckConfigurationChangedIn(*m_cut->GetCut(), m_config);
+            holes.Failed()) {
+            holes.SetTitle(GetName());
+            return Refuse(std::move(holes));
+        }
     }
     Swap(silent);
+    m_firstRun.Done();
     return true;
 }
 
@@ -122,11 +126,14 @@ void CChangeCutToolPathCommand::Swap(bool silent)
     CBaseCut* const cut = m_cut->GetCut();
     // A filled contour has a filled outline: the drawing changes with the configuration then.
     const bool filledChanged = cut->GetToolPathConfig().GetFilled() != m_config.GetFilled();
+    // A drill pattern's holes follow its tool and depth, and so do the combinations around it
+    // (whether they are combined, and what the Cut List calls them).
+    const bool drawingChanged = filledChanged || dynamic_cast<const CDrillCut*>(cut) != nullptr;
     cut->ExchangeToolPathConfig(m_config);
     if (filledChanged) cut->SetValid(false);
     if (!silent)
         m_document.UpdateAllViews(
-            filledChanged ? EViewHint::CutsChanged : EViewHint::ToolPathSettings, &m_changed);
+            drawingChanged ? EViewHint::CutsChanged : EViewHint::ToolPathSettings, &m_changed);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,12 +8,14 @@
 //   always the ones the last run replaced, so undo and redo alternate the same two states.
 // - A run that would change nothing fails and is not recorded; so does one whose cut has left the
 //   document. A configuration whose zig-zag start point lies beyond what a part file holds is
-//   refused (kept for the user: CCommand::Refuse), and so is one that would give a combination
-//   around the cut, at any depth, more drill holes than one combination may hold (a pattern's
-//   tool or depth decides whether its holes are made: cuts/combinationholes.h). The change masks
-//   only choose the description; they never change what is done.
-// - Hint 11 with the cut; 2 when a configuration change fills or empties the cut, which changes
-//   its outline and so what the design view draws.
+//   refused (kept for the user: CCommand::Refuse), and so is a first run that would give a
+//   combination around the cut, at any depth, more drill holes than it held and than one
+//   combination may hold (a pattern's tool or depth decides whether its holes are made:
+//   cuts/combinationholes.h); a redo repeats the change as it was done. The change masks only
+//   choose the description; they never change what is done.
+// - Hint 11 with the cut; 2 when a configuration change fills or empties the cut, or the cut is
+//   a drill pattern, whose holes follow its tool: either changes its outline and so what the
+//   design view draws.
 // - A run exchanges the held values with the cut's (CBaseCut::ExchangeToolPathConfig), and the
 //   hint's cut list is made with the command: a run takes no memory once it has begun to change
 //   the cut, so memory running out changes nothing, and putting a run back takes none.
@@ -65,6 +67,7 @@ class CChangeCutToolPathCommand final : public CCommand
     // The cut the hint names.
     CCutArray m_changed;
     CCutToolPathConfig m_config;
+    CFirstRun m_firstRun;
 };
 
 // The cut's name, a blank and the text of the change (the text alone for a cut without a name).

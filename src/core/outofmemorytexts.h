@@ -1,6 +1,6 @@
 // The numbers of the texts that tell the user that memory ran out (core/stringtable.h), named
 // once for the command history, the window's command gate, the design view's drawing and its
-// editors' drags.
+// editors' drags, and the end of a tool-path job.
 #pragma once
 
 namespace OUT_OF_MEMORY_TEXT {
@@ -13,4 +13,5 @@ inline constexpr unsigned kStepKept = 1374;  // "The drawing and its history are
 inline constexpr unsigned kDrawing = 1375;   // "The drawing could not be drawn in the memory ..."
 inline constexpr unsigned kCommandKept = 1376;  // "The drawing keeps what was changed before ..."
 inline constexpr unsigned kDrag = 1377;         // "There was not enough memory for the drag: ..."
+inline constexpr unsigned kJobEnd = 1378;  // "The tool path job has ended, but there was not ..."
 }  // namespace OUT_OF_MEMORY_TEXT

@@ -740,6 +740,8 @@ constexpr CStringEntry kStrings[] = {
                        "programs, or work on fewer cuts at a time."},
     CStringEntry{1377, "There was not enough memory for the drag: it was ended, and the drawing is "
                        "as it was before. Close other programs, or work on fewer cuts at a time."},
+    CStringEntry{1378, "The tool path job has ended, but there was not enough memory to show what "
+                       "it did. A program it wrote is in the folder you chose."},
     CStringEntry{1380, "The letters of this text could not be made into areas: the clipping of "
                        "their outlines failed. The text gives no tool path."},
     CStringEntry{1381, "the clipping of the polygons of its offset outline failed."},
@@ -1117,12 +1119,12 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{2206, "Orientation"},
     CStringEntry{2300, "The line cannot be split there: no line would be left."},
     CStringEntry{2310, "\"%1\" could not be undone."},
-    CStringEntry{2311, "The drawing keeps it as it is. The actions before it were taken off the "
-                       "undo list, since they could no longer be undone correctly."},
+    CStringEntry{2311, "The drawing keeps it as it is, and it stays on the undo list with the "
+                       "actions before it."},
     CStringEntry{2312, "Redo Warning"},
     CStringEntry{2313, "\"%1\" could not be redone."},
-    CStringEntry{2314, "The actions after it were taken off the redo list, since they were made "
-                       "on top of it."},
+    CStringEntry{2314, "Nothing was changed, and it stays on the redo list with the actions "
+                       "after it."},
     CStringEntry{2320, "Change to tool %1, %2"},
     CStringEntry{2400, "Select the style of layout using the tabs on the left."},
     CStringEntry{2401, "Choose Single Hole, Radial or Rectangular Grid"},

@@ -349,7 +349,13 @@ CBaseCutWithChildren::WriteParentXML(CXmlMarkup& markup, const char* className, 
 {
     if (HasWritableMembers()) return WriteKindElement(markup, className, dataTag, writeData);
     CResultWMessages result;
-    ForEachMemberCut(*this, [&result](const CBaseCut& cut) { WarnNotWritten(result, cut); });
+    bool anyMember = false;
+    ForEachMemberCut(*this, [&result, &anyMember](const CBaseCut& cut) {
+        anyMember = true;
+        WarnNotWritten(result, cut);
+    });
+    // A parent whose members earlier steps took away (Delete, Clean) is named itself.
+    if (!anyMember) WarnNotWritten(result, *this);
     return result;
 }
 

@@ -169,7 +169,8 @@ class CBaseCutWithChildren : public CBaseCut
                              const char* attribute, int attributeValue);
     // Writes the parent's element (WriteKindElement, writeData writing the kind's fields and
     // members). When the parent has nothing to write (HasWritableMembers), every member gets the
-    // warning that it was left out and nothing at all is written.
+    // warning that it was left out, or the parent itself when it has no member, and nothing at
+    // all is written.
     CResultWMessages WriteParentXML(CXmlMarkup& markup, const char* className, const char* dataTag,
                                     const std::function<void(CResultWMessages&)>& writeData) const;
     // The name a message gives cut: its undecorated name, or its default name when it has none.

@@ -84,23 +84,28 @@ bool PassesCombinationHoleLimit(std::size_t holes)
     return holes > CombinationHoleLimit();
 }
 
-CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target, const CCutArray& cuts)
+CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target, const CCutArray& cuts,
+                                   ECutsComing coming)
 {
     CResultWMessages result;
-    ForEachCombination(cuts, [&result](const CCombinedCut& combination) {
-        const std::size_t holes = CountCombinationHoles(combination);
-        if (PassesCombinationHoleLimit(holes)) result = WouldPassLimit(combination, holes);
-        return result.Succeeded();
-    });
+    if (coming == ECutsComing::New) {
+        ForEachCombination(cuts, [&result](const CCombinedCut& combination) {
+            const std::size_t holes = CountCombinationHoles(combination);
+            if (PassesCombinationHoleLimit(holes)) result = WouldPassLimit(combination, holes);
+            return result.Succeeded();
+        });
+    }
     if (result.Failed()) return result;
     for (CSharedPointerWContainer at = target; !at.IsNull(); at = ParentOf(at)) {
         const CCombinedCut* combination = AsCombination(at);
         if (combination == nullptr) continue;
         // A cut moved within the combination is counted among its holes already.
-        std::size_t holes = CountCombinationHoles(*combination);
+        std::size_t added = 0;
         for (const CSharedPointerWContainer& cut : cuts)
             if (!cut.IsNull() && cut->PeekCut() != nullptr && !IsWithin(cut, at))
-                holes += CountCombinationHoles(*cut->PeekCut());
+                added += CountCombinationHoles(*cut->PeekCut());
+        if (added == 0) continue;
+        const std::size_t holes = CountCombinationHoles(*combination) + added;
         if (PassesCombinationHoleLimit(holes)) return WouldPassLimit(*combination, holes);
     }
     return result;
@@ -110,6 +115,7 @@ CResultWMessages CheckHolesChangedIn(const CBaseCut& member, std::size_t holesAf
 {
     // Each ancestor counts the member's holes among its own.
     const std::size_t before = CountCombinationHoles(member);
+    if (holesAfter <= before) return {};
     for (CSharedPointerWContainer at = member.GetParent(); !at.IsNull(); at = ParentOf(at)) {
         const CCombinedCut* combination = AsCombination(at);
         if (combination == nullptr) continue;

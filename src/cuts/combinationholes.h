@@ -16,6 +16,10 @@
 //   CountCombinationHoles): the roads that count before a change, the combination that declines
 //   to be built (CCombinedCut::IsPastHoleLimit) and the warnings after a change that no command
 //   counts all ask the same question.
+// - A road refuses only a change that gives a combination more holes than it held, past the
+//   limit: one a change outside the history left past it takes every change that adds none.
+// - The roads count on a step's first run only: a redo repeats the step as it was done, whatever
+//   changed outside the history since (the combination is then not combined, and named).
 // - Refusals are failed results holding one error that names the combination (its name, or its
 //   default name), ending "Nothing was changed."; counts are written as the user reads them
 //   (core/countformat.h).
@@ -38,15 +42,27 @@ class CCutToolPathConfig;
 // Whether a combination of that many holes passes the limit.
 [[nodiscard]] bool PassesCombinationHoleLimit(std::size_t holes);
 
+// Where the cuts a road puts somewhere come from: new to the document (pasted, imported), so that
+// the combinations among them hold holes the document did not, or moved within it, so that
+// those combinations hold what they held.
+enum class ECutsComing
+{
+    New,
+    Moved,
+};
+
 // Whether the cuts put into target (a group or combination, or none for the top level) keep
-// every combination within the limit: target and each of its ancestors that is a combination,
-// holding the holes of the cuts not inside it already beside its own, and every combination
-// among the cuts at any depth. The first past the limit is named.
+// every combination within the limit where they give it holes: target and each of its ancestors
+// that is a combination, holding the holes of the cuts not inside it already beside its own,
+// and, for new cuts, every combination among them at any depth. The first past the limit is
+// named. A combination the cuts give no hole is never refused, also one already past the limit.
 [[nodiscard]] CResultWMessages CheckHolesPutInto(const CSharedPointerWContainer& target,
-                                                 const CCutArray& cuts);
+                                                 const CCutArray& cuts, ECutsComing coming);
 
 // Whether member, holding holesAfter holes once changed (CountHolesBuilt, the Combine road),
-// keeps each combination among its ancestors within the limit. The first past it is named.
+// keeps each combination among its ancestors within the limit. The first past it is named. A
+// change that gives the member no more holes than it holds is never refused, also where a change
+// outside the history (a tool library edit, Part Setup) has left a combination past the limit.
 [[nodiscard]] CResultWMessages CheckHolesChangedIn(const CBaseCut& member, std::size_t holesAfter);
 
 // CheckHolesChangedIn for cut given config: a drill pattern's holes follow its tool (holes

@@ -3,10 +3,10 @@
 #include "core/countformat.h"
 #include "core/stringtable.h"
 #include "cuts/basecut.h"
+#include "cuts/combinationholes.h"
 #include "cuts/combinedcut.h"
 #include "cuts/drillcut.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -131,15 +131,15 @@ std::size_t CountHolesCombined(const CBaseCut& cut, EHoleRoad road)
 CResultWMessages CheckHoles(const CCutArray& cuts, EHoleRoad road)
 {
     const CHoleRoadRow& row = HoleRoadRow(road);
-    // Whatever the road, a combination's holes enter its boolean operation.
-    const std::size_t combinedLimit = std::min(row.limit, HoleRoadRow(EHoleRoad::Combine).limit);
-    // Where the combinations' own limit is below the road's, the holes in combinations past it
-    // are named first, with that limit: while they are there, nothing else the user changes lets
-    // the road go. Elsewhere a combination's holes are among all the road counts (there are never
-    // more of them than of all).
+    // Whatever the road, a combination's holes enter its boolean operation. Where the
+    // combinations' own limit is below the road's, the holes in combinations past it are named
+    // first, with that limit: while they are there, nothing else the user changes lets the road
+    // go. Elsewhere a combination's holes are among all the road counts (there are never more of
+    // them than of all).
+    const std::size_t combinedLimit = CombinationHoleLimit();
     const bool combinedApart = combinedLimit < row.limit;
     const auto combinedPast = [&](const CHolesBuilt& holes) {
-        return combinedApart && holes.combined > combinedLimit;
+        return combinedApart && PassesCombinationHoleLimit(holes.combined);
     };
     const std::string command = GetResourceString(row.commandName);
     CResultWMessages result;

@@ -7,7 +7,8 @@
 #include "machine/materials.h"
 #include "machine/toollibrary.h"
 
-#include <set>
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace {
@@ -17,21 +18,11 @@ bool HasPart(const CMirvexDoc& document)
     return !document.IsPartUndefined() && document.GetPart() != nullptr;
 }
 
-// The IDs of the tools the document's cuts and their members machine with.
-std::set<std::string> ToolsInUse(const CMirvexDoc& document)
+// The tool cut machines with: its own, or the part's default.
+std::string ToolOf(const CBaseCut& cut, const std::string& partDefault)
 {
-    const std::string partDefault = document.GetPart()->GetDefaultToolID();
-    std::set<std::string> tools;
-    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
-        CCutArray withMembers{cut};
-        cut->GetCut()->GetChildren(withMembers, true);
-        for (const CSharedPointerWContainer& each : withMembers) {
-            const std::string own = each->GetCut()->GetToolPathConfig().GetLibraryToolToUse();
-            tools.insert(own.empty() ? partDefault : own);
-        }
-    }
-    tools.erase(std::string());
-    return tools;
+    std::string own = cut.GetToolPathConfig().GetLibraryToolToUse();
+    return own.empty() ? partDefault : own;
 }
 
 bool IsSameTool(const CMillToolConfiguration* before, const CMillToolConfiguration* after)
@@ -42,13 +33,28 @@ bool IsSameTool(const CMillToolConfiguration* before, const CMillToolConfigurati
 
 }  // namespace
 
-bool DoesToolLibraryChangeAffect(const CMirvexDoc& document, const CMillToolLibrary& before,
-                                 const CMillToolLibrary& after)
+CCutArray CutsToolLibraryChangeAffects(const CMirvexDoc& document, const CMillToolLibrary& before,
+                                       const CMillToolLibrary& after)
 {
-    if (!HasPart(document)) return false;
-    for (const std::string& tool : ToolsInUse(document))
-        if (!IsSameTool(before.FindToolByID(tool), after.FindToolByID(tool))) return true;
-    return false;
+    CCutArray affected;
+    if (!HasPart(document)) return affected;
+    const std::string partDefault = document.GetPart()->GetDefaultToolID();
+    // Each tool is compared once, however many cuts use it.
+    std::map<std::string, bool> changed;
+    const auto isChanged = [&](const std::string& tool) {
+        if (tool.empty()) return false;
+        const auto [at, added] = changed.try_emplace(tool, false);
+        if (added) at->second = !IsSameTool(before.FindToolByID(tool), after.FindToolByID(tool));
+        return at->second;
+    };
+    for (const CSharedPointerWContainer& cut : document.GetCutList()) {
+        const CCutArray family = CutWithMembers(cut);
+        if (std::any_of(family.begin(), family.end(), [&](const CSharedPointerWContainer& each) {
+                return isChanged(ToolOf(*each->GetCut(), partDefault));
+            }))
+            affected.push_back(cut);
+    }
+    return affected;
 }
 
 bool DoesMachineChangeAffect(const CMirvexDoc& document, const CMillMachineConfiguration& before,

@@ -330,12 +330,14 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // The combinations past the hole limit now, taken before a change of the cuts' tools that no
     // command makes (no command counts it: cuts/combinationholes.h), for ToolsChanged after it.
     [[nodiscard]] CCombinationsPastHoleLimit TakeCombinationsPastHoleLimit() const;
-    // After such a change (the tool library accepted in its dialog, the part's settings): every
-    // cut's outline, its members' too, is made again from the tools as they are now (a pattern's
-    // holes follow its tool), the views hear it by hint (no cuts), and then each combination the
-    // change turned past the hole limit (one that `before` does not hold) is named to the user
-    // once, under the title of string number title.
-    void ToolsChanged(const CCombinationsPastHoleLimit& before, EViewHint hint, unsigned title);
+    // After such a change (the tool library accepted in its dialog, the part's settings): the
+    // outline of each of the changed top-level cuts, its members' too, is made again from the
+    // tools as they are now (a pattern's holes follow its tool), the views hear it by hint with
+    // those cuts, and then each combination among them the change turned past the hole limit
+    // (one that `before` does not hold) is named to the user once, under the title of string
+    // number title. The other cuts keep what they made.
+    void ToolsChanged(const CCombinationsPastHoleLimit& before, const CCutArray& changed,
+                      EViewHint hint, unsigned title);
 
     // Part Options: in select mode the user edits the part; on OK it replaces the part, the tools
     // are checked, and ToolsChanged follows with hint 12 under "Part Setup" (the part's default

@@ -198,16 +198,16 @@ CCombinationsPastHoleLimit CMirvexDoc::TakeCombinationsPastHoleLimit() const
     return CCombinationsPastHoleLimit(CCutArray(m_cuts.begin(), m_cuts.end()));
 }
 
-void CMirvexDoc::ToolsChanged(const CCombinationsPastHoleLimit& before, EViewHint hint,
-                              unsigned title)
+void CMirvexDoc::ToolsChanged(const CCombinationsPastHoleLimit& before, const CCutArray& changed,
+                              EViewHint hint, unsigned title)
 {
     // An outline is kept until its cut changes; here the tools changed under it.
-    for (const CSharedPointerWContainer& cut : m_cuts)
+    for (const CSharedPointerWContainer& cut : changed)
         for (const CSharedPointerWContainer& each : CutWithMembers(cut))
             each->GetCut()->SetValid(false);
-    UpdateAllViews(nullptr, hint, nullptr);
+    UpdateAllViews(nullptr, hint, &changed);
     CResultWMessages turned;
-    before.WarnTurnedPast(CCutArray(m_cuts.begin(), m_cuts.end()), turned);
+    before.WarnTurnedPast(changed, turned);
     if (!turned.HasMessages()) return;
     turned.SetTitle(title);
     GetUserQuestionServices().ReportResult(turned);
@@ -221,7 +221,8 @@ bool CMirvexDoc::OnPartOptions()
     const CCombinationsPastHoleLimit before = TakeCombinationsPastHoleLimit();
     SetPart(std::move(part));
     ValidateCutTools();
-    ToolsChanged(before, EViewHint::Part, kPartSetup);
+    // The part's default tool and depth are the tools of every cut without its own.
+    ToolsChanged(before, CCutArray(m_cuts.begin(), m_cuts.end()), EViewHint::Part, kPartSetup);
     return true;
 }
 

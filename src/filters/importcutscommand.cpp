@@ -149,7 +149,8 @@ void CImportCutsCommand::PrepareCuts(unsigned title)
 {
     if (m_cuts.empty()) return;
     // Counted before anything is asked or changed: a combination builds every hole it holds.
-    if (CResultWMessages holes = CheckHolesPutInto(m_target, m_cuts); holes.Failed()) {
+    if (CResultWMessages holes = CheckHolesPutInto(m_target, m_cuts, ECutsComing::New);
+        holes.Failed()) {
         holes.SetTitle(title);
         GetUserQuestionServices().ReportResult(holes);
         m_cuts.clear();

@@ -135,7 +135,7 @@ TEST_F(CommandManager, UndoAndRedoMoveCommandsBetweenTheLists)
     EXPECT_EQ(host.modifiedMarks, 5) << "every successful Execute and Unexecute marks";
 }
 
-TEST_F(CommandManager, FailedRunsAreDroppedAndMarkNothing)
+TEST_F(CommandManager, FailedRunsMarkNothingAndLoseNoStep)
 {
     struct CCase
     {
@@ -149,9 +149,9 @@ TEST_F(CommandManager, FailedRunsAreDroppedAndMarkNothing)
     const std::vector<CCase> cases{
         // A command that fails or would change nothing keeps the redo list and marks nothing.
         {"failed execute", false, true, 0, 1, 1, 2},
-        // A command whose undo fails disappears: the undo list shrinks, the redo list does not
-        // grow; the successful Execute marked the document.
-        {"failed unexecute", true, false, 0, 0, 0, 3},
+        // A command whose undo fails stays on the undo list (the document is still in the state
+        // after it); the successful Execute marked the document, the failed undo nothing.
+        {"failed unexecute", true, false, 1, 0, 1, 3},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,66 +171,68 @@ TEST_F(CommandManager, FailedRunsAreDroppedAndMarkNothing)
     }
 }
 
-// A refused step leaves its change as it was, so the steps beyond it no longer match the
-// document: an undo refused takes every step below it, a redo refused every step above it. The
-// steps on the other side keep matching and stay. The user is told which step it was and, when
-// others went with it, that too, once the run's bracket has closed.
-TEST_F(CommandManager, ARefusedStepTakesTheStepsBeyondItAndTellsTheUser)
+// A refused step has left the document as it was, which is the state it stands at: it stays
+// where it was, and so does every other step on either list. The user is told which step it was,
+// once the run's bracket has closed; the next undo or redo tries it again, and once it is no
+// longer refused every step is undone and redone in turn.
+TEST_F(CommandManager, ARefusedStepStaysWhereItWasWithEveryOtherStep)
 {
     struct CCase
     {
         const char* name;
-        std::vector<const char*> done;                // recorded in order
-        int undoneFirst;                              // steps undone before the refused one
-        const char* refused;                          // the step whose run is refused
-        bool undo;                                    // the refused run is an undo (else a redo)
-        std::vector<std::string> undoLeft, redoLeft;  // newest first
+        std::vector<const char*> done;  // recorded in order
+        int undoneFirst;                // steps undone before the refused one
+        const char* refused;            // the step whose run is refused
+        bool undo;                      // the refused run is an undo (else a redo)
         const char* title;
         const char* instruction;
         const char* content;
     };
+    const char* const undoKept =
+        "The drawing keeps it as it is, and it stays on the undo list with the actions before it.";
+    const char* const redoKept =
+        "Nothing was changed, and it stays on the redo list with the actions after it.";
     const std::vector<CCase> cases{
         {"undo below others",
          {"a", "b", "c", "d"},
          1,
          "c",
          true,
-         {},
-         {"d"},
          "Undo Warning",
          "\"c\" could not be undone.",
-         "The drawing keeps it as it is. The actions before it were taken off the undo list, "
-         "since they could no longer be undone correctly."},
+         undoKept},
         {"undo of the oldest",
          {"a", "b"},
          1,
          "a",
          true,
-         {},
-         {"b"},
          "Undo Warning",
          "\"a\" could not be undone.",
-         ""},
+         undoKept},
         {"redo below others",
          {"a", "b", "c", "d"},
          3,
          "b",
          false,
-         {"a"},
-         {},
          "Redo Warning",
          "\"b\" could not be redone.",
-         "The actions after it were taken off the redo list, since they were made on top of it."},
+         redoKept},
         {"redo of the newest",
          {"a", "b"},
          1,
          "b",
          false,
-         {"a"},
-         {},
          "Redo Warning",
          "\"b\" could not be redone.",
-         ""},
+         redoKept},
+    };
+    const auto names = [](const UNDO::CCommandManager& history) {
+        std::pair<std::vector<std::string>, std::vector<std::string>> lists;
+        for (int n = 0; n < history.GetUndoCount(); ++n)
+            lists.first.push_back(history.GetUndoName(n));
+        for (int n = 0; n < history.GetRedoCount(); ++n)
+            lists.second.push_back(history.GetRedoName(n));
+        return lists;
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,43 +253,32 @@ TEST_F(CommandManager, ARefusedStepTakesTheStepsBeyondItAndTellsTheUser)
         bool toldInsideTheRun = false;
         services->onMessage = [&] { toldInsideTheRun = caseHost.open; };
         const UNDO::CCheckpoint before = history.GetCheckpoint();
+        const auto listsBefore = names(history);
+        const int marks = caseHost.modifiedMarks;
         if (c.undo)
             history.Undo(false);
         else
             history.Redo(false);
 
-        std::vector<std::string> undoLeft;
-        for (int n = 0; n < history.GetUndoCount(); ++n)
-            undoLeft.push_back(history.GetUndoName(n));
-        std::vector<std::string> redoLeft;
-        for (int n = 0; n < history.GetRedoCount(); ++n)
-            redoLeft.push_back(history.GetRedoName(n));
-        EXPECT_EQ(undoLeft, c.undoLeft);
-        EXPECT_EQ(redoLeft, c.redoLeft);
-        EXPECT_EQ(caseLog.alive, static_cast<int>(c.undoLeft.size() + c.redoLeft.size()))
-            << "the dropped steps are destroyed";
+        EXPECT_EQ(names(history), listsBefore);
+        EXPECT_TRUE(history.GetCheckpoint() == before);
+        EXPECT_EQ(caseLog.alive, static_cast<int>(c.done.size())) << "no step is destroyed";
+        EXPECT_EQ(caseHost.modifiedMarks, marks);
         ASSERT_EQ(services->shownErrors.size(), 1U);
         EXPECT_EQ(services->shownErrors[0].title, c.title);
         EXPECT_EQ(services->shownErrors[0].instruction, c.instruction);
         EXPECT_EQ(services->shownErrors[0].content, c.content);
         EXPECT_FALSE(toldInsideTheRun);
-        // The refused undo's change stays: the history is still in the state after it.
-        if (c.undo) {
-            EXPECT_TRUE(history.GetCheckpoint() == before);
-        }
 
-        // Nothing that was dropped runs again, whatever the user does next.
-        const std::size_t runs = caseLog.runs.size();
+        // Run again once it is no longer refused, it goes, and so do the steps beyond it.
+        (c.undo ? refused->unexecutes : refused->executes) = true;
         while (history.CanUndo())
             history.Undo(false);
+        EXPECT_EQ(history.GetRedoCount(), static_cast<int>(c.done.size()));
         while (history.CanRedo())
             history.Redo(false);
-        std::vector<std::string> left = c.undoLeft;
-        left.insert(left.end(), c.redoLeft.begin(), c.redoLeft.end());
-        for (std::size_t run = runs; run < caseLog.runs.size(); ++run) {
-            const std::string name = caseLog.runs[run].substr(0, caseLog.runs[run].size() - 1);
-            EXPECT_NE(std::find(left.begin(), left.end(), name), left.end()) << name;
-        }
+        EXPECT_EQ(history.GetUndoCount(), static_cast<int>(c.done.size()));
+        EXPECT_EQ(services->shownErrors.size(), 1U);
     }
 }
 

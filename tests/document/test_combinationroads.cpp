@@ -9,6 +9,8 @@
 #include "../filters/importsupport.h"
 #include "allocationcount.h"
 #include "commandfixture.h"
+#include "commands/attributecommands.h"
+#include "commands/cutcommands.h"
 #include "commands/drillcutcommands.h"
 #include "commands/groupcommands.h"
 #include "commands/linecommands.h"
@@ -21,11 +23,13 @@
 #include "cuts/combinedcut.h"
 #include "cuts/drillholelimits.h"
 #include "document/documentsnapshot.h"
+#include "document/libraryimpact.h"
 #include "document/toolpathjob.h"
 #include "document/view3dcomputation.h"
 #include "filters/aioutput.h"
 #include "filters/importcutscommand.h"
 #include "geometry/axisalignedrect.h"
+#include "geometry/clipperbridge.h"
 #include "geometry/matrix3dslow.h"
 #include "support/patterncuts.h"
 #include "support/recordingcanvas.h"
@@ -120,6 +124,40 @@ class CombinationRoads : public CDocumentTest
     {
         return document.GetCommandManager().DoCommand(std::move(command), false);
     }
+
+    // The Tool Library accepted with change made to it, as the window takes it: the cuts whose
+    // tools changed are made again, and a combination it turns past the limit is named once.
+    void ChangeToolLibrary(const std::function<void(CMillToolLibrary&)>& change)
+    {
+        const CMillToolLibrary before = services->toolLibrary;
+        const CCombinationsPastHoleLimit past = document.TakeCombinationsPastHoleLimit();
+        change(services->toolLibrary);
+        document.ToolsChanged(past,
+                              CutsToolLibraryChangeAffects(document, before, services->toolLibrary),
+                              EViewHint::CutsChanged, kToolLibraryTitle);
+    }
+
+    // Empties the document and its history.
+    void StartAgain()
+    {
+        document.GetCommandManager().Clear();
+        while (!document.GetCutList().empty())
+            document.RemoveCut(document.GetCutList().front());
+        services->reportedResults.clear();
+        services->shownErrors.clear();
+    }
+
+    // The one combination at the top level.
+    [[nodiscard]] CSharedPointerWContainer TopCombination() const
+    {
+        for (const CSharedPointerWContainer& cut : document.GetCutList())
+            if (dynamic_cast<const CCombinedCut*>(cut->GetCut()) != nullptr) return cut;
+        ADD_FAILURE() << "no combination";
+        return {};
+    }
+
+    // "Tool Library", the title of what its dialog tells.
+    static constexpr unsigned kToolLibraryTitle = 2800;
 
     // The design text of cut, as the clipboard or a design file holds it; the document is left
     // as it was.
@@ -354,6 +392,13 @@ TEST_F(CombinationRoads, PlacingAMemberPatternCountsItsHoles)
 constexpr const char* kNarrowTool = "N";
 constexpr const char* kVBit = "V";
 
+// Puts the flat end mill tool of that width into library in place of the one it held.
+void SetToolWidth(CMillToolLibrary& library, const char* tool, double width)
+{
+    library.RemoveTool(tool);
+    library.AddTool(MakeTestTool(tool, CMillToolGeometry::END_FLAT, width));
+}
+
 // A pattern of the given size whose holes, specified, are too small for the part's tool: it
 // holds none until a narrower tool makes them.
 CSharedPointerWContainer GridOfHolesTooSmall(int columns, int rows, double diameter = 0.2)
@@ -480,15 +525,12 @@ TEST_F(CombinationRoads, AToolChangedWithoutACommandNamesTheCombinationItTurnedP
                                "combined, its cuts are drawn dashed, and it gives no tool path. "
                                "Take holes out of its patterns, or uncombine it.";
     const auto narrowTool = [](CombinationRoads& test, double width) {
-        test.services->toolLibrary.RemoveTool(kNarrowTool);
-        test.services->toolLibrary.AddTool(
-            MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, width));
+        SetToolWidth(test.services->toolLibrary, kNarrowTool, width);
     };
     // The library's dialog accepted with the narrow tool 1/8 in wide.
-    const auto libraryChanged = [&narrowTool](CombinationRoads& test) {
-        const CCombinationsPastHoleLimit before = test.document.TakeCombinationsPastHoleLimit();
-        narrowTool(test, 0.125);
-        test.document.ToolsChanged(before, EViewHint::CutsChanged, 2800);
+    const auto libraryChanged = [](CombinationRoads& test) {
+        test.ChangeToolLibrary(
+            [](CMillToolLibrary& library) { SetToolWidth(library, kNarrowTool, 0.125); });
     };
     struct CCase
     {
@@ -553,6 +595,280 @@ TEST_F(CombinationRoads, AToolChangedWithoutACommandNamesTheCombinationItTurnedP
         EXPECT_TRUE(services->reportedResults.empty()) << "named once";
         while (!document.GetCutList().empty())
             document.RemoveCut(document.GetCutList().front());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps redone after a change that no command makes
+
+// The options of a grid of holes too small for its tool, at a new size.
+DrillCutData::COptions GridOptions(int columns, int rows)
+{
+    return dynamic_cast<const CDrillCut&>(*GridOfHolesTooSmall(columns, rows)->GetCut())
+        .GetOptions();
+}
+
+// Every road into a combination counts on its first run and is done within the limit (the grid's
+// holes too small for the narrow tool, which makes none); a Rename follows. The library's narrow
+// tool made 1/8 in across then gives the grid its 71 x 71 holes, past the limit. Both steps
+// undone and redone again: each is redone as it was done, nothing leaves either list, nothing is
+// refused, the document is the one before the undo to the byte, and the combination is not
+// combined, as the job and the 3D view then say.
+TEST_F(CombinationRoads, AStepIsRedoneAsItWasDoneWhateverTheLibraryDidSince)
+{
+    struct CCase
+    {
+        const char* name;
+        // Puts what the step works on into the document; answers the cut it works on.
+        std::function<CSharedPointerWContainer(CombinationRoads&)> place;
+        std::function<std::unique_ptr<UNDO::CCommand>(CombinationRoads&,
+                                                      const CSharedPointerWContainer& cut)>
+            step;
+    };
+    // The grid of 71 x 71 holes 0.2 in across, on the narrow tool (0.3 in across): no hole yet.
+    const auto bigGrid = [] {
+        const CSharedPointerWContainer grid = GridOfHolesTooSmall(71, 71);
+        grid->GetCut()->SetToolPathConfig(WithTool(grid, kNarrowTool), false);
+        return grid;
+    };
+    const auto inPanel = [&bigGrid](CombinationRoads& test) {
+        const CSharedPointerWContainer grid = bigGrid();
+        test.document.AddCut(MakePanel(grid), -1);
+        return grid;
+    };
+    const CCase cases[] = {
+        {"a member's options: 70 x 70 made 71 x 71",
+         [](CombinationRoads& test) {
+             const CSharedPointerWContainer grid = GridOfHolesTooSmall(70, 70);
+             grid->GetCut()->SetToolPathConfig(WithTool(grid, kNarrowTool), false);
+             test.document.AddCut(MakePanel(grid), -1);
+             return grid;
+         },
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return std::make_unique<UNDO::CDrillCutOptionsCommand>(
+                 test.document, grid, grid->GetCut()->GetToolPathConfig(), GridOptions(71, 71));
+         }},
+        {"a member's tool",
+         [](CombinationRoads& test) {
+             const CSharedPointerWContainer grid = GridOfHolesTooSmall(71, 71);
+             test.document.AddCut(MakePanel(grid), -1);
+             return grid;
+         },
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return std::make_unique<UNDO::CChangeCutToolPathCommand>(
+                 test.document, grid, WithTool(grid, kNarrowTool),
+                 UNDO::CChangeCutToolPathCommand::CHANGE_TOOL);
+         }},
+        {"placing a member pattern",
+         [&inPanel](CombinationRoads& test) {
+             const CSharedPointerWContainer grid = inPanel(test);
+             dynamic_cast<CDrillCut&>(*grid->GetCut()).SetReferencePoint({0, 0}, true);
+             return grid;
+         },
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return std::make_unique<UNDO::CDrillCutPositionCommand>(test.document, grid,
+                                                                     CDPoint2D(1, 1));
+         }},
+        {"a move into the combination",
+         [&bigGrid](CombinationRoads& test) {
+             test.document.AddCut(MakePanel(MakePatternGrid({2, 2, 1.0, 0.25, true, "Few"})), -1);
+             const CSharedPointerWContainer grid = bigGrid();
+             test.document.AddCut(grid, -1);
+             return grid;
+         },
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return std::make_unique<UNDO::CChangeParentCommand>(
+                 test.document, test.TopCombination(), CCutArray{grid});
+         }},
+        {"Combine",
+         [&bigGrid](CombinationRoads& test) {
+             const CSharedPointerWContainer grid = bigGrid();
+             test.document.AddCut(MakePatternSheet(), -1);
+             test.document.AddCut(grid, -1);
+             return grid;
+         },
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return std::make_unique<UNDO::CCombineCutsCommand>(
+                 test.document, CCutArray{test.document.GetCutList().front()}, CCutArray{grid},
+                 CBooleanOps::OPERATION_SUBTRACT);
+         }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        SetToolWidth(services->toolLibrary, kNarrowTool, 0.3);
+        const CSharedPointerWContainer cut = c.place(*this);
+        ASSERT_TRUE(Do(c.step(*this, cut)));
+        const CSharedPointerWContainer panel = TopCombination();
+        ASSERT_TRUE(Do(std::make_unique<UNDO::CRenameCutCommand>(document, panel, "Front")));
+        ASSERT_EQ(panel->GetCut()->GetName(true), "Front");
+
+        ChangeToolLibrary(
+            [](CMillToolLibrary& library) { SetToolWidth(library, kNarrowTool, 0.125); });
+        EXPECT_EQ(panel->GetCut()->GetName(true), "Front (not combined)");
+        // The file holds what the cuts' tools are now.
+        const std::string done = XmlOf(document);
+        document.UndoRedo(true, 2);
+        ASSERT_EQ(document.GetCommandManager().GetRedoCount(), 2);
+        services->reportedResults.clear();
+        services->shownErrors.clear();
+        document.UndoRedo(false, 2);
+        EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 2);
+        EXPECT_EQ(document.GetCommandManager().GetRedoCount(), 0);
+        EXPECT_TRUE(services->reportedResults.empty()) << Told();
+        EXPECT_TRUE(services->shownErrors.empty());
+        EXPECT_TRUE(SameText(XmlOf(document), done));
+        EXPECT_EQ(CountCombinationHoles(*panel->GetCut()), 71U * 71U);
+        EXPECT_EQ(panel->GetCut()->GetName(true), "Front (not combined)");
+        EXPECT_EQ(AsCombination(panel).GetMade(), CCombinedCut::EMade::PastHoleLimit);
+    }
+}
+
+// A combination a library change left past the limit (a sheet less 71 x 71 holes that the narrow
+// tool now makes) takes every change that gives it no hole more: one that keeps its holes or
+// takes some away goes, on its first run and its redo; one that adds holes is refused by name.
+TEST_F(CombinationRoads, ACombinationPastTheLimitTakesChangesThatAddNoHole)
+{
+    services->toolLibrary.AddTool(MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, 0.3));
+    struct CCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<UNDO::CCommand>(CombinationRoads&,
+                                                      const CSharedPointerWContainer& grid)>
+            change;
+        // The holes the combination holds after the change, or none when it is refused.
+        std::optional<std::size_t> holes;
+    };
+    const auto options = [](int columns, int rows) {
+        return [columns,
+                rows](CombinationRoads& test,
+                      const CSharedPointerWContainer& grid) -> std::unique_ptr<UNDO::CCommand> {
+            return std::make_unique<UNDO::CDrillCutOptionsCommand>(
+                test.document, grid, grid->GetCut()->GetToolPathConfig(),
+                GridOptions(columns, rows));
+        };
+    };
+    const CCase cases[] = {
+        {"the member's depth",
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             return std::make_unique<UNDO::CChangeCutToolPathCommand>(
+                 test.document, grid, WithTool(grid, kNarrowTool, 0.05),
+                 UNDO::CChangeCutToolPathCommand::CHANGE_DEPTH);
+         },
+         71U * 71U},
+        {"fewer holes, within the limit again", options(70, 70), 70U * 70U},
+        {"fewer holes, still past the limit", options(71, 70), 71U * 70U},
+        {"a cut without holes moved in",
+         [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
+             const CSharedPointerWContainer circle = MakeCircle(-2, 1, 0.5, "Dot");
+             test.document.AddCut(circle, -1);
+             return std::make_unique<UNDO::CChangeParentCommand>(
+                 test.document, grid->GetCut()->GetParent(), CCutArray{circle});
+         },
+         71U * 71U},
+        {"more holes", options(72, 71), std::nullopt},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        SetToolWidth(services->toolLibrary, kNarrowTool, 0.3);
+        const CSharedPointerWContainer grid = GridOfHolesTooSmall(71, 71);
+        grid->GetCut()->SetToolPathConfig(WithTool(grid, kNarrowTool), false);
+        const CSharedPointerWContainer panel = MakePanel(grid);
+        document.AddCut(panel, -1);
+        ChangeToolLibrary(
+            [](CMillToolLibrary& library) { SetToolWidth(library, kNarrowTool, 0.125); });
+        ASSERT_EQ(panel->GetCut()->GetName(true), "Panel (not combined)");
+        std::unique_ptr<UNDO::CCommand> change = c.change(*this, grid);
+        const std::string before = XmlOf(document);
+        services->reportedResults.clear();
+
+        const bool done = Do(std::move(change));
+        ASSERT_EQ(done, c.holes.has_value());
+        if (!done) {
+            EXPECT_EQ(ToldErrors(), std::vector<std::string>{WouldHold(72U * 71U)});
+            EXPECT_TRUE(SameText(XmlOf(document), before));
+            EXPECT_FALSE(document.GetCommandManager().CanUndo());
+            continue;
+        }
+        EXPECT_TRUE(ToldErrors().empty());
+        EXPECT_EQ(CountCombinationHoles(*panel->GetCut()), *c.holes);
+        EXPECT_EQ(AsCombination(panel).GetMade() == CCombinedCut::EMade::Combined,
+                  !PassesCombinationHoleLimit(*c.holes));
+        const std::string after = XmlOf(document);
+        document.UndoRedo(true, 1);
+        EXPECT_TRUE(SameText(XmlOf(document), before));
+        document.UndoRedo(false, 1);
+        EXPECT_TRUE(SameText(XmlOf(document), after));
+        EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 1);
+        EXPECT_TRUE(ToldErrors().empty());
+    }
+}
+
+// A tool library edit makes again only the cuts whose tools it changed: a combination whose
+// members machine with other tools keeps the area it made.
+TEST_F(CombinationRoads, ALibraryEditRemakesOnlyTheCutsItTouched)
+{
+    services->toolLibrary.AddTool(MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, 0.3));
+    const CSharedPointerWContainer touched = MakePanel(MakePatternGrid({10, 10}));
+    touched->GetCut()->SetName("Touched");
+    for (const CSharedPointerWContainer& each : CutWithMembers(touched))
+        each->GetCut()->SetToolPathConfig(WithTool(each, kNarrowTool), false);
+    const CSharedPointerWContainer kept = MakePanel(MakePatternGrid({10, 10}));
+    document.AddCut(touched, -1);
+    document.AddCut(kept, -1);
+    const auto areaMakings = [](const CSharedPointerWContainer& cut) {
+        const CClipperWork work;
+        static_cast<void>(cut->GetCut()->GetOutline());
+        return work.GetRuns();
+    };
+    ASSERT_GT(areaMakings(touched) + areaMakings(kept), 0U);
+    ASSERT_EQ(areaMakings(kept), 0U) << "made once";
+
+    ChangeToolLibrary([](CMillToolLibrary& library) { SetToolWidth(library, kNarrowTool, 0.125); });
+    EXPECT_EQ(areaMakings(kept), 0U);
+    EXPECT_GT(areaMakings(touched), 0U);
+}
+
+// A combination whose members earlier steps took away is not written, as a parent with nothing
+// to write never is, and the save names it among its warnings rather than leave it out unsaid.
+TEST_F(CombinationRoads, AnEmptiedCombinationIsNamedWhenItIsLeftOutOfTheFile)
+{
+    struct CCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<UNDO::CCommand>(CombinationRoads&, const CCutArray& members)>
+            empty;
+    };
+    const CCase cases[] = {
+        {"Delete",
+         [](CombinationRoads& test, const CCutArray& members) {
+             return std::make_unique<UNDO::CDeleteCutCommand>(test.document, members);
+         }},
+        {"Change Group",
+         [](CombinationRoads& test, const CCutArray& members) {
+             return std::make_unique<UNDO::CChangeParentCommand>(
+                 test.document, CSharedPointerWContainer(), members);
+         }},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        const CCutArray members{MakeCircle(0, 0, 1, "Left"), MakeCircle(1, 0, 1, "Right")};
+        CSharedPointerWContainer panel(std::unique_ptr<CBaseCut>{});
+        CCombinedCut& combination =
+            CCombinedCut::CreateIn(panel, members, {}, CBooleanOps::OPERATION_ADD);
+        combination.SetName("Panel");
+        combination.AssignNewGUID();
+        document.AddCut(panel, -1);
+        ASSERT_TRUE(Do(c.empty(*this, members)));
+        ASSERT_EQ(panel->GetCut()->GetName(true), "Panel (Empty)");
+        services->reportedResults.clear();
+        ASSERT_TRUE(document.OnSaveDocument(folder / "emptied.MirvexPart"));
+        ASSERT_EQ(services->reportedResults.size(), 1U) << Told();
+        EXPECT_EQ(
+            services->reportedResults.front().GetWarnings(),
+            std::vector<std::string>{"A cut without geometry was left out of the file: Panel"});
     }
 }
 

@@ -8,6 +8,8 @@
 #include "machine/toollibrary.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace DOCUMENT_TEST;
 
@@ -22,10 +24,10 @@ class LibraryImpact : public CDocumentTest
     LibraryImpact()
     {
         // One circle on the part's default tool, one inside a group on a tool of its own.
-        AddCircle(-2.0);
+        AddCircle(-2.0, 1, "Alone");
         CSharedPointerWContainer member = MakeCircle(2.0, 0.0, 0.5);
         member->GetCut()->GetToolPathConfig().SetLibraryToolToUse(kMemberTool);
-        document.AddCut(MakeGroup({member}), -1);
+        document.AddCut(MakeGroup({member}, "Group"), -1);
         tools.AddTool(MakeTestTool(kPartTool, CMillToolGeometry::END_FLAT, 0.25));
         tools.AddTool(MakeTestTool(kMemberTool, CMillToolGeometry::END_FLAT, 0.125));
         tools.AddTool(MakeTestTool(kUnusedTool, CMillToolGeometry::END_FLAT, 0.5));
@@ -44,37 +46,48 @@ struct CToolChange
 {
     const char* name;
     std::function<void(CMillToolLibrary&)> change;
-    bool affects;
+    // The names of the top-level cuts the change affects.
+    std::vector<std::string> affected;
 };
+
+// The names of the cuts the change affects.
+std::vector<std::string> Affected(const CMirvexDoc& document, const CMillToolLibrary& before,
+                                  const CMillToolLibrary& after)
+{
+    const CCutArray cuts = CutsToolLibraryChangeAffects(document, before, after);
+    return NamesOf(CCutList(cuts.begin(), cuts.end()));
+}
 
 }  // namespace
 
-TEST_F(LibraryImpact, OnlyToolsTheCutsUseCount)
+TEST_F(LibraryImpact, OnlyTheCutsUsingAChangedToolAreAffected)
 {
+    using CNames = std::vector<std::string>;
     const CToolChange cases[] = {
-        {"nothing changed", [](CMillToolLibrary&) {}, false},
-        {"unused tool's diameter", [](CMillToolLibrary& l) { SetDiameter(l, kUnusedTool, 1.0); },
-         false},
-        {"unused tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kUnusedTool); }, false},
+        {"nothing changed", [](CMillToolLibrary&) {}, {}},
+        {"unused tool's diameter",
+         [](CMillToolLibrary& l) { SetDiameter(l, kUnusedTool, 1.0); },
+         {}},
+        {"unused tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kUnusedTool); }, {}},
         {"tool added",
          [](CMillToolLibrary& l) {
              l.AddTool(MakeTestTool("N", CMillToolGeometry::END_BALL, 0.1));
          },
-         false},
+         {}},
         {"part default tool's diameter",
-         [](CMillToolLibrary& l) { SetDiameter(l, kPartTool, 0.3); }, true},
+         [](CMillToolLibrary& l) { SetDiameter(l, kPartTool, 0.3); }, CNames{"Alone"}},
         {"group member's own tool's diameter",
-         [](CMillToolLibrary& l) { SetDiameter(l, kMemberTool, 0.2); }, true},
+         [](CMillToolLibrary& l) { SetDiameter(l, kMemberTool, 0.2); }, CNames{"Group"}},
         {"group member's own tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kMemberTool); },
-         true},
+         CNames{"Group"}},
     };
     for (const CToolChange& each : cases) {
         SCOPED_TRACE(each.name);
         CMillToolLibrary after = tools;
         each.change(after);
-        EXPECT_EQ(DoesToolLibraryChangeAffect(document, tools, after), each.affects);
+        EXPECT_EQ(Affected(document, tools, after), each.affected);
         // A tool that comes back as it was is no change either way round.
-        EXPECT_EQ(DoesToolLibraryChangeAffect(document, after, tools), each.affects);
+        EXPECT_EQ(Affected(document, after, tools), each.affected);
     }
 }
 
@@ -99,7 +112,7 @@ TEST_F(LibraryImpact, MachineAndMaterialsReachEveryCutOfAPart)
     CMirvexDoc empty;
     CMillToolLibrary changed = tools;
     SetDiameter(changed, kPartTool, 0.3);
-    EXPECT_FALSE(DoesToolLibraryChangeAffect(empty, tools, changed));
+    EXPECT_TRUE(CutsToolLibraryChangeAffects(empty, tools, changed).empty());
     EXPECT_FALSE(DoesMachineChangeAffect(empty, machine, higher));
     EXPECT_FALSE(DoesMaterialsChangeAffect(empty, materials, more));
 }

@@ -1,8 +1,8 @@
 // An undo that finds the document other than its command left it refuses and changes nothing,
-// and the history below it, which would undo from a state the document is no longer in, goes
-// with it: the user is told, and nothing later undoes what is no longer there. Each case makes
-// its command's result disagree with the history the way a change outside it would (a cut the
-// command put at the top level gone, a cut it took out back).
+// and no step leaves the history: the refused step stays where it was, with every step below it,
+// the user is told, and nothing undoes what is no longer there. Each case makes its command's
+// result disagree with the history the way a change outside it would (a cut the command put at
+// the top level gone, a cut it took out back).
 #include "commandfixture.h"
 #include "commands/cutcommands.h"
 #include "commands/groupcommands.h"
@@ -52,7 +52,7 @@ class RefusedUndo : public CCommandTest, public testing::WithParamInterface<CRef
     }
 };
 
-TEST_P(RefusedUndo, ChangesNothingAndTakesTheHistoryBelowIt)
+TEST_P(RefusedUndo, ChangesNothingAndKeepsTheHistory)
 {
     const CSharedPointerWContainer earlier = MakeCircle(1, 1, 0.5, "earlier");
     ASSERT_TRUE(Do(std::make_unique<UNDO::CCreateCutCommand>(document, earlier)));
@@ -63,15 +63,23 @@ TEST_P(RefusedUndo, ChangesNothingAndTakesTheHistoryBelowIt)
     const std::string disagreeing = XmlOf(document);
     const int registered = document.GetRegisteredCutCount();
 
-    document.UndoRedo(true, 1);
-    EXPECT_TRUE(SameText(XmlOf(document), disagreeing)) << "the refused undo changed nothing";
-    EXPECT_EQ(document.GetRegisteredCutCount(), registered);
-    EXPECT_FALSE(document.CanUndo()) << "the step below went with it";
-    ASSERT_EQ(services->shownErrors.size(), 1U);
-    EXPECT_EQ(services->shownErrors[0].title, "Undo Warning");
-    EXPECT_EQ(services->shownErrors[0].instruction, "\"" + name + "\" could not be undone.");
-    EXPECT_FALSE(services->shownErrors[0].content.empty()) << "says that the step below went";
-    EXPECT_TRUE(document.IsCutInDocument(earlier)) << "the earlier step's cut stays";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        services->shownErrors.clear();
+        document.UndoRedo(true, 1);
+        EXPECT_TRUE(SameText(XmlOf(document), disagreeing)) << "the refused undo changed nothing";
+        EXPECT_EQ(document.GetRegisteredCutCount(), registered);
+        EXPECT_EQ(document.GetCommandManager().GetUndoCount(), 2) << "no step left the history";
+        EXPECT_EQ(document.GetCommandManager().GetUndoName(0), name);
+        EXPECT_FALSE(document.CanRedo());
+        ASSERT_EQ(services->shownErrors.size(), 1U);
+        EXPECT_EQ(services->shownErrors[0].title, "Undo Warning");
+        EXPECT_EQ(services->shownErrors[0].instruction, "\"" + name + "\" could not be undone.");
+        EXPECT_EQ(services->shownErrors[0].content,
+                  "The drawing keeps it as it is, and it stays on the undo list with the actions "
+                  "before it.");
+        EXPECT_TRUE(document.IsCutInDocument(earlier)) << "the earlier step's cut stays";
+    }
 }
 
 std::vector<CRefusedUndoCase> RefusedUndoCases()

@@ -7,6 +7,7 @@
 // a narrower default tool of the part, that turns a combination past its limit names it as the
 // dialog closes and lists it not combined at once.
 #include "allocationcount.h"
+#include "commands/drillcutcommands.h"
 #include "core/applicationservices.h"
 #include "core/xmlmarkup.h"
 #include "cuts/basecutwithchildren.h"
@@ -175,6 +176,71 @@ void ExpectPanelTurnedPast(CWindow& window, const CSharedPointerWContainer& pane
         qPrintable(told));
     QCOMPARE(QString::fromStdString(CutListText(window, panel)),
              QStringLiteral("Panel (not combined)"));
+}
+
+// The sheet less a grid of holes too small for the part's tool (four fifths of what it cuts,
+// width), named "Panel": no hole yet.
+CCutArray PanelOfHolesTooSmall(int columns, int rows, double& width)
+{
+    width = MakePatternGrid({})->GetCut()->GetToolPathConfig().GetToolCutWidth();
+    CSharedPointerWContainer panel(std::unique_ptr<CBaseCut>{});
+    CCombinedCut::CreateIn(panel, {MakePatternSheet()},
+                           {MakePatternGrid({columns, rows, 0.35, width * 0.8, true, "Holes"})},
+                           CBooleanOps::OPERATION_SUBTRACT)
+        .SetName("Panel");
+    panel->GetCut()->AssignNewGUID();
+    return CCutArray{panel};
+}
+
+// ToolPath & Machine > Tools, as the user reaches it: the part's default tool (width across)
+// edited to half its diameter and the library accepted. Answers what the warning that followed
+// said.
+QString HalveThePartToolInTheLibrary(CWindow& window, double width)
+{
+    const std::string used = window.Document().GetPart()->GetDefaultToolID();
+    const std::vector<CMillToolConfiguration>& tools = window.app.GetToolLibrary().GetTools();
+    const auto row = std::find_if(tools.begin(), tools.end(), [&used](const auto& tool) {
+        return tool.GetGeneralInfo().GetToolID() == used;
+    });
+    if (row == tools.end()) {
+        QTest::qFail("the part's tool is not in the library", __FILE__, __LINE__);
+        return {};
+    }
+    const int usedRow = static_cast<int>(row - tools.begin());
+
+    QString told;
+    CDialogScript script;
+    // Each dialog opens over the one before; the warning comes once the library has closed.
+    const auto readWarning = [&told](QWidget* dialog) {
+        told = TextOf(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    const auto halveDiameter = [&script, &readWarning, width](QWidget* geometry) {
+        script.Then(readWarning);
+        TypeInto(Child<CNumberEdit>(geometry, "diameter"), QLocale().toString(width / 2));
+        ClickOk(geometry);
+    };
+    const auto editGeometry = [&script, &halveDiameter](QWidget* setup) {
+        script.Then(halveDiameter);
+        QTest::mouseClick(Child<QAbstractButton>(setup, "toolGeometry"), Qt::LeftButton);
+        ClickOk(setup);
+    };
+    script.Then([&script, &editGeometry, usedRow](QWidget* library) {
+        script.Then(editGeometry);
+        auto* list = Child<QTableWidget>(library, "tools");
+        QTableWidgetItem* item = list->item(usedRow, CToolLibraryDlg::kToolsColumn);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+        QTest::mouseClick(Child<QAbstractButton>(library, "edit"), Qt::LeftButton);
+        ClickOk(library);
+    });
+    OpenCategoryByKeyTip(window.frame, window.Ribbon(), RIBBON_TAB::kToolPathMachine);
+    ClickElement(window.Ribbon(), RIBBON_COMMAND::kTools);
+    if (!script.IsDone() || !script.Unexpected().isEmpty() ||
+        script.Titles().last() != QStringLiteral("Tool Library"))
+        QTest::qFail(qPrintable(script.Unexpected().join(',')), __FILE__, __LINE__);
+    return told;
 }
 
 // The part of a grid of 1,500 by 1,500 drill holes over most of its 48 inch square. Its holes of
@@ -693,60 +759,51 @@ class TestDrillPatternRoads : public QObject
     void aToolMadeNarrowerNamesTheCombinationItTurnedPast()
     {
         double width = 0.0;
-        CWindow window([&width] {
-            width = MakePatternGrid({})->GetCut()->GetToolPathConfig().GetToolCutWidth();
-            CSharedPointerWContainer panel(std::unique_ptr<CBaseCut>{});
-            CCombinedCut::CreateIn(panel, {MakePatternSheet()},
-                                   {MakePatternGrid({100, 100, 0.35, width * 0.8, true, "Holes"})},
-                                   CBooleanOps::OPERATION_SUBTRACT)
-                .SetName("Panel");
-            panel->GetCut()->AssignNewGUID();
-            return CCutArray{panel};
-        });
-        QVERIFY(width > 0.0);
+        CWindow window([&width] { return PanelOfHolesTooSmall(100, 100, width); });
         const CSharedPointerWContainer panel = window.cuts.front();
         QCOMPARE(QString::fromStdString(CutListText(window, panel)), QStringLiteral("Panel"));
-        const std::string used = window.Document().GetPart()->GetDefaultToolID();
-        const std::vector<CMillToolConfiguration>& tools = window.app.GetToolLibrary().GetTools();
-        const auto row = std::find_if(tools.begin(), tools.end(), [&used](const auto& tool) {
-            return tool.GetGeneralInfo().GetToolID() == used;
-        });
-        QVERIFY(row != tools.end());
-        const int usedRow = static_cast<int>(row - tools.begin());
-
-        QString told;
-        CDialogScript script;
-        // Each dialog opens over the one before; the warning comes once the library has closed.
-        const auto readWarning = [&told](QWidget* dialog) {
-            told = TextOf(dialog);
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        };
-        const auto halveDiameter = [&script, &readWarning, width](QWidget* geometry) {
-            script.Then(readWarning);
-            TypeInto(Child<CNumberEdit>(geometry, "diameter"), QLocale().toString(width / 2));
-            ClickOk(geometry);
-        };
-        const auto editGeometry = [&script, &halveDiameter](QWidget* setup) {
-            script.Then(halveDiameter);
-            QTest::mouseClick(Child<QAbstractButton>(setup, "toolGeometry"), Qt::LeftButton);
-            ClickOk(setup);
-        };
-        script.Then([&script, &editGeometry, usedRow](QWidget* library) {
-            script.Then(editGeometry);
-            auto* list = Child<QTableWidget>(library, "tools");
-            QTableWidgetItem* item = list->item(usedRow, CToolLibraryDlg::kToolsColumn);
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(item).center());
-            QTest::mouseClick(Child<QAbstractButton>(library, "edit"), Qt::LeftButton);
-            ClickOk(library);
-        });
-        OpenCategoryByKeyTip(window.frame, window.Ribbon(), RIBBON_TAB::kToolPathMachine);
-        ClickElement(window.Ribbon(), RIBBON_COMMAND::kTools);
-        QVERIFY(script.IsDone());
-        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
-        QCOMPARE(script.Titles().last(), QStringLiteral("Tool Library"));
+        const QString told = HalveThePartToolInTheLibrary(window, width);
         ExpectPanelTurnedPast(window, panel, told);
+    }
+
+    // The Cut List's "not combined" follows every change of a combination's holes, whatever its
+    // road, and says what the job does: a grid of 70 x 70 holes too small for the part's tool
+    // raised to 71 x 71, then the tool halved in the library (5,041 holes: not combined); Ctrl+Z
+    // gives back the 4,900 holes, combined again, and Ctrl+Y the 5,041, each step kept and nothing
+    // refused.
+    void theCutListFollowsUndoAndRedoAfterALibraryEdit()
+    {
+        double width = 0.0;
+        CWindow window([&width] { return PanelOfHolesTooSmall(70, 70, width); });
+        CMirvexDoc& document = window.Document();
+        const CSharedPointerWContainer panel = window.cuts.front();
+        const auto& combination = dynamic_cast<const CCombinedCut&>(*panel->GetCut());
+        const CSharedPointerWContainer grid = combination.GetClips().front();
+        const auto& larger = dynamic_cast<const CDrillCut&>(
+            *MakePatternGrid({71, 71, 0.35, width * 0.8, true, "Holes"})->GetCut());
+        QVERIFY(document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CDrillCutOptionsCommand>(
+                document, grid, grid->GetCut()->GetToolPathConfig(), larger.GetOptions()),
+            false));
+        window.frame.UpdateFromDocument();
+        const std::string raised = FileText(document);
+        static_cast<void>(HalveThePartToolInTheLibrary(window, width));
+        const auto listed = [&window, &panel] {
+            return QString::fromStdString(CutListText(window, panel));
+        };
+        QCOMPARE(listed(), QStringLiteral("Panel (not combined)"));
+
+        CDialogScript script;
+        window.PressShortcut(RIBBON_COMMAND::kUndo);
+        QCOMPARE(listed(), QStringLiteral("Panel"));
+        QCOMPARE(combination.GetMade(), CCombinedCut::EMade::Combined);
+        window.PressShortcut(RIBBON_COMMAND::kRedo);
+        QCOMPARE(listed(), QStringLiteral("Panel (not combined)"));
+        QCOMPARE(combination.GetMade(), CCombinedCut::EMade::PastHoleLimit);
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(',')));
+        QCOMPARE(FileText(document), raised);
+        QCOMPARE(document.GetCommandManager().GetUndoCount(), window.steps + 1);
+        QVERIFY(!document.GetCommandManager().CanRedo());
     }
 
     // Setup > Part Setup: a default tool narrower than the holes of a combination's member

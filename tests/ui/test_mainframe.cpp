@@ -665,9 +665,9 @@ class CMainFrameTest : public QObject
 
     // An undo that finds the document other than its step left it (a member of the exploded
     // group gone without a step) changes nothing: the window tells the user which step could not
-    // be undone and that the steps before it went, in the string table's words, and Undo, with
-    // nothing left that matches the document, is no longer offered.
-    void aRefusedUndoIsToldAndTakesTheStepsBeforeIt()
+    // be undone and that it stays on the undo list with the steps before it, in the string
+    // table's words, and every step stays where it was.
+    void aRefusedUndoIsToldAndKeepsTheHistory()
     {
         CProgram program;
         QVERIFY(OpenShownAndActive(program));
@@ -706,11 +706,11 @@ class CMainFrameTest : public QObject
         QVERIFY(script.Unexpected().isEmpty());
         QCOMPARE(instruction, QStringLiteral("\"Explode %1\" could not be undone.")
                                   .arg(QString::fromStdString(groupName)));
-        QVERIFY(content.contains(QStringLiteral("taken off the undo list")));
+        QVERIFY(content.contains(QStringLiteral("stays on the undo list")));
         QCOMPARE(document.GetCutCount(), cuts);
         QVERIFY(document.GetCutIndex(group) < 0);
-        QVERIFY(!history.CanUndo());
-        QVERIFY(!program.IsEnabled(kUndo));
+        QCOMPARE(history.GetUndoCount(), 3);
+        QVERIFY(program.IsEnabled(kUndo));
     }
 
     // Group makes one group of the selected top-level cuts, selects it and opens its editor;

@@ -1,5 +1,6 @@
 // The Make ToolPath command: the creation dialog's checks, the job it starts from the window, its
 // progress dialog with Abort and the program it writes.
+#include "allocationcount.h"
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
@@ -394,6 +395,42 @@ class CToolPathCreationTest : public QObject
         QVERIFY(fs::is_empty(target.parent_path()));
         QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
     }
+    // Memory that runs out while the window shows the end of a job (the first allocation after
+    // the job ended fails) is told as the window tells every shortage, once the handler has
+    // returned; the program goes on, with Make ToolPath offered again, and the program the job
+    // wrote is where it was asked to be.
+    void aJobsEndShortOfMemoryIsTold()
+    {
+        CProgram program;
+        QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
+        std::weak_ptr<CAllocationFailure> failing;
+        program.frame.SetToolPathEndHook([&failing]() -> std::shared_ptr<void> {
+            auto failure = std::make_shared<CAllocationFailure>(
+                CFailingAllocation{1, EMemoryAfterFailure::ComesBack});
+            failing = failure;
+            return failure;
+        });
+        const fs::path target = program.folder / "out" / "sign.nc";
+        fs::create_directories(target.parent_path());
+        QString told;
+        CDialogScript script;
+        script.Then(CreateGCode(target)).Then([&told](QWidget* message) {
+            told = TextOf(message);
+            QTest::keyClick(message, Qt::Key_Escape);
+        });
+        program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
+        QTRY_VERIFY(script.IsDone());
+        QVERIFY(failing.expired());
+        QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
+                                               QStringLiteral("Not Enough Memory")}));
+        QVERIFY2(told.contains(QStringLiteral("there was not enough memory to show what it did")),
+                 qPrintable(told));
+        QVERIFY(program.frame.GetToolPathProgress() == nullptr);
+        QVERIFY(program.IsEnabled(RIBBON_COMMAND::kMakeToolPath));
+        QVERIFY(fs::exists(target));
+    }
+
     // A job that cannot save tells why in the error and warning dialog.
     void showsWhatTheJobHasToTell()
     {

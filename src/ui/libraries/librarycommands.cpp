@@ -92,8 +92,10 @@ bool CLibraryCommands::OnTools()
     // A tool's sizes are what the cuts' outlines are made of (a pattern's holes follow its
     // tool): the cuts are made again and drawn, and a combination whose patterns the change gave
     // more holes than it can hold is named now rather than first by the job.
-    if (DoesToolLibraryChangeAffect(document, before, m_libraries.GetToolLibrary()))
-        m_libraries.GetDocument().ToolsChanged(pastBefore, EViewHint::CutsChanged,
+    const CCutArray affected =
+        CutsToolLibraryChangeAffects(document, before, m_libraries.GetToolLibrary());
+    if (!affected.empty())
+        m_libraries.GetDocument().ToolsChanged(pastBefore, affected, EViewHint::CutsChanged,
                                                UI_STRING::kToolLibraryTitle);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "commands/layercommands.h"
 #include "commands/transformcommands.h"
 #include "core/applicationservices.h"
+#include "core/outofmemorytexts.h"
+#include "core/stringtable.h"
 #include "cuts/combinedcut.h"
 #include "cuts/groupcut.h"
 #include "document/mirvexdoc.h"
@@ -935,16 +937,40 @@ void CMainFrame::OnToolPathFinished()
 {
     if (m_toolPathJob == nullptr) return;
     const std::unique_ptr<CToolPathJob> job = std::move(m_toolPathJob);
-    const CToolPathJobOutcome outcome = job->Wait();
-    if (m_toolPathProgress != nullptr) {
-        m_toolPathProgress->hide();
-        m_toolPathProgress->deleteLater();
-        m_toolPathProgress = nullptr;
+    // The progress goes whatever follows; nothing else refers to it now.
+    const std::unique_ptr<QProgressDialog> progress(std::exchange(m_toolPathProgress, nullptr));
+    bool shown = false;
+    try {
+        const std::shared_ptr<void> held = m_toolPathEndHook ? m_toolPathEndHook() : nullptr;
+        if (progress != nullptr) progress->hide();
+        UpdateFromDocument();
+        // The outcome is read where the job keeps it: no copy. An out-of-memory one is put
+        // into words here.
+        ShowToolPathOutcome(job->Wait());
+        shown = true;
+    } catch (const std::bad_alloc&) {
+        // Told once the handler has returned, as every shortage of the window is: what was
+        // being built is freed by now.
     }
-    UpdateFromDocument();
+    if (!shown) TellToolPathEndUnshown();
+}
+
+void CMainFrame::ShowToolPathOutcome(const CToolPathJobOutcome& outcome)
+{
     if (!outcome.Cancelled && !outcome.Files.empty()) ReportToolPathWritten(outcome.Files);
     if (outcome.Cancelled || !outcome.Results.HasMessages()) return;
     ShowToolPathResults(this, outcome.Results);
+}
+
+void CMainFrame::TellToolPathEndUnshown()
+{
+    try {
+        UpdateFromDocument();
+        GetUserQuestionServices().ShowError(GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
+                                            GetResourceString(OUT_OF_MEMORY_TEXT::kJobEnd), {}, {});
+    } catch (const std::bad_alloc&) {
+        // Without the memory even for the message, nobody can be told; the program goes on.
+    }
 }
 
 void CMainFrame::ReportToolPathWritten(const std::vector<std::filesystem::path>& files)

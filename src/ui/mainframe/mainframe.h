@@ -94,6 +94,7 @@ class CTabbedView;
 class QAction;
 class QActionGroup;
 class CToolPathJob;
+struct CToolPathJobOutcome;
 class CTransferCommands;
 class QDockWidget;
 class QLabel;
@@ -169,6 +170,12 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void SetToolPathProgressHook(std::function<void(int)> hook)
     {
         m_toolPathHook = std::move(hook);
+    }
+    // Called on the window's thread as a job's end is shown; what it gives is held until the end
+    // has been shown: a test makes the memory run out there.
+    void SetToolPathEndHook(std::function<std::shared_ptr<void>()> hook)
+    {
+        m_toolPathEndHook = std::move(hook);
     }
 
     // Shows the problems of the libraries read at start-up, once, in the error and warning
@@ -283,8 +290,14 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     [[nodiscard]] CDesignView& GetDesignView() const;
     [[nodiscard]] bool CanMakeToolPath() const;
     void OnToolPathProgress(int progress);
-    // Joins the finished job and shows its results.
+    // Joins the finished job and shows its results; memory running out while they are shown is
+    // told (TellToolPathEndUnshown), never left to the event loop.
     void OnToolPathFinished();
+    // Says where the job wrote its programs and shows what it has to tell.
+    void ShowToolPathOutcome(const CToolPathJobOutcome& outcome);
+    // Tells the user that the job's end could not be shown for want of memory; nobody, when even
+    // the message finds none.
+    void TellToolPathEndUnshown();
     // Says where the job wrote its programs and remembers its file for the next job.
     void ReportToolPathWritten(const std::vector<std::filesystem::path>& files);
     // Clears what the status bar says about the document that was closed or replaced.
@@ -321,6 +334,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     QAction* m_exportAICommand = nullptr;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
     std::function<void(int)> m_toolPathHook;
+    std::function<std::shared_ptr<void>()> m_toolPathEndHook;
     // The program file the running job was asked to write, and whether the document it was made
     // from has been closed or replaced since.
     std::filesystem::path m_toolPathTarget;

@@ -58,6 +58,17 @@ const CBaseCut* CutOf(const CSharedPointerWContainer& cut)
     return cut.IsNull() ? nullptr : cut->PeekCut();
 }
 
+// The top-level cut that holds cut at any depth, or cut itself.
+CSharedPointerWContainer TopLevelCutOf(CSharedPointerWContainer cut)
+{
+    for (const CBaseCut* each = CutOf(cut); each != nullptr; each = CutOf(cut)) {
+        const CSharedPointerWContainer parent = each->GetParent();
+        if (CutOf(parent) == nullptr) break;
+        cut = parent;
+    }
+    return cut;
+}
+
 }  // namespace
 
 CModuleView::CModuleView(CMirvexDoc& document, QWidget* parent)
@@ -272,12 +283,15 @@ bool CModuleView::RefreshCuts(const CCutArray& cuts)
 {
     const CRedrawOff redrawOff(m_tree);
     for (const CSharedPointerWContainer& cut : cuts) {
-        CItem* found = nullptr;
-        for (CItem* item = m_tree.GetRootItem(); item != nullptr && found == nullptr;
-             item = m_tree.GetNextItem(item))
-            if (item->GetData() != nullptr && CutOf(item->GetData()->Cut) == CutOf(cut))
-                found = item;
-        if (found == nullptr || !RefreshItem(cut, found, cut->GetCut()->GetCutDetailsFromParent()))
+        // A member's change reaches every parent around it (a combination's holes, whether it is
+        // combined, and so its name): the row of its top-level cut is refreshed whole.
+        const CSharedPointerWContainer root = TopLevelCutOf(cut);
+        const auto& roots = m_tree.GetRootItems();
+        const auto found = std::find_if(roots.begin(), roots.end(), [&root](const auto& item) {
+            return item->GetData() != nullptr && CutOf(item->GetData()->Cut) == CutOf(root);
+        });
+        if (found == roots.end() ||
+            !RefreshItem(root, found->get(), root->GetCut()->GetCutDetailsFromParent()))
             return false;
     }
     return true;

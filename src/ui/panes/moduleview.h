@@ -8,7 +8,8 @@
 // with a part but no cuts only "No Cuts".
 //
 // Hints: the view is a document observer. A selection change (hint 1) is mirrored into the tree;
-// changed cuts (hints 2 and 3) and the cuts being edited (hint 5) are refreshed in place, new cuts
+// changed cuts (hints 2 and 3) and the cuts being edited (hint 5) are refreshed in place with
+// every parent around them (a member's change may make its combination combined or not), new cuts
 // (hint 6) appended, and only where the tree no longer matches the document is it rebuilt; a layer
 // change (hint 10) only repaints; hints 4 and 11 change nothing; every other hint rebuilds, the
 // part's too (12): its tools are the tools of the cuts without their own, and a combination they
@@ -82,7 +83,8 @@ class CModuleView final : public QWidget, public CDocumentObserver, public CMult
     // False when the item no longer matches the node (the tree must be rebuilt).
     bool RefreshItem(const CSharedPointerWContainer& rootCut, CMultiTreeCtrl::CItem* item,
                      const CCutDetails& node);
-    // Refreshes the items of cuts (hints 2 and 3); false when one could not be refreshed.
+    // Refreshes the items of the top-level cuts holding cuts, whole (hints 2 and 3); false when
+    // one could not be refreshed.
     bool RefreshCuts(const CCutArray& cuts);
     bool RefreshEditedCuts();
     void AppendCuts(const CCutArray& cuts);
