@@ -886,11 +886,12 @@ TEST_F(CombinedCut, KeepsItsOperandsWhenTheTargetsAreGone)
     EXPECT_EQ(read.GetState(), CResult::Warning);
     EXPECT_EQ(NamesOf(CombinationOf(copy).GetClips()), (std::vector<std::string>{"Hole"}));
 
-    // Nothing left at all: nothing is written, and nothing is lost.
+    // Nothing left at all: nothing is written, and the combination left out is named.
     combination.RemoveChildCut(combination.GetClips().front(), false);
     CResultWMessages nothing;
     EXPECT_EQ(CountOf(WriteCut(combination, nothing), "NewCut"), 0);
-    EXPECT_EQ(nothing.GetState(), CResult::OK);
+    EXPECT_EQ(nothing.GetWarnings(),
+              std::vector<std::string>{"A cut without geometry was left out of the file: Board"});
 }
 
 }  // namespace

@@ -786,8 +786,9 @@ class TestDrillPatternRoads : public QObject
                 document, grid, grid->GetCut()->GetToolPathConfig(), larger.GetOptions()),
             false));
         window.frame.UpdateFromDocument();
-        const std::string raised = FileText(document);
         static_cast<void>(HalveThePartToolInTheLibrary(window, width));
+        // The file holds what the cuts' tools are now.
+        const std::string raised = FileText(document);
         const auto listed = [&window, &panel] {
             return QString::fromStdString(CutListText(window, panel));
         };
