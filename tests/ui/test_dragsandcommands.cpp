@@ -5,7 +5,8 @@
 // A press becomes a drag only once the pointer lies beyond the desktop's drag distance across or
 // down (CDragGate, checked on its own first): a hand's click that trembles by a pixel, or wanders
 // as far as the distance, picks what it picks and moves nothing, in every gesture and in the
-// select tool's band; a drag past the distance moves.
+// select tool's band; a drag past the distance moves. A drag that comes back to its press point
+// (or snaps back onto where it started) before the release changes nothing and records nothing.
 //
 // A command that arrives while the left button is held in a drag: the drag ends first, dropped
 // as Escape drops it, and then the command runs: Ctrl+Z undoes the step before the drag, the
@@ -387,6 +388,62 @@ class TestDragsAndCommands : public QObject
         window.Keys(kUndoKeys);
         QCOMPARE(FileText(window.Document()), before);
         QCOMPARE(window.View().GetMouseEditor(), editor);
+    }
+
+    // Each gesture dragged past the distance, where it changes what it changes, and back to the
+    // press point before the release: nothing moved, so the file is byte for byte as it was,
+    // nothing is recorded and the document is no more modified than before.
+    void aDragBackToThePressRecordsNothing_data() { undoWhileTheButtonIsHeld_data(); }
+    void aDragBackToThePressRecordsNothing()
+    {
+        QFETCH(CGesture, gesture);
+        CGestureWindow window;
+        gesture.open(window);
+        const std::string before = FileText(window.Document());
+        const int steps = window.UndoCount();
+        const bool modified = window.Document().IsModified();
+        const QPoint from = gesture.grab(window);
+        QVERIFY(!from.isNull());
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window.Client(), from + gesture.drag);
+        if (gesture.live) QVERIFY(FileText(window.Document()) != before);
+        QTest::mouseMove(window.Client(), from + gesture.drag / 2);
+        QTest::mouseMove(window.Client(), from);
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, from);
+        QCOMPARE(FileText(window.Document()), before);
+        QCOMPARE(window.UndoCount(), steps);
+        QCOMPARE(window.Document().IsModified(), modified);
+        QCOMPARE(gesture.grab(window), from);
+    }
+
+    // With the grid's snap on, the size tool's middle dragged away and brought back beside the
+    // press, to a pixel that snaps onto the same grid point as the press: the cuts would move by
+    // nothing, and nothing is recorded.
+    void aMoveSnappedBackOntoThePressRecordsNothing()
+    {
+        CGestureWindow window;
+        CGridOptions& grid = window.View().GetGrid();
+        grid.SetGridShown(true);
+        grid.SetSnap(true);
+        QVERIFY(grid.IsSnapping());
+        OpenSizeTool(window);
+        const std::string before = FileText(window.Document());
+        const int steps = window.UndoCount();
+        const QPoint from = TrackerHandle(ETrackerHit::Middle)(window);
+        QVERIFY(!from.isNull());
+        const QPoint onGrid = grid.Snap(from);
+        QPoint beside;
+        for (const QPoint way : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (beside.isNull() && grid.Snap(from + way) == onGrid) beside = from + way;
+        QVERIFY(!beside.isNull());
+        const QPoint away = from + QPoint(3 * grid.GetSnapRange() + 20, 0);
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window.Client(), away);
+        QVERIFY(FileText(window.Document()) != before);
+        QTest::mouseMove(window.Client(), beside);
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, beside);
+        QCOMPARE(FileText(window.Document()), before);
+        QCOMPARE(window.UndoCount(), steps);
     }
 
     // Delete with the button held in the size tool: the move is dropped, then the cut is deleted
