@@ -959,6 +959,8 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1846, "Layer to Delete:"},
     CStringEntry{1847, "Delete cuts"},
     CStringEntry{1848, "Shift cuts to replacement layer"},
+    CStringEntry{1849, "The last cut layer cannot be deleted: a part always keeps one layer for "
+                       "its cuts."},
     CStringEntry{1900, "Options"},
     CStringEntry{1901, "Depth"},
     CStringEntry{1902, "Pocket Type"},

@@ -337,20 +337,32 @@ class CutListTest : public QObject
         QCOMPARE(list.DocumentSelection(), list.TreeSelection());
     }
 
-    // A press on a selected item acts on release, and not at all when the mouse moved beyond
-    // the drag distance first; a right click only takes the focus.
+    // A press on a selected item acts on release, also when the mouse went as far as the drag
+    // distance across and down, and not at all when it moved beyond the distance on an axis
+    // first; a right click only takes the focus.
     void pressesAndDrags()
     {
         CListFixture list;
-        list.Click(list.Root(0));
-        list.Click(list.Root(1), Qt::ControlModifier);
         const QPoint at = list.Widget().LabelRect(list.Root(0)).center();
         QWidget* viewport = list.Widget().viewport();
+        const int distance = QApplication::startDragDistance();
+        // A move with the button held, as the platform sends it during a press.
+        const auto moveHeld = [viewport](QPoint to) {
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        };
+        list.Click(list.Root(0));
+        list.Click(list.Root(1), Qt::ControlModifier);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        moveHeld(at + QPoint(distance, -distance));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier,
+                            at + QPoint(distance, -distance));
+        QCOMPARE(list.TreeSelection(), std::vector<const CBaseCut*>{CutOf(list.Root(0))});
+        list.Click(list.Root(1), Qt::ControlModifier);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(list.TreeSelection().size(), std::size_t{2});
-        QMouseEvent move(QEvent::MouseMove, at + QPoint(0, QApplication::startDragDistance() + 4),
-                         viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
+        moveHeld(at + QPoint(0, distance + 1));
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(list.TreeSelection().size(), std::size_t{2});
         // A press that loses the focus to another window is over: its release keeps both.

@@ -193,14 +193,14 @@ class TestDesignEditing : public QObject
     }
 
     // A rubber band takes the cuts inside it on selectable layers: it adds without Ctrl and
-    // toggles with it; a move that stays short of the drag distance (its Manhattan length, as Qt
-    // measures it) is a click.
+    // toggles with it; a move that goes no further than the drag distance across and down is a
+    // click.
     void rubberBandSelects_data()
     {
         QTest::addColumn<CNames>("before");
         QTest::addColumn<Qt::KeyboardModifiers>("keys");
         QTest::addColumn<double>("right");
-        // The way of a press that stays short of the drag distance (none: a band up to right).
+        // The way of a press that stays within the drag distance (none: a band up to right).
         QTest::addColumn<QPoint>("shortWay");
         QTest::addColumn<CNames>("after");
         const Qt::KeyboardModifiers none = Qt::NoModifier;

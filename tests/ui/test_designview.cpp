@@ -496,7 +496,7 @@ class CDesignViewTest : public QObject
         const QPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
         const QPoint inch = shown.At(hole + CDPoint2D(1, 0)) - shown.At(hole);
         shown.Drag(middle,
-                   middle + QPoint(std::max(inch.x(), QApplication::startDragDistance()), 0));
+                   middle + QPoint(std::max(inch.x(), QApplication::startDragDistance() + 1), 0));
         const auto& moved =
             dynamic_cast<const CDrillCut&>(*document.GetCutList().front()->GetCut());
         CDPoint2D after;

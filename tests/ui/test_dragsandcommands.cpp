@@ -2,10 +2,11 @@
 // handle, a shape's Point Move handle, a line's handle, a holding tab's marker, the text's spacing
 // handle), in the main window with real mouse and key events.
 //
-// A press becomes a drag only at the desktop's drag distance (CDragGate, checked on its own
-// first): a hand's click that trembles by a pixel, or wanders just short of the distance, picks
-// what it picks and moves nothing, in every gesture and in the select tool's band; a drag past
-// the distance moves.
+// A press becomes a drag only once the pointer lies beyond the desktop's drag distance across or
+// down (CDragGate, checked on its own first): a hand's click that trembles by a pixel, or wanders
+// as far as the distance, picks what it picks and moves nothing, in every gesture and in the
+// select tool's band; a drag past the distance moves. A drag that comes back to its press point
+// (or snaps back onto where it started) before the release changes nothing and records nothing.
 //
 // A command that arrives while the left button is held in a drag: the drag ends first, dropped
 // as Escape drops it, and then the command runs: Ctrl+Z undoes the step before the drag, the
@@ -187,10 +188,10 @@ class TestDragsAndCommands : public QObject
         RegisterPartFileClasses();
     }
 
-    // The gate's rule, as Qt starts its own drags: the drag starts where the Manhattan length of
-    // the way from the press reaches the distance, and stays started, also when the pointer comes
-    // back, until the next press.
-    void theGateOpensAtTheDragDistance_data()
+    // The gate's rule: the drag starts once the pointer lies more than the distance from the press
+    // across or down, whichever way it went (a move as far as the distance on both axes is still
+    // a click), and stays started, also when the pointer comes back, until the next press.
+    void theGateOpensBeyondTheDragDistanceOnAnAxis_data()
     {
         QTest::addColumn<int>("distance");
         QTest::addColumn<QList<QPoint>>("moves");
@@ -199,15 +200,28 @@ class TestDragsAndCommands : public QObject
         QTest::newRow("a tremor round the press")
             << 10 << QList<QPoint>{{1, 0}, {1, -1}, {0, -1}, {-1, 1}} << false;
         QTest::newRow("just short along x") << 10 << QList<QPoint>{{9, 0}} << false;
-        QTest::newRow("at the distance along x") << 10 << QList<QPoint>{{10, 0}} << true;
-        QTest::newRow("at the distance upwards") << 10 << QList<QPoint>{{0, -10}} << true;
-        QTest::newRow("just short askew") << 10 << QList<QPoint>{{-4, 5}} << false;
-        QTest::newRow("askew, the two ways adding up") << 10 << QList<QPoint>{{-5, 5}} << true;
-        QTest::newRow("back at the press") << 10 << QList<QPoint>{{12, 0}, {0, 0}} << true;
+        QTest::newRow("at the distance along x") << 10 << QList<QPoint>{{10, 0}} << false;
+        QTest::newRow("at the distance upwards") << 10 << QList<QPoint>{{0, -10}} << false;
+        QTest::newRow("askew, half the distance") << 10 << QList<QPoint>{{5, 5}} << false;
+        QTest::newRow("askew, just short") << 10 << QList<QPoint>{{9, 9}} << false;
+        QTest::newRow("askew, at the distance") << 10 << QList<QPoint>{{-10, 10}} << false;
+        QTest::newRow("round the edge of the square")
+            << 10 << QList<QPoint>{{10, -10}, {10, 10}, {-10, 10}, {-10, -10}} << false;
+        QTest::newRow("a pixel past along x") << 10 << QList<QPoint>{{11, 0}} << true;
+        QTest::newRow("a pixel past upwards") << 10 << QList<QPoint>{{0, -11}} << true;
+        QTest::newRow("a pixel past leftwards, a little down")
+            << 10 << QList<QPoint>{{-11, 3}} << true;
+        QTest::newRow("askew, a pixel past") << 10 << QList<QPoint>{{11, 11}} << true;
+        QTest::newRow("back at the press") << 10 << QList<QPoint>{{11, 0}, {0, 0}} << true;
         QTest::newRow("a distance of 0: not without a move") << 0 << QList<QPoint>{{0, 0}} << false;
         QTest::newRow("a distance of 0: the first pixel") << 0 << QList<QPoint>{{1, 0}} << true;
+        QTest::newRow("a distance of 0: the first pixel up") << 0 << QList<QPoint>{{0, -1}} << true;
+        QTest::newRow("a distance below 0 counts as 0")
+            << -5 << QList<QPoint>{{0, 0}, {1, 1}} << true;
+        QTest::newRow("a distance below 0: not without a move")
+            << -5 << QList<QPoint>{{0, 0}} << false;
     }
-    void theGateOpensAtTheDragDistance()
+    void theGateOpensBeyondTheDragDistanceOnAnAxis()
     {
         QFETCH(int, distance);
         QFETCH(QList<QPoint>, moves);
@@ -223,11 +237,12 @@ class TestDragsAndCommands : public QObject
         QVERIFY(!gate.HasStarted());
     }
 
-    // In every gesture, a press that the pointer leaves by less than the drag distance is a
-    // click: one that trembles by a pixel, across or up, and one that wanders just short of the
-    // distance pick what they pick and change nothing (byte for byte, and no step of the
-    // history); a drag past the distance changes what the gesture changes.
-    void aPressShortOfTheDragDistanceIsAClick_data()
+    // In every gesture, a press that the pointer does not leave by more than the drag distance
+    // across or down is a click: one that trembles by a pixel, across or up, one that wanders
+    // just short of the distance, and ones that reach it along an axis or askew on both pick what
+    // they pick and change nothing (byte for byte, and no step of the history); a drag past the
+    // distance changes what the gesture changes.
+    void aPressWithinTheDragDistanceIsAClick_data()
     {
         undoWhileTheButtonIsHeld_data();
         QTest::newRow("select tool's band")
@@ -248,7 +263,7 @@ class TestDragsAndCommands : public QObject
                         &SelectedNames,
                         false};
     }
-    void aPressShortOfTheDragDistanceIsAClick()
+    void aPressWithinTheDragDistanceIsAClick()
     {
         QFETCH(CGesture, gesture);
         CGestureWindow window;
@@ -257,7 +272,9 @@ class TestDragsAndCommands : public QObject
         const int steps = window.UndoCount();
         const int distance = QApplication::startDragDistance();
         QVERIFY(distance > 1);
-        for (const QPoint shake : {QPoint(1, 0), QPoint(0, -1), QPoint(distance - 1, 0)}) {
+        for (const QPoint shake :
+             {QPoint(1, 0), QPoint(0, -1), QPoint(distance - 1, 0), QPoint(distance, 0),
+              QPoint(0, -distance), QPoint(distance, distance), QPoint(-distance, distance)}) {
             const QPoint from = gesture.grab(window);
             QVERIFY(!from.isNull());
             QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
@@ -373,6 +390,62 @@ class TestDragsAndCommands : public QObject
         QCOMPARE(window.View().GetMouseEditor(), editor);
     }
 
+    // Each gesture dragged past the distance, where it changes what it changes, and back to the
+    // press point before the release: nothing moved, so the file is byte for byte as it was,
+    // nothing is recorded and the document is no more modified than before.
+    void aDragBackToThePressRecordsNothing_data() { undoWhileTheButtonIsHeld_data(); }
+    void aDragBackToThePressRecordsNothing()
+    {
+        QFETCH(CGesture, gesture);
+        CGestureWindow window;
+        gesture.open(window);
+        const std::string before = FileText(window.Document());
+        const int steps = window.UndoCount();
+        const bool modified = window.Document().IsModified();
+        const QPoint from = gesture.grab(window);
+        QVERIFY(!from.isNull());
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window.Client(), from + gesture.drag);
+        if (gesture.live) QVERIFY(FileText(window.Document()) != before);
+        QTest::mouseMove(window.Client(), from + gesture.drag / 2);
+        QTest::mouseMove(window.Client(), from);
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, from);
+        QCOMPARE(FileText(window.Document()), before);
+        QCOMPARE(window.UndoCount(), steps);
+        QCOMPARE(window.Document().IsModified(), modified);
+        QCOMPARE(gesture.grab(window), from);
+    }
+
+    // With the grid's snap on, the size tool's middle dragged away and brought back beside the
+    // press, to a pixel that snaps onto the same grid point as the press: the cuts would move by
+    // nothing, and nothing is recorded.
+    void aMoveSnappedBackOntoThePressRecordsNothing()
+    {
+        CGestureWindow window;
+        CGridOptions& grid = window.View().GetGrid();
+        grid.SetGridShown(true);
+        grid.SetSnap(true);
+        QVERIFY(grid.IsSnapping());
+        OpenSizeTool(window);
+        const std::string before = FileText(window.Document());
+        const int steps = window.UndoCount();
+        const QPoint from = TrackerHandle(ETrackerHit::Middle)(window);
+        QVERIFY(!from.isNull());
+        const QPoint onGrid = grid.Snap(from);
+        QPoint beside;
+        for (const QPoint way : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (beside.isNull() && grid.Snap(from + way) == onGrid) beside = from + way;
+        QVERIFY(!beside.isNull());
+        const QPoint away = from + QPoint(3 * grid.GetSnapRange() + 20, 0);
+        QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window.Client(), away);
+        QVERIFY(FileText(window.Document()) != before);
+        QTest::mouseMove(window.Client(), beside);
+        QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, beside);
+        QCOMPARE(FileText(window.Document()), before);
+        QCOMPARE(window.UndoCount(), steps);
+    }
+
     // Delete with the button held in the size tool: the move is dropped, then the cut is deleted
     // as it was before the press; undo brings it back so, and the step before the drag too.
     void deleteWhileTheButtonIsHeld()
@@ -428,7 +501,7 @@ class TestDragsAndCommands : public QObject
         const QPoint from = TrackerHandle(ETrackerHit::BottomRight)(window);
         QVERIFY(!from.isNull());
         QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(window.Client(), from + QPoint(10, 10));
+        QTest::mouseMove(window.Client(), from + QPoint(20, 20));
         QVERIFY(FileText(window.Document()) != before);
         QString message;
         CDialogScript script;

@@ -1,7 +1,8 @@
 // "Layer Settings" and "Layer Delete" driven through their widgets on the part fixture (the part
 // design layer and two layers of cuts): what each layer allows, new and deleted layers as undo
 // steps that Undo takes back to the file as it was, the question before a layer with cuts goes,
-// renaming, the 63-layer limit, and the picked layer becoming the current one.
+// why the last cut layer cannot go, renaming, the 63-layer limit, and the picked layer becoming
+// the current one.
 #include "accessiblenames.h"
 #include "commands/layercommands.h"
 #include "core/xmlmarkup.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/layeroptionsdlg.h"
 #include "windowtestsupport.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,6 +52,15 @@ int CutsOn(const CMirvexDoc& document, int layer)
     for (const CSharedPointerWContainer& cut : document.GetCutList())
         count += cut->GetCut()->GetLayer() == layer ? 1 : 0;
     return count;
+}
+
+// What a button says of itself: its tooltip, its accessible description, and the description
+// assistive technology reads.
+QStringList Says(QPushButton& button)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+    return {button.toolTip(), button.accessibleDescription(),
+            face != nullptr ? face->text(QAccessible::Description) : QString()};
 }
 
 struct CDialogOnFixture
@@ -172,6 +183,45 @@ class CLayerOptionsDlgTest : public QObject
         document.UndoRedo(true, document.GetCommandManager().GetUndoCount());
         document.SetCurrentLayerIndex(1);
         QCOMPARE(FileText(document), fixture.before);
+    }
+
+    // On a new part's one cut layer Delete is greyed, and its tooltip and what assistive
+    // technology reads of it say that the last cut layer cannot go; with a second layer made by
+    // New it is offered on both with the text of what it does, and once that layer is deleted
+    // again the reason is back.
+    void theLastCutLayerSaysWhyItCannotBeDeleted()
+    {
+        CProgram program;
+        CMirvexDoc& document = program.Document();
+        QCOMPARE(document.GetLayers().size(), std::size_t{2});
+        CLayerOptionsDlg dialog(document);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QPushButton& remove = *Button(dialog, "deleteLayer");
+        const QString deletes = QStringLiteral(
+            "Delete the selected layer.  Any cuts in the layer will be shifted to the next layer.");
+        const QString cannot = QStringLiteral("The last cut layer cannot be deleted: a part always "
+                                              "keeps one layer for its cuts.");
+        PickLayer(document, *List(dialog, "layerList"), 1);
+        QCOMPARE(dialog.GetSelectedLayer(), 1);
+        QVERIFY(!remove.isEnabled());
+        QCOMPARE(Says(remove), QStringList(3, cannot));
+
+        QTest::mouseClick(Button(dialog, "newLayer"), Qt::LeftButton);
+        QCOMPARE(document.GetLayers().size(), std::size_t{3});
+        QCOMPARE(dialog.GetSelectedLayer(), 2);
+        QVERIFY(remove.isEnabled());
+        QCOMPARE(Says(remove), QStringList(3, deletes));
+        PickLayer(document, *List(dialog, "layerList"), 1);
+        QVERIFY(remove.isEnabled());
+        QCOMPARE(Says(remove), QStringList(3, deletes));
+
+        PickLayer(document, *List(dialog, "layerList"), 2);
+        QTest::mouseClick(&remove, Qt::LeftButton);
+        QCOMPARE(document.GetLayers().size(), std::size_t{2});
+        PickLayer(document, *List(dialog, "layerList"), 1);
+        QVERIFY(!remove.isEnabled());
+        QCOMPARE(Says(remove), QStringList(3, cannot));
     }
 
     // A name changes the list at once, is no undo step, and marks the document changed.

@@ -320,8 +320,9 @@ class TestLineEditing : public QObject
     }
 
     // In Point Move every handle drags: an arc's apex bends it so that it passes through the
-    // drop point; Escape during a drag puts the handle back and records nothing; a dragged
-    // anchor takes its neighbour's end along. Undo gives the file back.
+    // drop point; Escape during a drag puts the handle back and records nothing, and so does a
+    // drag that comes back to the handle, which stays selected as after a click; a dragged anchor
+    // takes its neighbour's end along. Undo gives the file back.
     void handleDrags()
     {
         CLineView fixture;
@@ -355,6 +356,17 @@ class TestLineEditing : public QObject
                             apex + QPoint(0, -40));
         QCOMPARE(fixture.UndoCount(), steps);
         QCOMPARE(FileText(document), before);
+
+        // Out and back to the handle.
+        QTest::mousePress(fixture.Client(), Qt::LeftButton, Qt::NoModifier, apex);
+        QTest::mouseMove(fixture.Client(), apex + QPoint(0, -40));
+        QVERIFY(editor->IsDragging());
+        QTest::mouseMove(fixture.Client(), apex);
+        QTest::mouseRelease(fixture.Client(), Qt::LeftButton, Qt::NoModifier, apex);
+        QVERIFY(!editor->IsDragging());
+        QCOMPARE(fixture.UndoCount(), steps);
+        QCOMPARE(FileText(document), before);
+        QCOMPARE(editor->GetPointSets()[0].GetLastSelectedPoint(), 2);
 
         const QPoint drop = apex + QPoint(0, -60);
         fixture.Drag(apex, drop);

@@ -830,9 +830,9 @@ class TestTransformEditors : public QObject
     }
 
     // The size tool's middle pressed and moved a pixel at a time: the rectangle stays while the
-    // pointer is short of the drag distance; the step that reaches the distance moves it the
-    // whole way from the press, not only that step's pixel, and the release records the move.
-    void aMoveStartsAtTheDragDistanceWithTheWholeWay()
+    // pointer is no further than the drag distance; the step past the distance moves it the whole
+    // way from the press, not only that step's pixel, and the release records the move.
+    void aMoveStartsPastTheDragDistanceWithTheWholeWay()
     {
         CTransformWindow window;
         window.Send(RIBBON_COMMAND::kSize);
@@ -845,11 +845,11 @@ class TestTransformEditors : public QObject
         const int steps = window.UndoCount();
         const int distance = QApplication::startDragDistance();
         QTest::mousePress(window.Client(), Qt::LeftButton, {}, from);
-        for (int x = 1; x < distance; ++x) {
+        for (int x = 1; x <= distance; ++x) {
             QTest::mouseMove(window.Client(), from + QPoint(x, 0));
             QCOMPARE(FileText(window.Document()), window.before);
         }
-        const QPoint reached = from + QPoint(distance, 0);
+        const QPoint reached = from + QPoint(distance + 1, 0);
         const double way = window.ModelAt(reached).x - window.ModelAt(from).x;
         QVERIFY(way > 0.0);
         const auto movedTheWholeWay = [&] {

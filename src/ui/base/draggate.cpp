@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdlib>
 
 void CDragGate::Press(QPoint point)
 {
@@ -13,13 +14,18 @@ void CDragGate::Press(QPoint point)
 void CDragGate::Press(QPoint point, int distance)
 {
     m_press = point;
-    // A distance of 0 would make every press a drag; the smallest real move is one pixel.
-    m_distance = std::max(distance, 1);
+    m_distance = std::max(distance, 0);
     m_started = false;
 }
 
 bool CDragGate::Move(QPoint point)
 {
-    if (!m_started) m_started = (point - m_press).manhattanLength() >= m_distance;
+    if (!m_started) m_started = IsBeyond(point - m_press, m_distance);
     return m_started;
+}
+
+bool CDragGate::IsBeyond(QPoint way, int distance)
+{
+    const int limit = std::max(distance, 0);
+    return std::abs(way.x()) > limit || std::abs(way.y()) > limit;
 }

@@ -170,6 +170,13 @@ void CLayerOptionsDlg::UpdateControls()
     const int count = static_cast<int>(layers.size());
     m_new->setEnabled(count < UNDO::CNewLayerCommand::MAX_LAYERS);
     const int layer = GetSelectedLayer();
+    // Greyed on the last cut layer, Delete says why, to the eye and to assistive technology;
+    // elsewhere it says what it does.
+    const bool lastCutLayer = layer > 0 && count <= 2;
+    const QString deleteTip =
+        UiString(lastCutLayer ? UI_STRING::kLastCutLayerTip : UI_STRING::kDeleteLayerTip);
+    m_delete->setToolTip(deleteTip);
+    m_delete->setAccessibleDescription(deleteTip);
     if (layer < 0) {
         for (QWidget* control :
              std::initializer_list<QWidget*>{m_visible, m_locked, m_delete, m_name, m_color})
@@ -184,7 +191,7 @@ void CLayerOptionsDlg::UpdateControls()
     m_name->setEnabled(layer != 0);
     if (m_name->text() != QString::fromStdString(picked.Name))
         m_name->setText(QString::fromStdString(picked.Name));
-    m_delete->setEnabled(layer != 0 && count > 2);
+    m_delete->setEnabled(layer != 0 && !lastCutLayer);
     m_color->setEnabled(true);
 }
 

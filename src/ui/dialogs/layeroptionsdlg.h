@@ -6,7 +6,8 @@
 // Every change reaches the document at once. New, Delete, Visible and Locked are undo steps;
 // a name or a colour is set on the layer directly (marking the document changed, so that it is not
 // lost unasked). Layer 0 holds the part design: it is never renamed, unlocked or deleted here.
-// New is offered while the document has fewer than 63 layers; Delete needs more than two. A layer
+// New is offered while the document has fewer than 63 layers; Delete needs more than two (greyed
+// on the last cut layer, its tooltip and accessible description say that it cannot go). A layer
 // that holds cuts is deleted only after CLayerDeleteDlg, which chooses between deleting the cuts
 // and moving them to another layer; Cancel there keeps the layer. After a deletion no layer is
 // picked. The dialog has no Cancel: closing it, by OK or Escape, keeps the changes and makes the

@@ -151,6 +151,13 @@ void CLineCutEditor::RebuildPointSets()
     UpdateScreenPoints(m_pointSets);
 }
 
+void CLineCutEditor::ReselectPoint(int set, int point)
+{
+    if (set >= 0 && set < static_cast<int>(m_pointSets.size()) && point >= 0 &&
+        point < m_pointSets[static_cast<std::size_t>(set)].GetCount())
+        m_pointSets[static_cast<std::size_t>(set)].SetPointFlags(point, 1U);
+}
+
 bool CLineCutEditor::HitTest(QPoint point, EHitAction action)
 {
     if (action == EHitAction::Select)
@@ -450,6 +457,11 @@ void CLineCutEditor::StartHandleDrag(QPoint point)
 {
     m_bLButtonDown = true;
     m_drag.Press(point);
+    const int selected = FindSelectedSet();
+    assert(selected >= 0 && "a handle drag without a selected handle");
+    const LINE_CUT::CControlPointSet& set = m_pointSets[static_cast<std::size_t>(selected)];
+    m_handleShownAt =
+        ModelToScreen(set.GetPositions()[static_cast<std::size_t>(set.GetLastSelectedPoint())]);
     GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
     BeginHandleMove();
     m_lastDragRepaint = QRect();
@@ -521,9 +533,21 @@ void CLineCutEditor::DragHandleTo(const CDPoint2D& target)
 
 void CLineCutEditor::FinishHandleDrag(QPoint point)
 {
-    const CDPoint2D target = SnappedModelPoint(point, &m_ptMouse);
-    m_ptMouse = target;
-    EndHandleMove(target);
+    const QPoint reached = SnapAgainst(point, m_ptMouse);
+    m_ptMouse = ScreenToModel(reached);
+    if (reached == m_handleShownAt) {
+        // Released where the handle was shown (back at the press, or snapped back onto it): it
+        // has not moved, and the line goes back bit for bit with nothing recorded.
+        const int selected = FindSelectedSet();
+        assert(selected >= 0 && "a handle drag without a selected handle");
+        const int handle = m_pointSets[static_cast<std::size_t>(selected)].GetLastSelectedPoint();
+        CancelHandleDrag();
+        // It stays selected, as after a click.
+        ReselectPoint(selected, handle);
+        RepaintView();
+        return;
+    }
+    EndHandleMove(m_ptMouse);
     UpdateScreenPoints(m_pointSets);
     RepaintView();
 }
@@ -814,9 +838,7 @@ void CLineCutEditor::MoveSelectedPointToTyped()
     BeginHandleMove();
     EndHandleMove(*p);
     RebuildPointSets();
-    if (selected < static_cast<int>(m_pointSets.size()) &&
-        point < m_pointSets[static_cast<std::size_t>(selected)].GetCount())
-        m_pointSets[static_cast<std::size_t>(selected)].SetPointFlags(point, 1U);
+    ReselectPoint(selected, point);
     RepaintView();
 }
 

@@ -17,9 +17,10 @@
 // - A press on a handle selects it; it becomes a drag only once the pointer has gone the drag
 //   distance (ui/base/draggate.h), so a click moves nothing, and so does a band of selection.
 // - A handle drag changes the live cut (with a backup), each step inside the document's
-//   bracket; the release records one "Move Point"; Escape or the loss of the mouse puts the cut
-//   back exactly and records nothing. A position typed for the selected point takes the same
-//   road in one step.
+//   bracket; the release records one "Move Point"; Escape, the loss of the mouse, and a release on
+//   the pixel where the handle was shown at the press (a drag that came back) put the cut back
+//   exactly and record nothing. A position typed for the selected point takes the same road in
+//   one step.
 // - Only what changed is repainted: the rubber line's box while drawing, the moved segments'
 //   box during a handle drag (the view's cached picture of the other cuts stays), the band's
 //   frame while selecting.
@@ -112,6 +113,8 @@ class CLineCutEditor : public CEditors
     // The handles the mode shows: the last segment's while drawing, the anchors for the point
     // tools, every handle in Point Move; screen points updated.
     void RebuildPointSets();
+    // Selects point of set again after a rebuild, when the rebuilt sets still hold it.
+    void ReselectPoint(int set, int point);
     bool HitTest(QPoint point, EHitAction action);
     // The number of selected points shown, a joint counted once (the end of one set and the start
     // of the next, taken together by a band, are one point), and the first set holding one (-1:
@@ -126,6 +129,9 @@ class CLineCutEditor : public CEditors
     // the cut as it was, nothing recorded.
     void EndHandleClick();
     void CancelHandleDrag();
+    // The release of a drag: the handle moves to the snapped point and one "Move Point" is
+    // recorded, unless that point is where the handle was shown at the press: then the drag ends
+    // as a click does, the cut as it was and the handle selected.
     void FinishHandleDrag(QPoint point);
     // What a handle's drag and a typed position share: the move of the selected handle starts
     // (its command and the cut's edit backup), moves the handle on the live cut, and ends with
@@ -173,6 +179,8 @@ class CLineCutEditor : public CEditors
     std::optional<CDPoint2D> m_ptLast;
     // Whether the press on a handle, or the press of a band, has become a drag.
     CDragGate m_drag;
+    // Where the dragged handle was shown when it was pressed.
+    QPoint m_handleShownAt;
     bool m_bBandActive = false;
     QRect m_rcBand;
     bool m_bOperationsShown = false;

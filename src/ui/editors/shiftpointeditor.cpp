@@ -197,6 +197,10 @@ void CShiftPointEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*modi
     if (SelectAt(point, true)) {
         m_bLButtonDown = true;
         m_drag.Press(point);
+        const int selected = m_points.FindSelected();
+        assert(selected >= 0 && "a handle pressed but not selected");
+        m_handleShownAt =
+            ModelToScreen(m_points.GetPoints()[static_cast<std::size_t>(selected)].GetPosition());
         GetHost().GetViewport().setFocus(Qt::MouseFocusReason);
         BeginPointMove();
         SetCursorId(kMovingCursor);
@@ -242,7 +246,14 @@ void CShiftPointEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifi
         return;
     }
     m_lastMouse = SnapPoint(point, &m_lastMouse);
-    EndPointMove(ScreenToModel(m_lastMouse));
+    if (m_lastMouse == m_handleShownAt) {
+        // Released where the handle was shown (back at the press, or snapped back onto it): the
+        // point has not moved, and the cut goes back bit for bit with nothing recorded.
+        m_pending.reset();
+        PutBackEditedCut();
+    } else {
+        EndPointMove(ScreenToModel(m_lastMouse));
+    }
     SetCursorId(kMoveCursor);
     AfterChange();
 }

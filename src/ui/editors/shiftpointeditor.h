@@ -12,11 +12,12 @@
 //   handles; where handles overlap the earlier one in the cut's list is hit.
 // - A press on a handle selects it; it becomes a drag only once the pointer has gone the drag
 //   distance (ui/base/draggate.h), so a click moves nothing and records nothing.
-// - Every change is one "Move Point" step: the release of a drag (also one that came back to
-//   where it started), or "Apply". A drag changes the live cut at every step, snapped to the
-//   grid against the previous mouse point, inside the document's bracket; Escape or the loss of
-//   the mouse puts the cut back exactly and records nothing. "Apply" takes the road of a drag in
-//   one step. Done and Cancel both close the editor and keep what was recorded.
+// - Every change is one "Move Point" step: the release of a drag, or "Apply". A drag changes the
+//   live cut at every step, snapped to the grid against the previous mouse point, inside the
+//   document's bracket; Escape, the loss of the mouse, and a release on the pixel where the
+//   handle was shown at the press (a drag that came back) put the cut back exactly and record
+//   nothing. "Apply" takes the road of a drag in one step. Done and Cancel both close the editor
+//   and keep what was recorded.
 // - Text typed into X or Y that is no number changes nothing.
 #pragma once
 
@@ -117,6 +118,8 @@ class CShiftPointEditor : public CEditors
     CDragGate m_drag;
     CControlPointList m_points;
     QPoint m_lastMouse;
+    // Where the dragged handle was shown when it was pressed.
+    QPoint m_handleShownAt;
 
     // CEditors::Open constructs the editor before starting it.
     friend class CEditors;

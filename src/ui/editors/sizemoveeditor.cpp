@@ -250,15 +250,19 @@ void CSizeMoveEditor::EndDrag(bool record)
     // The live change goes; the command makes it afresh, so that undo restores the cuts exactly.
     PutCutsBack();
     std::unique_ptr<UNDO::CCommand> command;
-    // A click picks nothing here and moves nothing.
+    // A click picks nothing here and moves nothing; nor does a drag that ends where it would
+    // move the cuts by nothing or scale them by 1 (back at the press, or snapped back onto its
+    // grid point), so that the cuts stay bit for bit as they were.
     record = record && m_drag.HasStarted();
     if (record && m_moving) {
-        command = std::make_unique<UNDO::CTranslateCutCommand>(
-            GetDocument(), m_cuts, CDDelta2D(ScreenToModel(m_lastMouse), m_moveStart));
+        const CDDelta2D change(ScreenToModel(m_lastMouse), m_moveStart);
+        if (change != CDDelta2D())
+            command = std::make_unique<UNDO::CTranslateCutCommand>(GetDocument(), m_cuts, change);
     } else if (record && m_resize && m_lastMouse != m_drag.GetPressPoint()) {
         const CDScale2D factors = ResizeFactors(m_lastMouse);
-        command = std::make_unique<UNDO::CResizeCutCommand>(GetDocument(), m_cuts, factors.GetX(),
-                                                            factors.GetY(), m_resize->GetAnchor());
+        if (factors.GetX() != 1.0 || factors.GetY() != 1.0)
+            command = std::make_unique<UNDO::CResizeCutCommand>(
+                GetDocument(), m_cuts, factors.GetX(), factors.GetY(), m_resize->GetAnchor());
     }
     m_moving = false;
     m_resize.reset();

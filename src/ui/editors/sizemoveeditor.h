@@ -15,7 +15,9 @@
 // - Every finished change is one undo step for the whole set: a move ("Move"), a resize
 //   ("Resize") or a nudge. While a drag runs the cuts change live; at its end they are put back
 //   from their edit backups and the command makes the change, so undo gives the cuts back bit for
-//   bit. Escape or the loss of the mouse ends a drag with nothing recorded.
+//   bit. A drag released where it moves the cuts by nothing or scales them by 1 (back at the
+//   press, or snapped back onto the press's grid point) changes nothing and records nothing, as
+//   do Escape and the loss of the mouse.
 // - Resize: the handles the cuts' capabilities allow; corners keep the box's shape. A drag never
 //   mirrors the cuts and never makes a factor 0. With the display turned by a quarter the handles
 //   act along the model's axes that the screen shows them on.

@@ -2,10 +2,10 @@
 
 #include "cuts/basecut.h"
 #include "cuts/layer.h"
+#include "ui/base/draggate.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -500,10 +500,10 @@ void CMultiTreeCtrl::OnLButtonUp(bool shift, bool control)
     m_clickedItem = nullptr;
 }
 
-void CMultiTreeCtrl::OnMouseMove(int x, int y, int dragX, int dragY)
+void CMultiTreeCtrl::OnMouseMove(int x, int y, int distance)
 {
     if (!m_selectPending && !m_lButtonDown) return;
-    if (std::abs(x - m_clickX) <= dragX && std::abs(y - m_clickY) <= dragY) return;
+    if (!CDragGate::IsBeyond(QPoint(x - m_clickX, y - m_clickY), distance)) return;
     m_selectPending = false;
     m_lButtonDown = false;
     CItem* pressed = m_clickedItem;

@@ -211,8 +211,10 @@ class CMultiTreeCtrl
     // does: the whole row is the target, not only the words.
     bool OnLButtonDown(CItem* item, EHit hit, bool shift, bool control, int x, int y);
     void OnLButtonUp(bool shift, bool control);
-    // dragX and dragY: the distance the mouse may move before a press becomes a drag.
-    void OnMouseMove(int x, int y, int dragX, int dragY);
+    // The mouse at (x, y) with the left button held: the press becomes a drag once the mouse lies
+    // more than distance pixels from it across or down, by the rule of every drag in the
+    // program (ui/base/draggate.h).
+    void OnMouseMove(int x, int y, int distance);
     void OnRButtonDown(CItem* item, EHit hit);
     // key is passed on to the owner's key notification as it is. Up and Down move the selection
     // (with Shift: extend it over siblings); Left, Right, Home and End move the focus as the

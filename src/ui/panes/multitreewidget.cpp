@@ -496,8 +496,7 @@ void CMultiTreeWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons().testFlag(Qt::LeftButton)) {
         const QPoint point = event->position().toPoint();
-        const int distance = QApplication::startDragDistance();
-        m_control.OnMouseMove(point.x(), point.y(), distance, distance);
+        m_control.OnMouseMove(point.x(), point.y(), QApplication::startDragDistance());
     }
     event->accept();
 }
