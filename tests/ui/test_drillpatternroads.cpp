@@ -779,8 +779,9 @@ class TestDrillPatternRoads : public QObject
         const CSharedPointerWContainer panel = window.cuts.front();
         const auto& combination = dynamic_cast<const CCombinedCut&>(*panel->GetCut());
         const CSharedPointerWContainer grid = combination.GetClips().front();
-        const auto& larger = dynamic_cast<const CDrillCut&>(
-            *MakePatternGrid({71, 71, 0.35, width * 0.8, true, "Holes"})->GetCut());
+        const CSharedPointerWContainer largerGrid =
+            MakePatternGrid({71, 71, 0.35, width * 0.8, true, "Holes"});
+        const auto& larger = dynamic_cast<const CDrillCut&>(*largerGrid->GetCut());
         QVERIFY(document.GetCommandManager().DoCommand(
             std::make_unique<UNDO::CDrillCutOptionsCommand>(
                 document, grid, grid->GetCut()->GetToolPathConfig(), larger.GetOptions()),

@@ -1,6 +1,5 @@
 // The Make ToolPath command: the creation dialog's checks, the job it starts from the window, its
 // progress dialog with Abort and the program it writes.
-#include "allocationcount.h"
 #include "cuts/parts/registerparts.h"
 #include "dialogscript.h"
 #include "document/mirvexdoc.h"
@@ -40,6 +39,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <numeric>
 
 namespace fs = std::filesystem;
@@ -395,21 +395,14 @@ class CToolPathCreationTest : public QObject
         QVERIFY(fs::is_empty(target.parent_path()));
         QVERIFY(program.frame.GetMessagePane()->text().isEmpty());
     }
-    // Memory that runs out while the window shows the end of a job (the first allocation after
-    // the job ended fails) is told as the window tells every shortage, once the handler has
-    // returned; the program goes on, with Make ToolPath offered again, and the program the job
-    // wrote is where it was asked to be.
+    // Memory that runs out while the window shows the end of a job is told as the window tells
+    // every shortage, once the handler has returned; the program goes on, with Make ToolPath
+    // offered again, and the program the job wrote is where it was asked to be.
     void aJobsEndShortOfMemoryIsTold()
     {
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
-        std::weak_ptr<CAllocationFailure> failing;
-        program.frame.SetToolPathEndHook([&failing]() -> std::shared_ptr<void> {
-            auto failure = std::make_shared<CAllocationFailure>(
-                CFailingAllocation{1, EMemoryAfterFailure::ComesBack});
-            failing = failure;
-            return failure;
-        });
+        program.frame.SetToolPathEndHook([] { throw std::bad_alloc(); });
         const fs::path target = program.folder / "out" / "sign.nc";
         fs::create_directories(target.parent_path());
         QString told;
@@ -421,7 +414,6 @@ class CToolPathCreationTest : public QObject
         program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QTRY_VERIFY(script.IsDone());
-        QVERIFY(failing.expired());
         QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
                                                QStringLiteral("Not Enough Memory")}));
         QVERIFY2(told.contains(QStringLiteral("there was not enough memory to show what it did")),

@@ -941,7 +941,7 @@ void CMainFrame::OnToolPathFinished()
     const std::unique_ptr<QProgressDialog> progress(std::exchange(m_toolPathProgress, nullptr));
     bool shown = false;
     try {
-        const std::shared_ptr<void> held = m_toolPathEndHook ? m_toolPathEndHook() : nullptr;
+        if (m_toolPathEndHook) m_toolPathEndHook();
         if (progress != nullptr) progress->hide();
         UpdateFromDocument();
         // The outcome is read where the job keeps it: no copy. An out-of-memory one is put

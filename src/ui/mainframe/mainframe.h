@@ -171,12 +171,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     {
         m_toolPathHook = std::move(hook);
     }
-    // Called on the window's thread as a job's end is shown; what it gives is held until the end
-    // has been shown: a test makes the memory run out there.
-    void SetToolPathEndHook(std::function<std::shared_ptr<void>()> hook)
-    {
-        m_toolPathEndHook = std::move(hook);
-    }
+    // Called on the window's thread as a job's end begins to be shown: a test makes the memory
+    // run out there.
+    void SetToolPathEndHook(std::function<void()> hook) { m_toolPathEndHook = std::move(hook); }
 
     // Shows the problems of the libraries read at start-up, once, in the error and warning
     // dialog; nothing when there are none.
@@ -334,7 +331,7 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     QAction* m_exportAICommand = nullptr;
     std::unique_ptr<CToolPathJob> m_toolPathJob;
     std::function<void(int)> m_toolPathHook;
-    std::function<std::shared_ptr<void>()> m_toolPathEndHook;
+    std::function<void()> m_toolPathEndHook;
     // The program file the running job was asked to write, and whether the document it was made
     // from has been closed or replaced since.
     std::filesystem::path m_toolPathTarget;
