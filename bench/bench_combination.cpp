@@ -12,7 +12,9 @@
 // Release build, load about 3 on 8 processors: the Combine of 70 x 70 holes took 3.9 s at a
 // 605 MB peak while the command, the outline and the area each made the area again, every hole
 // through the clipper's sweep; made once per change (and once more on the redo), its holes put
-// into the sheet without the sweep, it takes 0.63 s at 157 MB.
+// into the sheet without the sweep, it takes 0.63 s at 157 MB. Release build, load 2-3: 0.65 s at
+// 157 MB while the members' polygons were held until the area had been built; released once the
+// clipper has read them (the area then takes their memory), 0.51-0.52 s at 118 MB.
 #include "commands/groupcommands.h"
 #include "core/xmlmarkup.h"
 #include "cuts/combinedcut.h"

@@ -461,15 +461,18 @@ bool CCombinedCut::Combine(CPolygonObjectsArray& out, EToleranceKind approximati
     if (m_targets.empty()) return true;
     CPolygonObjectsArray targetArray;
     if (!CollectMembers(m_targets, approximation, targetArray)) return false;
+    // The members' polygons are handed over: the area that thousands of holes make reuses their
+    // memory instead of taking as much again.
     bool combined = false;
     if (m_targets.size() == 1 && m_clips.empty()) {
         // The target's own area, its overlaps merged, whatever the combine type.
-        combined = CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, targetArray,
+        combined = CBooleanOps().Execute(CBooleanOps::OPERATION_ADD, std::move(targetArray),
                                          CPolygonObjectsArray(), out, IsFilled());
     } else {
         CPolygonObjectsArray clipArray;
         if (!CollectMembers(m_clips, approximation, clipArray)) return false;
-        combined = CBooleanOps().Execute(m_combineType, targetArray, clipArray, out, IsFilled());
+        combined = CBooleanOps().Execute(m_combineType, std::move(targetArray),
+                                         std::move(clipArray), out, IsFilled());
     }
     if (!combined) m_made = EMade::Failed;
     return combined;

@@ -474,6 +474,28 @@ EClipOutcome Combine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fil
     return outcome;
 }
 
+// The records of first (clipType) second, the clipper's own refusal answered as a failure.
+EClipOutcome CombineRecords(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
+                            const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
+                            CClipperExPolygons& records)
+{
+    try {
+        return Combine(clipType, fillRule, first, second, records);
+    } catch (const ClipperLib::clipperException&) {
+        // Its range is checked as the points are converted; any other refusal is its own.
+        return EClipOutcome::Failed;
+    }
+}
+
+// Replaces result by the polygons of the records when the combination answered; empties it
+// otherwise.
+void TakeAnswer(EClipOutcome outcome, const CClipperExPolygons& records,
+                CPolygonObjectsArray& result, bool filled)
+{
+    result.clear();
+    if (outcome == EClipOutcome::Answered) FromClipper(result, records, filled, true, kDecimals);
+}
+
 }  // namespace
 
 bool CBooleanOps::Execute(int operation, const CPolygonObjectsArray& first,
@@ -484,20 +506,28 @@ bool CBooleanOps::Execute(int operation, const CPolygonObjectsArray& first,
                           filled) == EClipOutcome::Answered;
 }
 
+bool CBooleanOps::Execute(int operation, CPolygonObjectsArray&& first,
+                          CPolygonObjectsArray&& second, CPolygonObjectsArray& result,
+                          bool filled) const
+{
+    CClipperExPolygons records;
+    const EClipOutcome outcome =
+        CombineRecords(ToClipType(operation), ClipperLib::pftNonZero, first, second, records);
+    // Read in full: their memory goes back before the result takes its own, which it then mostly
+    // reuses.
+    first = CPolygonObjectsArray();
+    second = CPolygonObjectsArray();
+    TakeAnswer(outcome, records, result, filled);
+    return outcome == EClipOutcome::Answered;
+}
+
 EClipOutcome ClipperCombine(ClipperLib::ClipType clipType, ClipperLib::PolyFillType fillRule,
                             const CPolygonObjectsArray& first, const CPolygonObjectsArray& second,
                             CPolygonObjectsArray& result, bool filled)
 {
     CClipperExPolygons records;
-    EClipOutcome outcome = EClipOutcome::Failed;
-    try {
-        outcome = Combine(clipType, fillRule, first, second, records);
-    } catch (const ClipperLib::clipperException&) {
-        // Its range is checked as the points are converted; any other refusal is its own.
-        outcome = EClipOutcome::Failed;
-    }
+    const EClipOutcome outcome = CombineRecords(clipType, fillRule, first, second, records);
     // The operands have been read in full: the result may now be one of them.
-    result.clear();
-    if (outcome == EClipOutcome::Answered) FromClipper(result, records, filled, true, kDecimals);
+    TakeAnswer(outcome, records, result, filled);
     return outcome;
 }

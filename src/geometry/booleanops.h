@@ -65,4 +65,9 @@ class CBooleanOps
     bool Execute(int operation, const CPolygonObjectsArray& first,
                  const CPolygonObjectsArray& second, CPolygonObjectsArray& result,
                  bool filled) const;
+    // The same for operands the caller gives up: they are released once the clipper has read
+    // them, before the result is built, so that an operation on thousands of polygons does not
+    // hold its operands and its result at once (both are left empty).
+    bool Execute(int operation, CPolygonObjectsArray&& first, CPolygonObjectsArray&& second,
+                 CPolygonObjectsArray& result, bool filled) const;
 };

@@ -561,6 +561,48 @@ TEST(BooleanOpsApart, PolygonsApartGoRoundTheSweep)
     EXPECT_EQ(gridPoints, 400U * 32U);
 }
 
+// A sheet and a grid of 400 holes apart, flattened as a drill pattern's holes are (520 points),
+// given up to the operation: the answer is the one kept operands give, point for point, and the
+// operands are released before it is built, so that the operation never holds as much again as
+// they took (holding them, their integer rings and the answer at once takes about one and two
+// thirds as much).
+TEST(BooleanOpsApart, OperandsGivenUpAreReleasedBeforeTheAnswer)
+{
+    const auto makeOperands = [] {
+        std::pair<CPolygonObjectsArray, CPolygonObjectsArray> operands;
+        operands.first = Operand({Polygon(Square(-2, -2, 62))});
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < 20; ++j)
+                operands.second.push_back(Polygon(Disk({3.0 * i, 3.0 * j}, 1, 520)));
+        }
+        return operands;
+    };
+    for (const int operation : {kSubtract, kIntersection, kAdd}) {
+        SCOPED_TRACE(operation);
+        const auto [first, second] = makeOperands();
+        const CPolygonObjectsArray kept = Apply(operation, first, second);
+        std::size_t operandBytes = 0;
+        std::pair<CPolygonObjectsArray, CPolygonObjectsArray> givenUp;
+        {
+            const CAllocationCount count;
+            givenUp = makeOperands();
+            operandBytes = count.GetPeak();
+        }
+        CPolygonObjectsArray answer;
+        std::size_t peak = 0;
+        {
+            const CAllocationCount count;
+            ASSERT_TRUE(CBooleanOps().Execute(operation, std::move(givenUp.first),
+                                              std::move(givenUp.second), answer, true));
+            peak = count.GetPeak();
+        }
+        EXPECT_TRUE(givenUp.first.empty());
+        EXPECT_TRUE(givenUp.second.empty());
+        EXPECT_TRUE(PointsOf(answer) == PointsOf(kept));
+        EXPECT_LT(peak, operandBytes);
+    }
+}
+
 // A random layout about a sheet (with a hole at times): polygons apart from everything in zones of
 // their own — in the sheet, in its hole and beyond it — and beside them a zone of polygons that
 // touch, overlap, cross the sheet's edge and lie inside one another. The polygons apart are convex
