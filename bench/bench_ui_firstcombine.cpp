@@ -30,14 +30,12 @@
 #include "cuts/parts/simplepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
+#include "programwindow.h"
 #include "support/patterncuts.h"
 #include "support/tempfolder.h"
 #include "support/testservices.h"
-#include "ui/app/mirvexapp.h"
 #include "ui/base/commandids.h"
-#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
-#include "ui/mainframe/recentfilelist.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
@@ -48,7 +46,6 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QProcess>
-#include <QSettings>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -67,7 +64,6 @@ namespace {
 
 // Set in the child's environment: the part file it opens.
 constexpr const char* kChildVariable = "MIRVEX_BENCH_FIRST_COMBINE_PART";
-const std::filesystem::path kDefaults = std::filesystem::path(MIRVEX_RESOURCE_DIR) / "defaults";
 // The default library's 1/8 inch end mill, which makes the holes, and its "MDF".
 constexpr const char* kEighthInchTool = "2";
 constexpr int kMaterial = 13;
@@ -98,38 +94,21 @@ CThreadCost ThreadCostNow()
 // waits again.
 void HandleEvents()
 {
-    for (int round = 0; round < 3; ++round) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    for (int round = 0; round < 3; ++round)
+        CProgramWindow::WaitForEvents();
 }
 
-// The program as its start builds it, over settings and a data folder of its own.
-class CProgramWindow
+// The program's window, and the Subtract the user makes in it.
+class CSubtractWindow : public CProgramWindow
 {
   public:
-    explicit CProgramWindow(const CTempFolder& folder)
-        : m_settings(QString::fromStdString((folder / "settings.ini").string()),
-                     QSettings::IniFormat),
-          m_application({folder / "data", kDefaults}, m_settings),
-          m_recentFiles(m_settings),
-          m_docTemplate(m_application.GetDocument(), m_recentFiles),
-          m_problems(m_application.LoadLibraries()),
-          m_frame(m_application, m_docTemplate, m_recentFiles)
-    {
-        m_application.SetDialogParent(&m_frame);
-        m_docTemplate.OpenDocumentFile(std::nullopt);
-        m_frame.UpdateFromDocument();
-        m_frame.show();
-        HandleEvents();
-    }
+    using CProgramWindow::CProgramWindow;
 
-    [[nodiscard]] CMainFrame& Frame() { return m_frame; }
     // Sends the command by its ribbon element, as a click does; false when it is disabled.
     bool Send(int command)
     {
-        m_frame.UpdateFromDocument();
-        QAction* action = m_frame.GetRibbon()->GetCommand(command);
+        Frame().UpdateFromDocument();
+        QAction* action = Frame().GetRibbon()->GetCommand(command);
         if (!action->isEnabled()) return false;
         action->trigger();
         return true;
@@ -158,20 +137,12 @@ class CProgramWindow
     // Leaves the combination's editor and undoes the Subtract.
     bool Undo()
     {
-        m_frame.GetTabbedView()->GetDesignView()->OnTool(RIBBON_COMMAND::kSelect);
+        if (!Send(RIBBON_COMMAND::kDone)) return false;
         HandleEvents();
         const bool undone = Send(RIBBON_COMMAND::kUndo);
         HandleEvents();
         return undone;
     }
-
-  private:
-    QSettings m_settings;
-    CMirvexApp m_application;
-    CRecentFileList m_recentFiles;
-    CDocTemplateWPart m_docTemplate;
-    std::vector<CResultWMessages> m_problems;
-    CMainFrame m_frame;
 };
 
 // Opens the part, Subtracts, undoes and Subtracts again; prints the two costs on standard
@@ -189,7 +160,7 @@ int RunChild(int argc, char** argv, const std::filesystem::path& part)
     QApplication application(argc, argv);
     RegisterPartFileClasses();
     const CTempFolder folder;
-    CProgramWindow window(folder);
+    CSubtractWindow window(folder);
     if (!window.Frame().OpenFile(part)) return 1;
     HandleEvents();
     const std::optional<CThreadCost> first = window.Subtract();

@@ -16,20 +16,16 @@
 // All are measured on Qt's offscreen platform unless another is chosen. The tip of the day, a
 // dialog the user closes, is left out.
 #include "mixedcuts.h"
+#include "programwindow.h"
 #include "support/tempfolder.h"
-#include "ui/app/mirvexapp.h"
 #include "ui/base/commandids.h"
-#include "ui/mainframe/doctemplatewpart.h"
 #include "ui/mainframe/mainframe.h"
-#include "ui/mainframe/recentfilelist.h"
 #include "ui/mainframe/tabbedview.h"
 #include "ui/ribbon/ribbonbar.h"
 #include "ui/views/designview.h"
 #include "windowbenchmain.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,51 +33,6 @@
 #include <string>
 
 namespace {
-
-const std::filesystem::path kDefaults = std::filesystem::path(MIRVEX_RESOURCE_DIR) / "defaults";
-
-// The window of the program as RunMirvex builds it, over its own folder and settings.
-class CProgramWindow
-{
-  public:
-    explicit CProgramWindow(const CTempFolder& folder)
-        : m_settings(QString::fromStdString((folder / "settings.ini").string()),
-                     QSettings::IniFormat),
-          m_application({folder / "data", kDefaults}, m_settings),
-          m_recentFiles(m_settings),
-          m_docTemplate(m_application.GetDocument(), m_recentFiles),
-          m_problems(m_application.LoadLibraries()),
-          m_frame(m_application, m_docTemplate, m_recentFiles)
-    {
-        m_application.SetDialogParent(&m_frame);
-        m_docTemplate.OpenDocumentFile(std::nullopt);
-        m_frame.UpdateFromDocument();
-        m_frame.show();
-        WaitForEvents();
-    }
-
-    [[nodiscard]] CMainFrame& Frame() { return m_frame; }
-    [[nodiscard]] CMirvexDoc& Document() { return m_application.GetDocument(); }
-    [[nodiscard]] bool IsShown() const
-    {
-        return m_frame.windowHandle() != nullptr && m_frame.windowHandle()->isExposed();
-    }
-
-    // Processes the events that are waiting, those they post included.
-    static void WaitForEvents()
-    {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-
-  private:
-    QSettings m_settings;
-    CMirvexApp m_application;
-    CRecentFileList m_recentFiles;
-    CDocTemplateWPart m_docTemplate;
-    std::vector<CResultWMessages> m_problems;
-    CMainFrame m_frame;
-};
 
 void StartUp(benchmark::State& state)
 {
