@@ -14,7 +14,7 @@ void CDragGate::Press(QPoint point)
 void CDragGate::Press(QPoint point, int distance)
 {
     m_press = point;
-    m_distance = std::max(distance, 0);
+    m_distance = distance;
     m_started = false;
 }
 
