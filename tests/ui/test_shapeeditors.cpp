@@ -429,6 +429,77 @@ class TestShapeEditors : public QObject
         QCOMPARE(program.UndoCount(), undoBefore + 1);
     }
 
+    // A new shape's press is judged at its release by a distance of the editor's own, not the
+    // desktop's drag distance: a release less than 5 pixels from the press across and down is a
+    // click (the numeric-entry dialog, nothing recorded, wherever the pointer went in between);
+    // from 5 pixels on either axis the rectangle is laid out from the press to the release, in
+    // one step. The screen shows the preview box exactly where a release would lay it out.
+    void aNewShapesReleaseIsAClickWithinFivePixels_data()
+    {
+        QTest::addColumn<QList<QPoint>>("way");
+        QTest::addColumn<bool>("laysOut");
+        // Whether the preview shows before the release: a box without height or width draws no
+        // line.
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("no move") << QList<QPoint>{{0, 0}} << false << false;
+        QTest::newRow("(4, 4)") << QList<QPoint>{{4, 4}} << false << false;
+        QTest::newRow("(-4, 4)") << QList<QPoint>{{-4, 4}} << false << false;
+        QTest::newRow("(0, 4)") << QList<QPoint>{{0, 4}} << false << false;
+        QTest::newRow("(4, -4)") << QList<QPoint>{{4, -4}} << false << false;
+        QTest::newRow("out to (20, 10), back to (4, 4)")
+            << QList<QPoint>{{20, 10}, {4, 4}} << false << false;
+        QTest::newRow("(5, 0)") << QList<QPoint>{{5, 0}} << true << false;
+        QTest::newRow("(0, -5)") << QList<QPoint>{{0, -5}} << true << false;
+        QTest::newRow("(5, 5)") << QList<QPoint>{{5, 5}} << true << true;
+        QTest::newRow("(-5, 5)") << QList<QPoint>{{-5, 5}} << true << true;
+        QTest::newRow("(9, 9)") << QList<QPoint>{{9, 9}} << true << true;
+        QTest::newRow("a pixel at a time to (5, 2)")
+            << QList<QPoint>{{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}} << true << true;
+    }
+    void aNewShapesReleaseIsAClickWithinFivePixels()
+    {
+        QFETCH(QList<QPoint>, way);
+        QFETCH(bool, laysOut);
+        QFETCH(bool, boxShown);
+        CShapeProgram program;
+        CDesignView& view = program.View();
+        view.GetGrid().SetSnap(false);
+        program.ChooseShape(0);
+        QVERIFY(program.Editor() != nullptr);
+        // The rectangle takes a box 5 pixels wide and 0 high at this zoom.
+        QVERIFY(5 * program.PixelSize() > 0.05);
+        const std::string created = FileText(program.Document());
+        const int steps = program.UndoCount();
+        const QPoint press = program.Centre() + QPoint(-23, 17);
+        const QImage before = program.Client()->grab().toImage();
+
+        QTest::mousePress(program.Client(), Qt::LeftButton, Qt::NoModifier, press);
+        for (const QPoint& step : way)
+            QTest::mouseMove(program.Client(), press + step);
+        const bool previewShown =
+            CountDifferences(before, program.Client()->grab().toImage(), 0) > 0;
+        QCOMPARE(previewShown, boxShown);
+        const QPoint release = press + way.back();
+        QTest::mouseRelease(program.Client(), Qt::LeftButton, Qt::NoModifier, release);
+
+        QCOMPARE(program.Editor()->GetRawDialog()->isVisible(), !laysOut);
+        QCOMPARE(program.Cut().IsDefined(), laysOut);
+        QCOMPARE(program.UndoCount(), steps + (laysOut ? 1 : 0));
+        if (!laysOut) {
+            QCOMPARE(FileText(program.Document()), created);
+            return;
+        }
+        QCOMPARE(program.Document().GetCommandManager().GetUndoName(0),
+                 "Layout Cut " + program.Cut().GetName(false));
+        const CDPoint2D corner1 = view.ScreenToModel(press, false);
+        const CDPoint2D corner2 = view.ScreenToModel(release, false);
+        const CShapeValues values = program.Values();
+        QVERIFY(Near(values[EShapeValue::Width], std::abs(corner2.x - corner1.x)));
+        QVERIFY(Near(values[EShapeValue::Height], std::abs(corner2.y - corner1.y)));
+        QVERIFY(Near(values[EShapeValue::CentreX], (corner1.x + corner2.x) / 2));
+        QVERIFY(Near(values[EShapeValue::CentreY], (corner1.y + corner2.y) / 2));
+    }
+
     // A new shape takes its first geometry from every box at once: the boxes show the values
     // last entered for the kind (at first a centre at the part origin and the kind's sizes), and
     // undo makes the shape undefined again.

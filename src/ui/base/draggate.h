@@ -1,10 +1,11 @@
 // CDragGate: when a press of the left button becomes a drag. A hand's click trembles: the pointer
 // leaves the press point by a pixel or two before the release. Every gesture of the design view
-// and its editors that drags something (a handle, the cuts, a tab, a frame of selection, a new
-// shape's box) asks this gate, so that a press the pointer does not leave by more than the
-// desktop's drag distance (QApplication::startDragDistance) stays a click: it picks what it picks
-// and moves or frames nothing. Once the pointer has gone further the drag has started, and it
-// stays started until the next press, also when the pointer comes back.
+// and its editors that drags something (a handle, the cuts, a tab, a frame of selection) asks
+// this gate, so that a press the pointer does not leave by more than the desktop's drag distance
+// (QApplication::startDragDistance) stays a click: it picks what it picks and moves or frames
+// nothing. Once the pointer has gone further the drag has started, and it stays started until
+// the next press, also when the pointer comes back. A new shape's layout keeps a fixed distance
+// of its own, judged at the release (ui/editors/primativecuteditor.h).
 //
 // Contract:
 // - Client pixels. The drag starts once the pointer lies more than the distance from the press

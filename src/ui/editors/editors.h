@@ -35,7 +35,8 @@
 //   it, whose end would take it along.
 // - Drags: a press of the left button becomes a drag only once the pointer has gone the
 //   desktop's drag distance from it (ui/base/draggate.h); before, its release is a click, which
-//   picks what it picks and moves nothing. A drag of the left button ends with its release,
+//   picks what it picks and moves nothing. A new shape's layout has a rule of its own
+//   (primativecuteditor.h). A drag of the left button ends with its release,
 //   which records it. Every other end drops it (DropDrag): Escape, the loss of the mouse, a
 //   command arriving while the button is held (the drag ends before the command runs) and the
 //   editor's end. Dropped, whatever it changed live is put back exactly and nothing is

@@ -14,6 +14,7 @@
 #include "document/mirvexdoc.h"
 #include "geometry/axisalignedrect.h"
 #include "ui/base/commandids.h"
+#include "ui/base/draggate.h"
 #include "ui/base/qtcanvas.h"
 #include "ui/editors/editorcursors.h"
 #include "ui/editors/editorhost.h"
@@ -98,7 +99,7 @@ void CPrimativeCutEditor::Draw(QPainter& painter, const CMatrix3DSlow& modelToCl
     const CPrimativeCut& cut = GetPrimativeCut();
     if (cut.IsDefined())
         cut.Draw(&canvas, kHighlightPen, modelToClient, CDAxisAlignedRect());
-    else if (m_bLButtonDown && m_drag.HasStarted())
+    else if (m_bLButtonDown && LaysOutAt(m_ptPointer))
         cut.DrawCreationPreviewBox(&canvas, kHighlightPen, modelToClient, m_ptDefine1, m_ptDefine2);
 }
 
@@ -133,7 +134,8 @@ void CPrimativeCutEditor::OnLButtonDown(QPoint point, Qt::KeyboardModifiers /*mo
     }
     if (m_nMode != RIBBON_COMMAND::kLayout || GetPrimativeCut().IsDefined()) return;
     m_bLButtonDown = true;
-    m_drag.Press(point);
+    m_ptButtonDown = point;
+    m_ptPointer = point;
     // The press is the first corner as the user put it; only the dragged corner snaps.
     m_ptDefine1 = ScreenToModel(point);
     m_ptDefine2 = m_ptDefine1;
@@ -155,29 +157,45 @@ void CPrimativeCutEditor::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     }
     const bool dragging = m_nMode == RIBBON_COMMAND::kLayout && m_bLButtonDown && IsCutAlive() &&
                           !GetPrimativeCut().IsDefined();
-    if (!dragging || !m_drag.Move(point)) {
+    if (!dragging) {
         host.UpdateRulerTrackers(point);
         host.ShowCursorPosition(point);
         return;
     }
+    FollowPointer(point);
+}
+
+void CPrimativeCutEditor::FollowPointer(QPoint point)
+{
+    CEditorHost& host = GetHost();
     const QPoint snapped = SnapAgainst(point, m_ptLastDrag);
     host.UpdateRulerTrackers(snapped);
     host.ShowCursorPosition(snapped);
+    // The box shown before, if any, and the one shown now, if any.
     const QRect before = PreviewClientRect(m_ptDefine1, m_ptDefine2);
+    m_ptPointer = point;
     m_ptDefine2 = ScreenToModel(snapped);
     m_ptLastDrag = m_ptDefine2;
     RepaintView(before | PreviewClientRect(m_ptDefine1, m_ptDefine2));
     OnChildChangedCut();
 }
 
-void CPrimativeCutEditor::OnLButtonUp(QPoint /*point*/, Qt::KeyboardModifiers /*modifiers*/)
+void CPrimativeCutEditor::OnLButtonUp(QPoint point, Qt::KeyboardModifiers /*modifiers*/)
 {
     if (!m_bLButtonDown) return;
+    // The corner reaches the release even where no move was told there.
+    if (point != m_ptPointer && IsCutAlive() && !GetPrimativeCut().IsDefined())
+        FollowPointer(point);
     m_bLButtonDown = false;
-    if (!m_drag.HasStarted() || !LayOut()) {
+    if (!LaysOutAt(point) || !LayOut()) {
         RepaintView();
         ShowRawDialog();
     }
+}
+
+bool CPrimativeCutEditor::LaysOutAt(QPoint point) const
+{
+    return CDragGate::IsBeyond(point - m_ptButtonDown, kLayoutDistance - 1);
 }
 
 bool CPrimativeCutEditor::LayOut()

@@ -8,16 +8,19 @@
 // Contract:
 // - The edited cut is a CPrimativeCut kind, in the document while the editor lives; when it
 //   leaves the document (its creation undone) the next Refresh closes the editor.
-// - Layout: the press point is taken unsnapped; during the drag the second corner follows the
-//   grid's snapping against the previous corner. A press that the pointer leaves by less than
-//   the drag distance (ui/base/draggate.h) is a click: nothing is recorded and the dialog
-//   opens. A drag records one "Layout Cut" command (hint 5); when the corners define no shape
-//   the dialog opens instead. A defined shape is never laid out again. Escape during the drag,
-//   or the loss of the mouse, drops it: the preview goes, nothing is recorded and the release
-//   that follows does nothing.
-// - The preview box shows only while the drag runs, from the drag distance on. Only the preview
-//   box of the drag (old and new corners, grown by the snap range plus kRepaintMargin pixels)
-//   is repainted per mouse move; the view's cached picture stays.
+// - Layout: the press point is taken unsnapped; while the button is held the second corner
+//   follows the pointer, snapped to the grid against the previous corner. The release decides,
+//   by a rule of this editor's own rather than the desktop's drag distance, so that a small
+//   shape can be laid out by a short drag: a release that lies less than kLayoutDistance pixels
+//   from the press across and down (wherever the pointer went in between) is a click, which
+//   records nothing and opens the dialog; a release kLayoutDistance pixels or more away on
+//   either axis records one "Layout Cut" command from the press to the release (hint 5), and
+//   when the corners define no shape the dialog opens instead. A defined shape is never laid
+//   out again. Escape during the drag, or the loss of the mouse, drops it: the preview goes,
+//   nothing is recorded and the release that follows does nothing.
+// - The preview box shows while the pointer lies where a release would lay the shape out. Only
+//   the preview box of the drag (old and new corners, grown by the snap range plus
+//   kRepaintMargin pixels) is repainted per mouse move; the view's cached picture stays.
 // - The wheel does not zoom while the left button is down or the mouse is held elsewhere.
 //
 // Plug-in points for the kinds' editors: ShowRawDialog and HideRawDialog (the numeric-entry
@@ -28,7 +31,6 @@
 
 #include "cuts/cutcontainer.h"
 #include "geometry/point2d.h"
-#include "ui/base/draggate.h"
 #include "ui/editors/editors.h"
 
 #include <string>
@@ -43,6 +45,8 @@ class CPrimativeCutEditor : public CEditors
     // Added to the snap range around the repainted preview box (pixels): the highlight pen's
     // width and its anti-aliasing.
     static constexpr int kRepaintMargin = 10;
+    // The pixels across or down from the press at which a release lays the shape out.
+    static constexpr int kLayoutDistance = 5;
 
     // --- CEditors ------------------------------------------------------------------------------
     [[nodiscard]] int GetHelpTopicId() const override;
@@ -84,11 +88,16 @@ class CPrimativeCutEditor : public CEditors
     bool LayOut();
     // Ends a layout drag without a command; its preview box goes from the screen.
     void DropLayoutDrag();
+    // Whether a release at point, in client pixels, lays the shape out rather than clicks.
+    [[nodiscard]] bool LaysOutAt(QPoint point) const;
+    // One step of a layout drag: the second corner follows point.
+    void FollowPointer(QPoint point);
 
     CDPoint2D m_ptDefine1;
     CDPoint2D m_ptDefine2;
-    // Whether the press has become a layout drag.
-    CDragGate m_drag;
+    // The press and the pointer's last place during a layout drag, in client pixels.
+    QPoint m_ptButtonDown;
+    QPoint m_ptPointer;
     CDPoint2D m_ptLastDrag;
     bool m_bCreatedCut = false;
 };
