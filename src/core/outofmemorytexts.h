@@ -13,5 +13,7 @@ inline constexpr unsigned kStepKept = 1374;  // "The drawing and its history are
 inline constexpr unsigned kDrawing = 1375;   // "The drawing could not be drawn in the memory ..."
 inline constexpr unsigned kCommandKept = 1376;  // "The drawing keeps what was changed before ..."
 inline constexpr unsigned kDrag = 1377;         // "There was not enough memory for the drag: ..."
-inline constexpr unsigned kJobEnd = 1378;  // "The tool path job has ended, but there was not ..."
+// The end of a tool-path job that could not be shown, as the job wrote its programs or none.
+inline constexpr unsigned kJobEnd = 1378;  // "... A program it wrote is in the folder you chose."
+inline constexpr unsigned kJobEndNoProgram = 1379;  // "... It wrote no program."
 }  // namespace OUT_OF_MEMORY_TEXT

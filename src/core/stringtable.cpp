@@ -742,6 +742,8 @@ constexpr CStringEntry kStrings[] = {
                        "as it was before. Close other programs, or work on fewer cuts at a time."},
     CStringEntry{1378, "The tool path job has ended, but there was not enough memory to show what "
                        "it did. A program it wrote is in the folder you chose."},
+    CStringEntry{1379, "The tool path job has ended, but there was not enough memory to show what "
+                       "it did. It wrote no program."},
     CStringEntry{1380, "The letters of this text could not be made into areas: the clipping of "
                        "their outlines failed. The text gives no tool path."},
     CStringEntry{1381, "the clipping of the polygons of its offset outline failed."},
@@ -961,6 +963,10 @@ constexpr CStringEntry kStrings[] = {
     CStringEntry{1848, "Shift cuts to replacement layer"},
     CStringEntry{1849, "The last cut layer cannot be deleted: a part always keeps one layer for "
                        "its cuts."},
+    CStringEntry{1850,
+                 "A member of a combination or group is not deleted on its own: Uncombine the "
+                 "combination, or Explode the group, and its members become cuts of their own "
+                 "that Delete takes."},
     CStringEntry{1900, "Options"},
     CStringEntry{1901, "Depth"},
     CStringEntry{1902, "Pocket Type"},

@@ -518,6 +518,12 @@ void CToolPathJob::End(CToolPathJobOutcome outcome)
     m_running.store(false);
 }
 
+bool CToolPathJob::HasWrittenPrograms()
+{
+    if (m_worker.joinable()) m_worker.join();
+    return !m_outcome.Files.empty();
+}
+
 const CToolPathJobOutcome& CToolPathJob::Wait()
 {
     if (m_worker.joinable()) m_worker.join();

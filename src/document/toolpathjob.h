@@ -149,6 +149,9 @@ class CToolPathJob
     // Waits for the worker and answers its outcome, a job out of memory as a whole in
     // ToolPathJobOutOfMemory's words: they are made here, on the owner's thread.
     [[nodiscard]] const CToolPathJobOutcome& Wait();
+    // Waits for the worker, as Wait does, and answers whether the job wrote its programs. Asks for
+    // no memory: it serves where showing the outcome ran out of it.
+    [[nodiscard]] bool HasWrittenPrograms();
 
   private:
     void Run(const std::stop_token& stop, const CToolPathJobInput& input,

@@ -13,13 +13,18 @@
 #include "document/documentobserver.h"
 #include "document/mirvexdoc.h"
 #include "programfixture.h"
+#include "ui/base/commandids.h"
+#include "ui/base/uistrings.h"
 #include "ui/panes/modulepane.h"
 #include "ui/panes/moduleview.h"
 #include "ui/panes/multitreewidget.h"
 #include "ui/panes/paneframe.h"
+#include "ui/ribbon/ribbonbar.h"
+#include "widgetclicks.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -379,6 +384,52 @@ class CutListTest : public QObject
         list.Click(list.Root(2), Qt::NoModifier, Qt::RightButton);
         QVERIFY(list.Widget().hasFocus());
         QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
+    // A member of a group or combination chosen in the tree cannot be deleted on its own: the Edit
+    // tab's Delete is greyed and its tooltip and its description for assistive technology say
+    // why and what takes a member out (Uncombine, Explode); the Delete key deletes nothing. Its
+    // top-level cut chosen, Delete says what it does again and the key deletes it.
+    void aMembersGreyedDeleteSaysWhy_data()
+    {
+        QTest::addColumn<QString>("parentClass");
+        QTest::newRow("a member of a group") << QStringLiteral("CGroupCut");
+        QTest::newRow("a member of a combination") << QStringLiteral("CCombinedCut");
+    }
+    void aMembersGreyedDeleteSaysWhy()
+    {
+        QFETCH(QString, parentClass);
+        CListFixture list;
+        CRibbonBar& ribbon = *list.program.frame.GetRibbon();
+        ClickCategory(ribbon, QStringLiteral("Edit"));
+        QToolButton* deleteButton = VisibleElement(ribbon, RIBBON_COMMAND::kDelete);
+        QVERIFY(deleteButton != nullptr);
+        const auto described = [deleteButton] {
+            return QAccessible::queryAccessibleInterface(deleteButton)
+                ->text(QAccessible::Description);
+        };
+        const CSharedPointerWContainer parent = list.CutsOf(parentClass.toStdString()).front();
+        CItem* parentItem = list.ItemOf(parent);
+        list.Expand(parentItem);
+        const std::string before = FileText(list.Document());
+
+        list.Click(list.Members(parentItem).front());
+        QCOMPARE(list.DocumentSelection().size(), std::size_t{1});
+        const QString why = UiString(UI_STRING::kMemberNotDeletedTip);
+        QVERIFY(why.contains(QStringLiteral("Uncombine")) &&
+                why.contains(QStringLiteral("Explode")));
+        QVERIFY(!deleteButton->isEnabled());
+        QVERIFY(deleteButton->toolTip().contains(why.toHtmlEscaped()));
+        QCOMPARE(described(), QStringLiteral("Delete\n") + why);
+        list.Widget().setFocus();
+        QTest::keyClick(&list.Widget(), Qt::Key_Delete);
+        QCOMPARE(FileText(list.Document()), before);
+
+        list.Click(parentItem);
+        QVERIFY(deleteButton->isEnabled());
+        QCOMPARE(described(), QStringLiteral("Delete\nDeletes the selected cuts."));
+        QTest::keyClick(&list.Widget(), Qt::Key_Delete);
+        QVERIFY(!list.Document().IsCutInDocument(parent));
     }
 
     // Up and Down move the selection over the selectable items, Shift+Down extends it over

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -39,6 +40,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -730,6 +732,68 @@ class CRibbonTest : public QObject
         const CRibbonBar ribbon;
         QVERIFY(ribbon.GetCommand(32786)->toolTip().contains(QStringLiteral("Center Horziontal")));
         QVERIFY(Find<QToolButton>(ribbon, 33040)->toolTip().contains(QStringLiteral("Delete")));
+    }
+
+    // A screen reader hears words, not markup: no element of any page, of the quick access bar or
+    // of a drop-down hands assistive technology a name, description or help text with tags or
+    // entities in it, though the tooltips are rich text. A command's element describes it in its
+    // tooltip's words, title and description; so do the quick access bar's buttons and the
+    // entries of the drop-downs.
+    void assistiveTechnologyHearsWordsNotMarkup()
+    {
+        CRibbonBar ribbon;
+        ribbon.resize(1800, 200);
+        ribbon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ribbon));
+        for (const CRibbonCategory* category : ribbon.GetCategories())
+            QVERIFY(!category->GetPanels().empty());
+
+        static const QRegularExpression markup(
+            QStringLiteral("<\\s*/?\\s*[A-Za-z][^>]*>|&(?:[A-Za-z]+|#[0-9]+);"));
+        QStringList marked;
+        int read = 0;
+        const std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* at) {
+            if (at == nullptr || !at->isValid()) return;
+            ++read;
+            for (const QAccessible::Text kind :
+                 {QAccessible::Name, QAccessible::Description, QAccessible::Help}) {
+                const QString text = at->text(kind);
+                if (text.contains(markup))
+                    marked.append(
+                        QStringLiteral("%1 (%2): %3")
+                            .arg(at->object() != nullptr ? at->object()->objectName() : QString())
+                            .arg(kind)
+                            .arg(text));
+            }
+            for (int child = 0; child < at->childCount(); ++child)
+                visit(at->child(child));
+        };
+        visit(QAccessible::queryAccessibleInterface(&ribbon));
+        for (QMenu* menu : ribbon.findChildren<QMenu*>())
+            visit(QAccessible::queryAccessibleInterface(menu));
+        QVERIFY(read > 500);
+        QVERIFY2(marked.isEmpty(), qPrintable(marked.join(QLatin1Char('\n'))));
+
+        const QString undo = QStringLiteral("Undo\nUndoes the last change.");
+        for (QWidget* element : ribbon.FindElements(RIBBON_COMMAND::kUndo))
+            QCOMPARE(QAccessible::queryAccessibleInterface(element)->text(QAccessible::Description),
+                     undo);
+        const std::vector<QWidget*>& quickAccess = ribbon.GetQuickAccessElements();
+        QVERIFY(!quickAccess.empty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(quickAccess.front())
+                     ->text(QAccessible::Description),
+                 undo);
+        QAction* saveEntry = nullptr;
+        for (QAction* entry : ribbon.GetApplicationMenu()->actions())
+            if (CommandOf(entry) == RIBBON_COMMAND::kFileSave) saveEntry = entry;
+        QVERIFY(saveEntry != nullptr);
+        QAccessibleInterface* menu =
+            QAccessible::queryAccessibleInterface(ribbon.GetApplicationMenu());
+        QAccessibleInterface* save = nullptr;
+        for (int child = 0; child < menu->childCount(); ++child)
+            if (menu->child(child)->object() == saveEntry) save = menu->child(child);
+        QVERIFY(save != nullptr);
+        QCOMPARE(save->text(QAccessible::Description), QStringLiteral("Save\nSaves the part."));
     }
 
     void radioAndCheckMarks()

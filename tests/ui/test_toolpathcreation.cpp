@@ -397,14 +397,31 @@ class CToolPathCreationTest : public QObject
     }
     // Memory that runs out while the window shows the end of a job is told as the window tells
     // every shortage, once the handler has returned; the program goes on, with Make ToolPath
-    // offered again, and the program the job wrote is where it was asked to be.
+    // offered again. The words say only what is true: the folder chosen holds a program only
+    // where the job wrote one, and a job that could not save or was aborted wrote none.
+    void aJobsEndShortOfMemoryIsTold_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("aborted");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a program written") << QStringLiteral("out") << false << true;
+        QTest::newRow("no folder to save it in") << QStringLiteral("missing") << false << false;
+        QTest::newRow("aborted") << QStringLiteral("out") << true << false;
+    }
     void aJobsEndShortOfMemoryIsTold()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, aborted);
+        QFETCH(bool, written);
         CProgram program;
         QVERIFY(program.frame.OpenFile(program.CopyOfFixture()));
         program.frame.SetToolPathEndHook([] { throw std::bad_alloc(); });
-        const fs::path target = program.folder / "out" / "sign.nc";
-        fs::create_directories(target.parent_path());
+        CGate abortClicked;
+        if (aborted)
+            program.frame.SetToolPathProgressHook(
+                [&abortClicked](int) { abortClicked.Wait(std::chrono::seconds(60)); });
+        fs::create_directories(program.folder / "out");
+        const fs::path target = program.folder / folder.toStdString() / "sign.nc";
         QString told;
         CDialogScript script;
         script.Then(CreateGCode(target)).Then([&told](QWidget* message) {
@@ -412,15 +429,25 @@ class CToolPathCreationTest : public QObject
             QTest::keyClick(message, Qt::Key_Escape);
         });
         program.Command(RIBBON_COMMAND::kMakeToolPath)->trigger();
+        if (aborted) {
+            QProgressDialog* progress = program.frame.GetToolPathProgress();
+            QVERIFY(progress != nullptr);
+            auto* abort = progress->findChild<QPushButton*>();
+            QVERIFY(abort != nullptr);
+            abort->click();
+            abortClicked.Open();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!program.frame.IsToolPathRunning(), 60000);
         QTRY_VERIFY(script.IsDone());
         QCOMPARE(script.Titles(), (QStringList{QStringLiteral("ToolPath Creation"),
                                                QStringLiteral("Not Enough Memory")}));
         QVERIFY2(told.contains(QStringLiteral("there was not enough memory to show what it did")),
                  qPrintable(told));
+        QCOMPARE(told.contains(QStringLiteral("in the folder you chose")), written);
+        QCOMPARE(told.contains(QStringLiteral("It wrote no program.")), !written);
+        QCOMPARE(fs::exists(target), written);
         QVERIFY(program.frame.GetToolPathProgress() == nullptr);
         QVERIFY(program.IsEnabled(RIBBON_COMMAND::kMakeToolPath));
-        QVERIFY(fs::exists(target));
     }
 
     // A job that cannot save tells why in the error and warning dialog.

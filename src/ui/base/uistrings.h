@@ -234,6 +234,7 @@ inline constexpr unsigned kLayerToDelete = 1846;     // "Layer to Delete:"
 inline constexpr unsigned kDeleteCuts = 1847;        // "Delete cuts"
 inline constexpr unsigned kShiftCuts = 1848;         // "Shift cuts to replacement layer"
 inline constexpr unsigned kLastCutLayerTip = 1849;   // "The last cut layer cannot be deleted: ..."
+inline constexpr unsigned kMemberNotDeletedTip = 1850;  // "A member of a combination or ..."
 inline constexpr unsigned kInvisible = 571;
 inline constexpr unsigned kColorTip = 575;
 inline constexpr unsigned kDeleteLayerTip = 576;

@@ -39,6 +39,7 @@
 #include "ui/panes/moduleview.h"
 #include "ui/panes/quickhelppane.h"
 #include "ui/ribbon/ribbonbar.h"
+#include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonlayercombobox.h"
 #include "ui/ribbon/ribbonundobutton.h"
 #include "ui/taskdialog/xtaskdialogclient.h"
@@ -502,8 +503,7 @@ void CMainFrame::UpdateFromDocument()
         m_ribbon->GetCommand(id)->setEnabled(hasPart);
     m_ribbon->GetCommand(RIBBON_COMMAND::kUndo)->setEnabled(document.CanUndo());
     m_ribbon->GetCommand(RIBBON_COMMAND::kRedo)->setEnabled(document.CanRedo());
-    m_ribbon->GetCommand(RIBBON_COMMAND::kDelete)
-        ->setEnabled(!document.GetSelectedCuts().empty() && document.AreSelectedCutsTopLevel());
+    UpdateDeleteCommand();
     for (const CSelectionCommand& command : SelectionCommands())
         m_ribbon->GetCommand(command.id)->setEnabled(CanRunOnSelection(command));
     // The Align drop-down opens whenever one of its entries could apply.
@@ -527,6 +527,20 @@ void CMainFrame::UpdateFromDocument()
                                        ? CCutToolPathRibbon::ECategoryRule::LeftToEditor
                                        : CCutToolPathRibbon::ECategoryRule::FollowSelection);
     m_cutToolPath->Update();
+}
+
+void CMainFrame::UpdateDeleteCommand()
+{
+    const CMirvexDoc& document = m_application.GetDocument();
+    const bool selected = !document.GetSelectedCuts().empty();
+    const bool membersSelected = selected && !document.AreSelectedCutsTopLevel();
+    QAction* command = m_ribbon->GetCommand(RIBBON_COMMAND::kDelete);
+    // Greyed for a member, Delete says why and what takes a member out, to the eye and to
+    // assistive technology; otherwise it says what it does.
+    CCommandText tips = GetRibbonCommandTooltip(RIBBON_COMMAND::kDelete);
+    if (membersSelected) tips.description = UiString(UI_STRING::kMemberNotDeletedTip);
+    SetCommandTips(*command, tips);
+    command->setEnabled(selected && !membersSelected);
 }
 
 void CMainFrame::UpdateTitle()
@@ -952,7 +966,7 @@ void CMainFrame::OnToolPathFinished()
         // Told once the handler has returned, as every shortage of the window is: what was
         // being built is freed by now.
     }
-    if (!shown) TellToolPathEndUnshown();
+    if (!shown) TellToolPathEndUnshown(*job);
 }
 
 void CMainFrame::ShowToolPathOutcome(const CToolPathJobOutcome& outcome)
@@ -962,12 +976,18 @@ void CMainFrame::ShowToolPathOutcome(const CToolPathJobOutcome& outcome)
     ShowToolPathResults(this, outcome.Results);
 }
 
-void CMainFrame::TellToolPathEndUnshown()
+void CMainFrame::TellToolPathEndUnshown(CToolPathJob& job)
 {
+    // The folder is named only where the job put a program in it: a job that ran out of memory
+    // as a whole, was cancelled or failed wrote none.
+    const bool programsWritten = job.HasWrittenPrograms();
     try {
         UpdateFromDocument();
-        GetUserQuestionServices().ShowError(GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
-                                            GetResourceString(OUT_OF_MEMORY_TEXT::kJobEnd), {}, {});
+        GetUserQuestionServices().ShowError(
+            GetResourceString(OUT_OF_MEMORY_TEXT::kTitle),
+            GetResourceString(programsWritten ? OUT_OF_MEMORY_TEXT::kJobEnd
+                                              : OUT_OF_MEMORY_TEXT::kJobEndNoProgram),
+            {}, {});
     } catch (const std::bad_alloc&) {
         // Without the memory even for the message, nobody can be told; the program goes on.
     }

@@ -255,6 +255,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     // The Instructor pane follows the design view's tools and the 3D view.
     void ConnectInstructorPages();
     void UpdateRecentFileMenu();
+    // Delete takes whole cuts: greyed without a selection or with a member of a combination or
+    // group selected, where its tooltip says why.
+    void UpdateDeleteCommand();
     void UpdateTitle();
     void UpdateLayerControls();
     // The states of the commands the design view and its editor decide.
@@ -292,9 +295,9 @@ class CMainFrame final : public QMainWindow, public CDocumentObserver, public CD
     void OnToolPathFinished();
     // Says where the job wrote its programs and shows what it has to tell.
     void ShowToolPathOutcome(const CToolPathJobOutcome& outcome);
-    // Tells the user that the job's end could not be shown for want of memory; nobody, when even
-    // the message finds none.
-    void TellToolPathEndUnshown();
+    // Tells the user that the job's end could not be shown for want of memory, and whether the
+    // job wrote its programs; nobody, when even the message finds none.
+    void TellToolPathEndUnshown(CToolPathJob& job);
     // Says where the job wrote its programs and remembers its file for the next job.
     void ReportToolPathWritten(const std::vector<std::filesystem::path>& files);
     // Clears what the status bar says about the document that was closed or replaced.

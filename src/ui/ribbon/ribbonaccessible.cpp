@@ -2,6 +2,7 @@
 
 #include "ui/base/accessibleleaf.h"
 #include "ui/ribbon/ribbonapplicationmenu.h"
+#include "ui/ribbon/ribboncommandtexts.h"
 #include "ui/ribbon/ribbonedit.h"
 
 #include <QAccessible>
@@ -80,7 +81,7 @@ class CMenuEntryAccessible final : public QAccessibleInterface, public QAccessib
     {
         if (!isValid()) return {};
         if (kind == QAccessible::Name) return WithoutMnemonic(m_entry->text());
-        if (kind == QAccessible::Description) return m_entry->toolTip();
+        if (kind == QAccessible::Description) return GetPlainDescription(*m_entry);
         return {};
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}

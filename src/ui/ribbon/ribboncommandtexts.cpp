@@ -2,6 +2,9 @@
 
 #include "ui/base/commandids.h"
 
+#include <QAction>
+#include <QVariant>
+
 #include <algorithm>
 #include <iterator>
 
@@ -333,4 +336,46 @@ QString StripMnemonics(const QString& text)
         }
     }
     return result;
+}
+
+namespace {
+
+// Where a command or entry keeps its plain-word description.
+const char* const kPlainDescription = "plainDescription";
+
+}  // namespace
+
+QString ToolTipHtml(const CCommandText& text)
+{
+    if (text.title.isEmpty()) return text.description.toHtmlEscaped();
+    if (text.description.isEmpty())
+        return QStringLiteral("<b>%1</b>").arg(text.title.toHtmlEscaped());
+    return QStringLiteral("<b>%1</b><br>%2")
+        .arg(text.title.toHtmlEscaped(), text.description.toHtmlEscaped());
+}
+
+QString ToolTipPlain(const CCommandText& text)
+{
+    if (text.title.isEmpty()) return text.description;
+    if (text.description.isEmpty()) return text.title;
+    return text.title + QLatin1Char('\n') + text.description;
+}
+
+void SetCommandTips(QAction& command, const CCommandText& text)
+{
+    // The description first: the tooltip's change tells the elements, which then read both.
+    command.setProperty(kPlainDescription, ToolTipPlain(text));
+    command.setToolTip(ToolTipHtml(text));
+}
+
+QString GetPlainDescription(const QAction& entry)
+{
+    const QVariant plain = entry.property(kPlainDescription);
+    return plain.isValid() ? plain.toString() : entry.toolTip();
+}
+
+void CopyCommandTips(QAction& entry, const QAction& command)
+{
+    entry.setProperty(kPlainDescription, GetPlainDescription(command));
+    entry.setToolTip(command.toolTip());
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QAction;
+
 struct CCommandText
 {
     QString description;
@@ -22,3 +24,20 @@ struct CCommandText
 
 // A tooltip title with the mnemonic marks removed: "&" dropped, "&&" made "&".
 [[nodiscard]] QString StripMnemonics(const QString& text);
+
+// An element's tooltip: rich text, the title in bold above the description; either may be empty.
+[[nodiscard]] QString ToolTipHtml(const CCommandText& text);
+// The same words as plain text, the title on the line above the description: what an element
+// hands assistive technology as its description, since a screen reader reads rich text tags and
+// all.
+[[nodiscard]] QString ToolTipPlain(const CCommandText& text);
+
+// Gives command its tooltip and, in plain words, its description; the elements and menu entries
+// that send the command show and hand on both, also when they change (a greyed command saying
+// why).
+void SetCommandTips(QAction& command, const CCommandText& text);
+// The plain-word description of a command or menu entry: the one SetCommandTips gave, else its
+// tooltip as it stands.
+[[nodiscard]] QString GetPlainDescription(const QAction& entry);
+// Copies command's tooltip and plain-word description onto entry.
+void CopyCommandTips(QAction& entry, const QAction& command);

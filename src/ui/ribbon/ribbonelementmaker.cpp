@@ -71,12 +71,11 @@ std::pair<QString, QString> SplitLabel(const char* label)
     return SplitLabel(QString::fromUtf8(label));
 }
 
-QString ToolTipHtml(const QString& title, const QString& description)
+// An element's tooltip, and the same words for assistive technology without the tooltip's tags.
+void SetTips(QWidget& element, const CCommandText& text)
 {
-    if (title.isEmpty()) return description.toHtmlEscaped();
-    if (description.isEmpty()) return QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped());
-    return QStringLiteral("<b>%1</b><br>%2")
-        .arg(title.toHtmlEscaped(), description.toHtmlEscaped());
+    element.setToolTip(ToolTipHtml(text));
+    element.setAccessibleDescription(ToolTipPlain(text));
 }
 
 // The name assistive technology gives an element that shows no text of its own.
@@ -272,12 +271,15 @@ class CRibbonCommand final : public QAction
     }
 };
 
-// Keeps a widget's enabled (and, for buttons, checked) state equal to its command's.
+// Keeps a widget's enabled (and, for buttons, checked) state, its tooltip and its description
+// for assistive technology equal to its command's.
 void FollowCommand(QWidget* widget, QAction* command)
 {
     if (command == nullptr) return;
     const auto sync = [widget, command] {
         widget->setEnabled(command->isEnabled());
+        widget->setToolTip(command->toolTip());
+        widget->setAccessibleDescription(GetPlainDescription(*command));
         if (auto* button = qobject_cast<QAbstractButton*>(widget);
             button != nullptr && button->isCheckable())
             button->setChecked(command->isChecked());
@@ -292,6 +294,7 @@ void FollowCommand(QAction* entry, QAction* command)
     if (command == nullptr) return;
     // A command may become checkable after its entries are made (the Instructor toggle).
     const auto sync = [entry, command] {
+        CopyCommandTips(*entry, *command);
         entry->setCheckable(command->isCheckable());
         entry->setEnabled(command->isEnabled());
         entry->setChecked(command->isChecked());
@@ -433,7 +436,7 @@ QAction* CRibbonElementMaker::MakeCommand(const CRibbonRow& row)
     command->setCheckable(row.kind == ERibbonRow::CheckBox || row.kind == ERibbonRow::Radio);
     command->setIcon(GetRibbonIcon(row.id));
     const CCommandText text = GetRibbonCommandTooltip(row.id);
-    command->setToolTip(ToolTipHtml(text.title, text.description));
+    SetCommandTips(*command, text);
     command->setStatusTip(text.description);
     command->setEnabled(false);
     m_bar.AddCommand(row.id, *command);
@@ -447,8 +450,8 @@ CRibbonElementMaker::CApplication CRibbonElementMaker::MakeApplicationButton()
     button->setText(UiString(UI_STRING::kFileButton));
     button->setProperty("keyTip", QStringLiteral("f"));
     button->setIcon(DrawingIcon(QStringLiteral(":/icons/application.svg")));
-    button->setToolTip(ToolTipHtml(UiString(UI_STRING::kFilesButton),
-                                   UiString(UI_STRING::kFilesButtonDescription)));
+    SetTips(*button,
+            {UiString(UI_STRING::kFilesButtonDescription), UiString(UI_STRING::kFilesButton)});
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::StrongFocus);
     // The menu is opened by the ribbon rather than by the button itself, so that every way of
@@ -474,13 +477,12 @@ QToolButton* CRibbonElementMaker::MakeTabRowButton(const CRibbonRow& row)
     button->setMenu(menu);
     if ((row.flags & kDefaultCommandOff) != 0) {
         button->setPopupMode(QToolButton::InstantPopup);
-        button->setToolTip(
-            ToolTipHtml(UiString(UI_STRING::kStyleTitle), UiString(UI_STRING::kStyleDescription)));
+        SetTips(*button,
+                {UiString(UI_STRING::kStyleDescription), UiString(UI_STRING::kStyleTitle)});
     } else {
         button->setPopupMode(QToolButton::MenuButtonPopup);
         button->setIcon(GetRibbonIcon(row.id));
         QAction* command = MakeCommand(row);
-        button->setToolTip(command->toolTip());
         // Its label is a single letter, which tells a listener nothing.
         button->setAccessibleName(CommandTitle(row.id));
         FollowCommand(button, command);
@@ -498,7 +500,6 @@ QToolButton* CRibbonElementMaker::MakeUndoButton(const CRibbonRow& row)
     button->setIcon(GetRibbonIcon(row.id));
     button->setAutoRaise(true);
     QAction* command = MakeCommand(row);
-    button->setToolTip(command->toolTip());
     FollowCommand(button, command);
     // Sent at once: the step count the list picked lives only during the click.
     QObject::connect(button, &CRibbonUndoButton::Clicked, command,
@@ -516,7 +517,6 @@ QToolButton* CRibbonElementMaker::MakeQuickAccessButton(int id)
     // Filed after every row of the table.
     m_bar.FileElement(*button, id, GetRibbonTable().size());
     button->setIcon(command->icon());
-    button->setToolTip(command->toolTip());
     button->setAccessibleName(CommandTitle(id));
     button->setAutoRaise(true);
     FollowCommand(button, command);
@@ -582,7 +582,6 @@ QToolButton* CRibbonElementMaker::MakeButton(const CRibbonRow& row, QWidget* par
     if (text.isEmpty()) button->setAccessibleName(CommandTitle(row.id));
     QAction* command = MakeCommand(row);
     if (command != nullptr) {
-        button->setToolTip(command->toolTip());
         FollowCommand(button, command);
         SendOn(button, &QToolButton::clicked, command);
     }
@@ -613,7 +612,6 @@ void CRibbonElementMaker::AddToMenu(QMenu* menu, const CRibbonRow& row)
     MarkElement(*entry, row);
     QAction* command = MakeCommand(row);
     if (command == nullptr) return;
-    entry->setToolTip(command->toolTip());
     if ((row.flags & kShowDescription) != 0) entry->setStatusTip(command->statusTip());
     FollowCommand(entry, command);
 }
@@ -642,9 +640,11 @@ void CRibbonElementMaker::BuildGallery(QToolButton* button, const CRibbonRow& ro
         palette->AddCaption(UiString(group.caption));
         for (const unsigned tooltip : group.tooltips) {
             const auto [title, description] = SplitLabel(UiString(tooltip));
-            QToolButton* item = palette->AddPicture(
-                GetRibbonGalleryIcon(row.items, icon), side, title,
-                description.isEmpty() ? title : ToolTipHtml(title, description));
+            // A picture without a description shows its title alone, in plain type.
+            const CCommandText tip =
+                description.isEmpty() ? CCommandText{title, {}} : CCommandText{description, title};
+            QToolButton* item =
+                palette->AddPicture(GetRibbonGalleryIcon(row.items, icon), side, title, tip);
             item->setObjectName(QStringLiteral("galleryIcon%1").arg(icon));
             QObject::connect(item, &QToolButton::clicked, bar, [bar, menu, id = row.id, icon] {
                 menu->close();
@@ -676,7 +676,7 @@ void CRibbonElementMaker::BuildColorMenu(QToolButton* button, const CRibbonRow& 
         const QColor shown = FromColorReference(color);
         const QString name =
             UiString(UI_STRING::kColorSwatch).arg(shown.red()).arg(shown.green()).arg(shown.blue());
-        QToolButton* swatch = palette->AddPicture(SwatchIcon(color), kSmallIcon, name, name);
+        QToolButton* swatch = palette->AddPicture(SwatchIcon(color), kSmallIcon, name, {name, {}});
         QObject::connect(swatch, &QToolButton::clicked, bar, [choose, color] { choose(color); });
     }
     AttachPalette(*button, *menu);
@@ -704,10 +704,7 @@ QAction* CRibbonElementMaker::AttachCommand(QWidget& element, const CRibbonRow& 
 {
     MarkElement(element, row);
     QAction* command = MakeCommand(row);
-    if (command != nullptr) {
-        element.setToolTip(command->toolTip());
-        FollowCommand(&element, command);
-    }
+    FollowCommand(&element, command);
     return command;
 }
 

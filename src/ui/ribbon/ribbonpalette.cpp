@@ -157,18 +157,24 @@ void CRibbonPalette::AddCaption(const QString& text)
         ++m_row;
         m_column = 0;
     }
-    m_layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped()), this),
-                        m_row++, 0, 1, m_columns);
+    // Bold by its font, not by markup, which assistive technology would read out.
+    auto* caption = new QLabel(text, this);
+    caption->setTextFormat(Qt::PlainText);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    m_layout->addWidget(caption, m_row++, 0, 1, m_columns);
 }
 
 QToolButton* CRibbonPalette::AddPicture(const QIcon& icon, int side, const QString& name,
-                                        const QString& toolTip)
+                                        const CCommandText& tip)
 {
     auto* picture = new CPalettePicture(this);
     picture->setIcon(icon);
     picture->setIconSize(QSize(side, side));
     picture->setAutoRaise(true);
-    picture->setToolTip(toolTip);
+    picture->setToolTip(ToolTipHtml(tip));
+    picture->setAccessibleDescription(ToolTipPlain(tip));
     picture->setAccessibleName(name);
     m_layout->addWidget(picture, m_row, m_column);
     m_grid.Add(m_row, m_column);

@@ -13,6 +13,8 @@
 // otherwise on the first. Escape closes the drop-down, as in any menu.
 #pragma once
 
+#include "ui/ribbon/ribboncommandtexts.h"
+
 #include <QToolButton>
 #include <QWidget>
 
@@ -72,9 +74,9 @@ class CRibbonPalette final : public QWidget
     // A caption above the pictures that follow, on a row of its own.
     void AddCaption(const QString& text);
     // The next picture: a button showing icon at side pixels, named name for assistive
-    // technology, with toolTip.
+    // technology, with tip as its tooltip and, in plain words, its description.
     QToolButton* AddPicture(const QIcon& icon, int side, const QString& name,
-                            const QString& toolTip);
+                            const CCommandText& tip);
     [[nodiscard]] const std::vector<QToolButton*>& GetPictures() const { return m_pictures; }
     // The highlighted picture (the one with the keyboard focus); -1: none.
     [[nodiscard]] int GetHighlighted() const;
