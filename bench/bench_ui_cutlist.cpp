@@ -1,9 +1,11 @@
 // The cut list with a document of 10,000 cuts: filling the tree anew (what a new or opened
 // document, or a change the tree cannot follow in place, costs) and following a change of the
-// document's selection. The goals in a release build: the fill under 100 ms, the selection under
-// 5 ms.
+// document's selection; and a change that names the 4,000 members of one group (a tool library
+// edit of their tool), which refreshes the group's row once. The goals in a release build: the
+// fill under 100 ms, the selection under 5 ms, the members' change under 100 ms.
 // Runs on Qt's offscreen platform unless another is chosen.
 #include "circlesdocument.h"
+#include "commands/groupcommands.h"
 #include "document/mirvexdoc.h"
 #include "ui/panes/moduleview.h"
 #include "ui/panes/multitreewidget.h"
@@ -58,8 +60,33 @@ void FollowSelection(benchmark::State& state)
     }
 }
 
+void RefreshChangedMembers(benchmark::State& state)
+{
+    constexpr int kMembers = 4000;
+    CMirvexDoc document;
+    FillWithCircles(document, kMembers, 0);
+    const CScopedDocumentServices active(document);
+    const CCutArray members(document.GetCutList().begin(), document.GetCutList().end());
+    if (!document.GetCommandManager().DoCommand(
+            std::make_unique<UNDO::CGroupCutsCommand>(document, members), true)) {
+        state.SkipWithError("the group was not made");
+        return;
+    }
+    document.SetSelectMode(true);
+    CModuleView view(document);
+    view.resize(300, 1000);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        document.UpdateAllViews(EViewHint::CutsChanged, &members);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(view.GetTree().GetRootItems().size());
+}
+
 BENCHMARK(FillTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(FollowSelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefreshChangedMembers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -267,6 +267,9 @@ class CCutToolPathConfig
 
     // The effective tool's ID: LibraryToolToUse, or the part's DefaultToolID when that is empty.
     [[nodiscard]] std::string GetEffectiveToolID() const;
+    // The same rule with partDefaultToolID as the part's default, for whoever reads the default
+    // from another copy of the part (a job's, a document's): the one place the rule is written.
+    [[nodiscard]] std::string GetEffectiveToolID(const std::string& partDefaultToolID) const;
     // OK when the effective tool exists in the library; an error naming the problem otherwise
     // (no part, no default tool chosen, or the tool missing from the library).
     [[nodiscard]] CResultWMessages CheckTool() const;

@@ -35,8 +35,12 @@ const CMillToolLibrary& CCutToolPathConfig::ToolLibrary() const
 
 std::string CCutToolPathConfig::GetEffectiveToolID() const
 {
-    if (!m_libraryToolToUse.empty()) return m_libraryToolToUse;
-    return GetPartDefaultToolID();
+    return GetEffectiveToolID(GetPartDefaultToolID());
+}
+
+std::string CCutToolPathConfig::GetEffectiveToolID(const std::string& partDefaultToolID) const
+{
+    return m_libraryToolToUse.empty() ? partDefaultToolID : m_libraryToolToUse;
 }
 
 bool CCutToolPathConfig::ResolveTool(CMillToolConfiguration& tool) const
@@ -356,7 +360,7 @@ bool CCutToolPathConfig::GetDragStepover(double& stepover) const
 void CCutToolPathConfig::GetResolvedCopy(CCutToolPathConfig& resolved) const
 {
     resolved = *this;
-    if (resolved.m_libraryToolToUse.empty()) resolved.SetLibraryToolToUse(GetPartDefaultToolID());
+    resolved.SetLibraryToolToUse(GetEffectiveToolID());
 }
 
 bool CCutToolPathConfig::GetBallEndConfig(CCutToolPathConfig& ballEnd) const

@@ -18,43 +18,53 @@ bool HasPart(const CMirvexDoc& document)
     return !document.IsPartUndefined() && document.GetPart() != nullptr;
 }
 
-// The tool cut machines with: its own, or the part's default.
-std::string ToolOf(const CBaseCut& cut, const std::string& partDefault)
+// How a change touched one tool.
+enum class EToolChange
 {
-    std::string own = cut.GetToolPathConfig().GetLibraryToolToUse();
-    return own.empty() ? partDefault : own;
-}
+    None,
+    // Only what its machining reads: comment, feeds, speeds, its settings per material.
+    Machining,
+    // Its geometry, or the tool itself appearing or going: what a cut's shape reads too.
+    Shape,
+};
 
-bool IsSameTool(const CMillToolConfiguration* before, const CMillToolConfiguration* after)
+EToolChange CompareTool(const CMillToolConfiguration* before, const CMillToolConfiguration* after)
 {
-    if (before == nullptr || after == nullptr) return before == after;
-    return *before == *after;
+    if (before == nullptr || after == nullptr)
+        return before == after ? EToolChange::None : EToolChange::Shape;
+    if (*before == *after) return EToolChange::None;
+    return before->GetGeometry() == after->GetGeometry() ? EToolChange::Machining
+                                                         : EToolChange::Shape;
 }
 
 }  // namespace
 
-CCutArray CutsToolLibraryChangeAffects(const CMirvexDoc& document, const CMillToolLibrary& before,
-                                       const CMillToolLibrary& after)
+CToolChangeImpact ToolLibraryChangeImpact(const CMirvexDoc& document,
+                                          const CMillToolLibrary& before,
+                                          const CMillToolLibrary& after)
 {
-    CCutArray affected;
-    if (!HasPart(document)) return affected;
+    CToolChangeImpact impact;
+    if (!HasPart(document)) return impact;
     const std::string partDefault = document.GetPart()->GetDefaultToolID();
     // Each tool is compared once, however many cuts use it.
-    std::map<std::string, bool> changed;
-    const auto isChanged = [&](const std::string& tool) {
-        if (tool.empty()) return false;
-        const auto [at, added] = changed.try_emplace(tool, false);
-        if (added) at->second = !IsSameTool(before.FindToolByID(tool), after.FindToolByID(tool));
+    std::map<std::string, EToolChange> changes;
+    const auto changeOf = [&](const CBaseCut& cut) {
+        const std::string tool = cut.GetToolPathConfig().GetEffectiveToolID(partDefault);
+        if (tool.empty()) return EToolChange::None;
+        const auto [at, added] = changes.try_emplace(tool, EToolChange::None);
+        if (added) at->second = CompareTool(before.FindToolByID(tool), after.FindToolByID(tool));
         return at->second;
     };
     for (const CSharedPointerWContainer& cut : document.GetCutList()) {
-        const CCutArray family = CutWithMembers(cut);
-        if (std::any_of(family.begin(), family.end(), [&](const CSharedPointerWContainer& each) {
-                return isChanged(ToolOf(*each->GetCut(), partDefault));
-            }))
-            affected.push_back(cut);
+        EToolChange reach = EToolChange::None;
+        for (const CSharedPointerWContainer& each : CutWithMembers(cut)) {
+            reach = std::max(reach, changeOf(*each->GetCut()));
+            if (reach == EToolChange::Shape) break;
+        }
+        if (reach != EToolChange::None) impact.machined.push_back(cut);
+        if (reach == EToolChange::Shape) impact.reshaped.push_back(cut);
     }
-    return affected;
+    return impact;
 }
 
 bool DoesMachineChangeAffect(const CMirvexDoc& document, const CMillMachineConfiguration& before,

@@ -71,6 +71,7 @@ class CBasePartContainer;
 class CPartDocumentChildren;
 class CXmlTextSource;
 class CXmlMarkup;
+struct CToolChangeImpact;
 
 class CMirvexDoc final : public UNDO::CCommandTarget
 {
@@ -331,12 +332,13 @@ class CMirvexDoc final : public UNDO::CCommandTarget
     // command makes (no command counts it: cuts/combinationholes.h), for ToolsChanged after it.
     [[nodiscard]] CCombinationsPastHoleLimit TakeCombinationsPastHoleLimit() const;
     // After such a change (the tool library accepted in its dialog, the part's settings): the
-    // outline of each of the changed top-level cuts, its members' too, is made again from the
+    // outline of each of the reshaped top-level cuts, its members' too, is made again from the
     // tools as they are now (a pattern's holes follow its tool), the views hear it by hint with
-    // those cuts, and then each combination among them the change turned past the hole limit
-    // (one that `before` does not hold) is named to the user once, under the title of string
-    // number title. The other cuts keep what they made.
-    void ToolsChanged(const CCombinationsPastHoleLimit& before, const CCutArray& changed,
+    // the machined cuts (the reshaped ones among them), and then each combination among the
+    // reshaped ones the change turned past the hole limit (one that `before` does not hold) is
+    // named to the user once, under the title of string number title. The other cuts keep what
+    // they made.
+    void ToolsChanged(const CCombinationsPastHoleLimit& before, const CToolChangeImpact& impact,
                       EViewHint hint, unsigned title);
 
     // Part Options: in select mode the user edits the part; on OK it replaces the part, the tools

@@ -8,6 +8,7 @@
 #include "cuts/basecut.h"
 #include "cuts/groupcut.h"
 #include "cuts/parts/basepart.h"
+#include "document/libraryimpact.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
 #include "machine/toollibrary.h"
@@ -198,16 +199,16 @@ CCombinationsPastHoleLimit CMirvexDoc::TakeCombinationsPastHoleLimit() const
     return CCombinationsPastHoleLimit(CCutArray(m_cuts.begin(), m_cuts.end()));
 }
 
-void CMirvexDoc::ToolsChanged(const CCombinationsPastHoleLimit& before, const CCutArray& changed,
-                              EViewHint hint, unsigned title)
+void CMirvexDoc::ToolsChanged(const CCombinationsPastHoleLimit& before,
+                              const CToolChangeImpact& impact, EViewHint hint, unsigned title)
 {
     // An outline is kept until its cut changes; here the tools changed under it.
-    for (const CSharedPointerWContainer& cut : changed)
+    for (const CSharedPointerWContainer& cut : impact.reshaped)
         for (const CSharedPointerWContainer& each : CutWithMembers(cut))
             each->GetCut()->SetValid(false);
-    UpdateAllViews(nullptr, hint, &changed);
+    UpdateAllViews(nullptr, hint, &impact.machined);
     CResultWMessages turned;
-    before.WarnTurnedPast(changed, turned);
+    before.WarnTurnedPast(impact.reshaped, turned);
     if (!turned.HasMessages()) return;
     turned.SetTitle(title);
     GetUserQuestionServices().ReportResult(turned);
@@ -222,7 +223,8 @@ bool CMirvexDoc::OnPartOptions()
     SetPart(std::move(part));
     ValidateCutTools();
     // The part's default tool and depth are the tools of every cut without its own.
-    ToolsChanged(before, CCutArray(m_cuts.begin(), m_cuts.end()), EViewHint::Part, kPartSetup);
+    const CCutArray every(m_cuts.begin(), m_cuts.end());
+    ToolsChanged(before, {every, every}, EViewHint::Part, kPartSetup);
     return true;
 }
 

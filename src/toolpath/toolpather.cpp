@@ -150,8 +150,7 @@ void CToolPather::BuildOutputMatrix()
 
 CToolPathRun& CToolPather::GetRun(const CCutToolPathConfig& config)
 {
-    std::string toolID = config.GetLibraryToolToUse();
-    if (toolID.empty()) toolID = GetPart().GetDefaultToolID();
+    std::string toolID = config.GetEffectiveToolID(GetPart().GetDefaultToolID());
     assert(!toolID.empty() && "a run needs a tool");
     const auto found = std::find_if(m_runs.begin(), m_runs.end(),
                                     [&](const CToolPathRun& run) { return run.toolID == toolID; });

@@ -132,9 +132,10 @@ class CombinationRoads : public CDocumentTest
         const CMillToolLibrary before = services->toolLibrary;
         const CCombinationsPastHoleLimit past = document.TakeCombinationsPastHoleLimit();
         change(services->toolLibrary);
-        document.ToolsChanged(past,
-                              CutsToolLibraryChangeAffects(document, before, services->toolLibrary),
-                              EViewHint::CutsChanged, kToolLibraryTitle);
+        const CToolChangeImpact impact =
+            ToolLibraryChangeImpact(document, before, services->toolLibrary);
+        if (!impact.machined.empty())
+            document.ToolsChanged(past, impact, EViewHint::CutsChanged, kToolLibraryTitle);
     }
 
     // Empties the document and its history.
@@ -757,7 +758,8 @@ TEST_F(CombinationRoads, ACombinationPastTheLimitTakesChangesThatAddNoHole)
          },
          71U * 71U},
         {"fewer holes, within the limit again", options(70, 70), 70U * 70U},
-        {"fewer holes, still past the limit", options(71, 70), 71U * 70U},
+        // 5,040: one fewer than the 71 x 71 the pattern held, and 40 past the limit.
+        {"fewer holes, still past the limit", options(70, 72), 70U * 72U},
         {"a cut without holes moved in",
          [](CombinationRoads& test, const CSharedPointerWContainer& grid) {
              const CSharedPointerWContainer circle = MakeCircle(-2, 1, 0.5, "Dot");
@@ -768,6 +770,11 @@ TEST_F(CombinationRoads, ACombinationPastTheLimitTakesChangesThatAddNoHole)
          71U * 71U},
         {"more holes", options(72, 71), std::nullopt},
     };
+    // Each row reaches the case it is named for.
+    ASSERT_TRUE(PassesCombinationHoleLimit(71U * 71U));
+    ASSERT_FALSE(PassesCombinationHoleLimit(70U * 70U));
+    ASSERT_TRUE(PassesCombinationHoleLimit(70U * 72U));
+    ASSERT_LT(70U * 72U, 71U * 71U);
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         StartAgain();
@@ -805,29 +812,69 @@ TEST_F(CombinationRoads, ACombinationPastTheLimitTakesChangesThatAddNoHole)
     }
 }
 
-// A tool library edit makes again only the cuts whose tools it changed: a combination whose
-// members machine with other tools keeps the area it made.
+// A tool library edit makes again only the cuts whose shapes read what it changed: a combination
+// whose members machine with other tools keeps the area it made, and so does one whose tool
+// changed only in what its machining reads (a comment, a feed rate), though the views hear of it,
+// since what they show of its machining follows the edit.
 TEST_F(CombinationRoads, ALibraryEditRemakesOnlyTheCutsItTouched)
 {
-    services->toolLibrary.AddTool(MakeTestTool(kNarrowTool, CMillToolGeometry::END_FLAT, 0.3));
-    const CSharedPointerWContainer touched = MakePanel(MakePatternGrid({10, 10}));
-    touched->GetCut()->SetName("Touched");
-    for (const CSharedPointerWContainer& each : CutWithMembers(touched))
-        each->GetCut()->SetToolPathConfig(WithTool(each, kNarrowTool), false);
-    const CSharedPointerWContainer kept = MakePanel(MakePatternGrid({10, 10}));
-    document.AddCut(touched, -1);
-    document.AddCut(kept, -1);
+    struct CCase
+    {
+        const char* name;
+        std::function<void(CMillToolLibrary&)> change;
+        bool remade;
+    };
+    const auto everyNarrowTool = [](const std::function<void(CMillToolConfiguration&)>& change) {
+        return [change](CMillToolLibrary& library) {
+            for (CMillToolConfiguration& tool : library.GetTools())
+                if (tool.GetGeneralInfo().GetToolID() == kNarrowTool) change(tool);
+        };
+    };
+    const CCase cases[] = {
+        {"its tool's width",
+         [](CMillToolLibrary& library) { SetToolWidth(library, kNarrowTool, 0.2); }, true},
+        {"its tool's comment", everyNarrowTool([](CMillToolConfiguration& tool) {
+             tool.GetGeneralInfo().SetComments("resharpened");
+         }),
+         false},
+        {"its tool's feed rate", everyNarrowTool([](CMillToolConfiguration& tool) {
+             for (CMillToolConfigurationGeneric& settings : tool.GetConfigurations())
+                 settings.SetFeedRate(settings.GetFeedRate(TOOL_CONSTANTS::STYLE_TYPE::EDGE, true) +
+                                          10.0,
+                                      TOOL_CONSTANTS::STYLE_TYPE::EDGE, true);
+         }),
+         false},
+    };
     const auto areaMakings = [](const CSharedPointerWContainer& cut) {
         const CClipperWork work;
         static_cast<void>(cut->GetCut()->GetOutline());
         return work.GetRuns();
     };
-    ASSERT_GT(areaMakings(touched) + areaMakings(kept), 0U);
-    ASSERT_EQ(areaMakings(kept), 0U) << "made once";
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        // The holes, 0.3 across, are plunged by this tool, as by the one of the width row.
+        SetToolWidth(services->toolLibrary, kNarrowTool, 0.125);
+        const CSharedPointerWContainer touched = MakePanel(MakePatternGrid({10, 10}));
+        touched->GetCut()->SetName("Touched");
+        for (const CSharedPointerWContainer& each : CutWithMembers(touched))
+            each->GetCut()->SetToolPathConfig(WithTool(each, kNarrowTool), false);
+        const CSharedPointerWContainer kept = MakePanel(MakePatternGrid({10, 10}));
+        document.AddCut(touched, -1);
+        document.AddCut(kept, -1);
+        ASSERT_GT(areaMakings(touched), 0U);
+        ASSERT_GT(areaMakings(kept), 0U);
+        ASSERT_EQ(areaMakings(touched) + areaMakings(kept), 0U) << "made once";
+        view.hints.clear();
+        view.cutCounts.clear();
 
-    ChangeToolLibrary([](CMillToolLibrary& library) { SetToolWidth(library, kNarrowTool, 0.125); });
-    EXPECT_EQ(areaMakings(kept), 0U);
-    EXPECT_GT(areaMakings(touched), 0U);
+        ChangeToolLibrary(c.change);
+        EXPECT_EQ(areaMakings(kept), 0U);
+        EXPECT_EQ(areaMakings(touched) > 0U, c.remade);
+        EXPECT_EQ(view.hints, std::vector<int>{HintNumber(EViewHint::CutsChanged)});
+        EXPECT_EQ(view.cutCounts, std::vector<int>{1});
+        EXPECT_TRUE(services->reportedResults.empty());
+    }
 }
 
 // A combination whose members earlier steps took away is not written, as a parent with nothing

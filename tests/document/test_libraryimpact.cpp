@@ -1,6 +1,7 @@
 // Which accepted library changes reach a document's tool paths: the tools its cuts use (their own
-// or the part's default, also inside a group), and any change of the machine or the materials
-// while there is a part.
+// or the part's default, also inside a group), and of those only a tool's geometry, or the tool
+// coming or going, its cuts' shapes; and any change of the machine or the materials while there
+// is a part.
 #include "document/libraryimpact.h"
 #include "documentfixture.h"
 #include "machine/machineconfiguration.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace DOCUMENT_TEST;
@@ -42,20 +44,37 @@ void SetDiameter(CMillToolLibrary& library, const char* tool, double diameter)
         if (each.GetGeneralInfo().GetToolID() == tool) each.GetGeometry().SetMainDiameter(diameter);
 }
 
+void SetComment(CMillToolLibrary& library, const char* tool, const char* comment)
+{
+    for (CMillToolConfiguration& each : library.GetTools())
+        if (each.GetGeneralInfo().GetToolID() == tool) each.GetGeneralInfo().SetComments(comment);
+}
+
+void SetFeedRate(CMillToolLibrary& library, const char* tool, double rate)
+{
+    for (CMillToolConfiguration& each : library.GetTools())
+        if (each.GetGeneralInfo().GetToolID() == tool)
+            for (CMillToolConfigurationGeneric& settings : each.GetConfigurations())
+                settings.SetFeedRate(rate, TOOL_CONSTANTS::STYLE_TYPE::EDGE, true);
+}
+
 struct CToolChange
 {
     const char* name;
     std::function<void(CMillToolLibrary&)> change;
-    // The names of the top-level cuts the change affects.
-    std::vector<std::string> affected;
+    // The names of the top-level cuts whose machining the change reaches, and of those whose
+    // shapes it reaches.
+    std::vector<std::string> machined;
+    std::vector<std::string> reshaped;
 };
 
-// The names of the cuts the change affects.
-std::vector<std::string> Affected(const CMirvexDoc& document, const CMillToolLibrary& before,
-                                  const CMillToolLibrary& after)
+// The names of the cuts the change reaches, machined and reshaped.
+std::pair<std::vector<std::string>, std::vector<std::string>>
+Reached(const CMirvexDoc& document, const CMillToolLibrary& before, const CMillToolLibrary& after)
 {
-    const CCutArray cuts = CutsToolLibraryChangeAffects(document, before, after);
-    return NamesOf(CCutList(cuts.begin(), cuts.end()));
+    const CToolChangeImpact impact = ToolLibraryChangeImpact(document, before, after);
+    return {NamesOf(CCutList(impact.machined.begin(), impact.machined.end())),
+            NamesOf(CCutList(impact.reshaped.begin(), impact.reshaped.end()))};
 }
 
 }  // namespace
@@ -64,30 +83,48 @@ TEST_F(LibraryImpact, OnlyTheCutsUsingAChangedToolAreAffected)
 {
     using CNames = std::vector<std::string>;
     const CToolChange cases[] = {
-        {"nothing changed", [](CMillToolLibrary&) {}, {}},
+        {"nothing changed", [](CMillToolLibrary&) {}, {}, {}},
         {"unused tool's diameter",
          [](CMillToolLibrary& l) { SetDiameter(l, kUnusedTool, 1.0); },
+         {},
          {}},
-        {"unused tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kUnusedTool); }, {}},
+        {"unused tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kUnusedTool); }, {}, {}},
         {"tool added",
          [](CMillToolLibrary& l) {
              l.AddTool(MakeTestTool("N", CMillToolGeometry::END_BALL, 0.1));
          },
+         {},
          {}},
         {"part default tool's diameter",
-         [](CMillToolLibrary& l) { SetDiameter(l, kPartTool, 0.3); }, CNames{"Alone"}},
+         [](CMillToolLibrary& l) { SetDiameter(l, kPartTool, 0.3); }, CNames{"Alone"},
+         CNames{"Alone"}},
         {"group member's own tool's diameter",
-         [](CMillToolLibrary& l) { SetDiameter(l, kMemberTool, 0.2); }, CNames{"Group"}},
-        {"group member's own tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kMemberTool); },
+         [](CMillToolLibrary& l) { SetDiameter(l, kMemberTool, 0.2); }, CNames{"Group"},
          CNames{"Group"}},
+        {"group member's own tool removed", [](CMillToolLibrary& l) { l.RemoveTool(kMemberTool); },
+         CNames{"Group"}, CNames{"Group"}},
+        {"part default tool's comment",
+         [](CMillToolLibrary& l) { SetComment(l, kPartTool, "sharpened"); },
+         CNames{"Alone"},
+         {}},
+        {"group member's own tool's feed rate",
+         [](CMillToolLibrary& l) { SetFeedRate(l, kMemberTool, 123.0); },
+         CNames{"Group"},
+         {}},
+        {"a feed rate of one and the diameter of the other",
+         [](CMillToolLibrary& l) {
+             SetFeedRate(l, kPartTool, 77.0);
+             SetDiameter(l, kMemberTool, 0.2);
+         },
+         CNames{"Alone", "Group"}, CNames{"Group"}},
     };
     for (const CToolChange& each : cases) {
         SCOPED_TRACE(each.name);
         CMillToolLibrary after = tools;
         each.change(after);
-        EXPECT_EQ(Affected(document, tools, after), each.affected);
+        EXPECT_EQ(Reached(document, tools, after), std::make_pair(each.machined, each.reshaped));
         // A tool that comes back as it was is no change either way round.
-        EXPECT_EQ(Affected(document, after, tools), each.affected);
+        EXPECT_EQ(Reached(document, after, tools), std::make_pair(each.machined, each.reshaped));
     }
 }
 
@@ -112,7 +149,7 @@ TEST_F(LibraryImpact, MachineAndMaterialsReachEveryCutOfAPart)
     CMirvexDoc empty;
     CMillToolLibrary changed = tools;
     SetDiameter(changed, kPartTool, 0.3);
-    EXPECT_TRUE(CutsToolLibraryChangeAffects(empty, tools, changed).empty());
+    EXPECT_TRUE(ToolLibraryChangeImpact(empty, tools, changed).machined.empty());
     EXPECT_FALSE(DoesMachineChangeAffect(empty, machine, higher));
     EXPECT_FALSE(DoesMaterialsChangeAffect(empty, materials, more));
 }

@@ -90,12 +90,13 @@ bool CLibraryCommands::OnTools()
     ReportSaved(m_libraries.SetToolLibrary(dialog.GetLibrary()), UI_STRING::kToolLibrary,
                 UI_STRING::kToolLibraryTitle);
     // A tool's sizes are what the cuts' outlines are made of (a pattern's holes follow its
-    // tool): the cuts are made again and drawn, and a combination whose patterns the change gave
-    // more holes than it can hold is named now rather than first by the job.
-    const CCutArray affected =
-        CutsToolLibraryChangeAffects(document, before, m_libraries.GetToolLibrary());
-    if (!affected.empty())
-        m_libraries.GetDocument().ToolsChanged(pastBefore, affected, EViewHint::CutsChanged,
+    // tool): the cuts they reshape are made again and drawn, and a combination whose patterns
+    // the change gave more holes than it can hold is named now rather than first by the job.
+    // Its feeds and speeds reach only what the cuts machine.
+    const CToolChangeImpact impact =
+        ToolLibraryChangeImpact(document, before, m_libraries.GetToolLibrary());
+    if (!impact.machined.empty())
+        m_libraries.GetDocument().ToolsChanged(pastBefore, impact, EViewHint::CutsChanged,
                                                UI_STRING::kToolLibraryTitle);
     return true;
 }

@@ -5,8 +5,9 @@
 // in use for this run). Cancel changes neither the library nor its file. When an accepted change
 // reaches the document's tool paths (libraryimpact.h), the document's views are told with hint
 // ToolPathSettings and no cuts, so the 3D view computes again with the new library; a tool
-// library's change makes the cuts again from their tools and names each combination it turned
-// past the hole limit (CMirvexDoc::ToolsChanged, hint CutsChanged).
+// library's change tells the views of the cuts whose tools it touched, makes again those whose
+// shapes read what changed (a tool's geometry, not its feeds, speeds or comment) and names each
+// combination it turned past the hole limit (CMirvexDoc::ToolsChanged, hint CutsChanged).
 #pragma once
 
 #include "core/result.h"

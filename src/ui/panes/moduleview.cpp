@@ -282,19 +282,22 @@ bool CModuleView::RefreshItem(const CSharedPointerWContainer& rootCut, CItem* it
 bool CModuleView::RefreshCuts(const CCutArray& cuts)
 {
     const CRedrawOff redrawOff(m_tree);
-    for (const CSharedPointerWContainer& cut : cuts) {
-        // A member's change reaches every parent around it (a combination's holes, whether it is
-        // combined, and so its name): the row of its top-level cut is refreshed whole.
-        const CSharedPointerWContainer root = TopLevelCutOf(cut);
-        const auto& roots = m_tree.GetRootItems();
-        const auto found = std::find_if(roots.begin(), roots.end(), [&root](const auto& item) {
-            return item->GetData() != nullptr && CutOf(item->GetData()->Cut) == CutOf(root);
-        });
-        if (found == roots.end() ||
-            !RefreshItem(root, found->get(), root->GetCut()->GetCutDetailsFromParent()))
-            return false;
+    // A member's change reaches every parent around it (a combination's holes, whether it is
+    // combined, and so its name): the row of its top-level cut is refreshed whole, once however
+    // many of its members changed.
+    CCutSet roots;
+    for (const CSharedPointerWContainer& cut : cuts)
+        roots.insert(CutOf(TopLevelCutOf(cut)));
+    std::size_t refreshed = 0;
+    for (const auto& item : m_tree.GetRootItems()) {
+        const CCtrlData* record = item->GetData();
+        if (record == nullptr || roots.count(CutOf(record->Cut)) == 0) continue;
+        const CSharedPointerWContainer root = record->Cut;
+        if (!RefreshItem(root, item.get(), root->GetCut()->GetCutDetailsFromParent())) return false;
+        ++refreshed;
     }
-    return true;
+    // A changed cut whose row the tree does not hold yet.
+    return refreshed == roots.size();
 }
 
 bool CModuleView::RefreshEditedCuts()

@@ -83,8 +83,8 @@ class CModuleView final : public QWidget, public CDocumentObserver, public CMult
     // False when the item no longer matches the node (the tree must be rebuilt).
     bool RefreshItem(const CSharedPointerWContainer& rootCut, CMultiTreeCtrl::CItem* item,
                      const CCutDetails& node);
-    // Refreshes the items of the top-level cuts holding cuts, whole (hints 2 and 3); false when
-    // one could not be refreshed.
+    // Refreshes the items of the top-level cuts holding cuts, whole and once each (hints 2 and
+    // 3); false when one could not be refreshed or has no item.
     bool RefreshCuts(const CCutArray& cuts);
     bool RefreshEditedCuts();
     void AppendCuts(const CCutArray& cuts);
