@@ -17,10 +17,10 @@
 #include "core/xmlmarkup.h"
 #include "cuts/circlecut.h"
 #include "cuts/parts/registerparts.h"
-#include "cuts/parts/simplepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
 #include "document/partfile.h"
+#include "support/patterncuts.h"
 #include "support/testservices.h"
 
 #include <benchmark/benchmark.h>
@@ -39,12 +39,7 @@ std::string MakePartFile(int count)
 {
     CMirvexDoc document;
     const CScopedDocumentServices active(document);
-    auto part = std::make_unique<CRectangularPart>();
-    CRectangularPart::CConfig config;
-    config.Width = 100.0;
-    config.Height = 100.0;
-    (void)part->ApplyConfig(config);
-    document.SetPart(std::move(part));
+    SetSquarePart(document, 100.0);
     for (int i = 0; i < count; ++i) {
         auto circle = std::make_unique<CCircleCut>();
         circle->SetCenter(CDPoint2D(-49.0 + (i % 100) * 0.98, -49.0 + (i / 100 % 100) * 0.98));

@@ -30,6 +30,7 @@
 #include "cuts/parts/simplepart.h"
 #include "document/documentservices.h"
 #include "document/mirvexdoc.h"
+#include "freshprocessbenchmark.h"
 #include "programwindow.h"
 #include "support/patterncuts.h"
 #include "support/tempfolder.h"
@@ -180,15 +181,11 @@ std::string PanelFile()
 {
     CMirvexDoc document;
     const CScopedDocumentServices active(document);
-    auto part = std::make_unique<CRectangularPart>();
     CRectangularPart::CConfig config;
-    config.Width = 48.0;
-    config.Height = 48.0;
     config.Thickness = 0.75;
     config.DefaultToolID = kEighthInchTool;
     config.Material = kMaterial;
-    static_cast<void>(part->ApplyConfig(config));
-    document.SetPart(std::move(part));
+    SetSquarePart(document, 48.0, config);
     const CSharedPointerWContainer grid =
         MakePatternGrid({kSide, kSide, 0.2, 0.125, false, "Grid"});
     dynamic_cast<CDrillCut&>(*grid->GetCut()).SetReferencePoint({-20, 20}, false);
@@ -208,8 +205,7 @@ RunFreshProcess(const std::filesystem::path& part)
     environment.insert(QString::fromUtf8(kChildVariable), QString::fromStdString(part.string()));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
-                {});
+    child.start(QString::fromStdString(ThisProgramFile().string()), {});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0)
         return std::nullopt;
@@ -239,12 +235,8 @@ void FirstSubtract(benchmark::State& state)
         state.counters["SecondFaults"] = static_cast<double>(second.faults);
     }
 }
-BENCHMARK(FirstSubtract)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+const benchmark::internal::Benchmark* const kFirstSubtract =
+    RegisterFreshProcessBenchmark("FirstSubtract", &FirstSubtract, 5);
 
 }  // namespace
 

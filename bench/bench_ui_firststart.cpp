@@ -45,6 +45,7 @@
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_ui_firststart
 // The program runs on Qt's xcb platform unless QT_QPA_PLATFORM names another, with settings and
 // data folders of its own (XDG_CONFIG_HOME, XDG_DATA_HOME), so the user's own take no part.
+#include "freshprocessbenchmark.h"
 #include "ui/app/startup.h"
 #include "ui/mainframe/mainframe.h"
 #include "ui/runningprogram.h"
@@ -255,7 +256,7 @@ std::optional<CStart> StartOnce(const std::filesystem::path& home, EChild what)
     for (std::string& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string program = ThisProgramFile().string();
     std::string part = kPart.string();
     std::vector<char*> argv{program.data()};
     if (what == EChild::Program) argv.push_back(part.data());
@@ -342,12 +343,8 @@ void FirstStart(benchmark::State& state)
     }
     if (!state.error_occurred()) std::filesystem::remove_all(home);
 }
-BENCHMARK(FirstStart)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+const benchmark::internal::Benchmark* const kFirstStart =
+    RegisterFreshProcessBenchmark("FirstStart", &FirstStart, 9);
 
 }  // namespace
 

@@ -518,15 +518,20 @@ void CToolPathJob::End(CToolPathJobOutcome outcome)
     m_running.store(false);
 }
 
-bool CToolPathJob::HasWrittenPrograms()
+void CToolPathJob::Join()
 {
     if (m_worker.joinable()) m_worker.join();
+}
+
+bool CToolPathJob::HasWrittenPrograms()
+{
+    Join();
     return !m_outcome.Files.empty();
 }
 
 const CToolPathJobOutcome& CToolPathJob::Wait()
 {
-    if (m_worker.joinable()) m_worker.join();
+    Join();
     // Put into words here, on the owner's thread, where nothing is being handled.
     if (m_outcome.OutOfMemory && m_outcome.Results.empty()) m_outcome = ToolPathJobOutOfMemory();
     return m_outcome;

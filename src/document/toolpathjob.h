@@ -154,6 +154,8 @@ class CToolPathJob
     [[nodiscard]] bool HasWrittenPrograms();
 
   private:
+    // Waits for the worker, once it has been started.
+    void Join();
     void Run(const std::stop_token& stop, const CToolPathJobInput& input,
              const CToolPathProgress& progress);
     // Keeps the outcome, tells finished, and marks the job ended.

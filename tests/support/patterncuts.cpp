@@ -68,10 +68,9 @@ CSharedPointerWContainer MakePatternSheet(const CDPoint2D& centre, double width,
     return CSharedPointerWContainer(std::move(rectangle));
 }
 
-void SetSquarePart(CMirvexDoc& document, double side)
+void SetSquarePart(CMirvexDoc& document, double side, CRectangularPart::CConfig config)
 {
     auto part = std::make_unique<CRectangularPart>();
-    CRectangularPart::CConfig config;
     config.Width = side;
     config.Height = side;
     (void)part->ApplyConfig(config);

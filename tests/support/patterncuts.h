@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cuts/cutcontainer.h"
+#include "cuts/parts/simplepart.h"
 #include "geometry/point2d.h"
 
 #include <string>
@@ -43,5 +44,6 @@ struct CPatternRing
 [[nodiscard]] CSharedPointerWContainer MakePatternSheet(const CDPoint2D& centre = {0, 0},
                                                         double width = 6, double height = 4);
 
-// Gives the document a rectangular part of side x side inches, at the part's other defaults.
-void SetSquarePart(CMirvexDoc& document, double side);
+// Gives the document a rectangular part of side x side inches, at the other settings of config
+// (the part's defaults unless given).
+void SetSquarePart(CMirvexDoc& document, double side, CRectangularPart::CConfig config = {});

@@ -278,8 +278,12 @@ void FollowCommand(QWidget* widget, QAction* command)
     if (command == nullptr) return;
     const auto sync = [widget, command] {
         widget->setEnabled(command->isEnabled());
-        widget->setToolTip(command->toolTip());
-        widget->setAccessibleDescription(GetPlainDescription(*command));
+        // Set only when they differ: each setting is an event, and a screen reader hears a
+        // description's change.
+        if (widget->toolTip() != command->toolTip()) widget->setToolTip(command->toolTip());
+        const QString description = GetPlainDescription(*command);
+        if (widget->accessibleDescription() != description)
+            widget->setAccessibleDescription(description);
         if (auto* button = qobject_cast<QAbstractButton*>(widget);
             button != nullptr && button->isCheckable())
             button->setChecked(command->isChecked());
