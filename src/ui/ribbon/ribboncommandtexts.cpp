@@ -363,9 +363,12 @@ QString ToolTipPlain(const CCommandText& text)
 
 void SetCommandTips(QAction& command, const CCommandText& text)
 {
+    // Both are made of the same words: the same tooltip means the same description.
+    const QString html = ToolTipHtml(text);
+    if (command.property(kPlainDescription).isValid() && command.toolTip() == html) return;
     // The description first: the tooltip's change tells the elements, which then read both.
     command.setProperty(kPlainDescription, ToolTipPlain(text));
-    command.setToolTip(ToolTipHtml(text));
+    command.setToolTip(html);
 }
 
 QString GetPlainDescription(const QAction& entry)
